@@ -1,0 +1,48 @@
+// KeyEvent: what the keyboard reports, in PC terms. A key with a character
+// gives its code page 437 code; a key without one gives the PC keyboard's
+// scan code (72 Up, 75 Left, 59 F1, ...). The other kinds are the events a
+// key source reports besides keys.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+struct KeyEvent {
+  enum class Kind : std::uint8_t {
+    character,   // code is the character (Enter 13, Esc 27, Backspace 8, Ctrl+C 3)
+    scanCode,    // code is the PC scan code of a key without a character
+    breakKey,    // Ctrl+Break (SIGINT on this platform)
+    unmapped,    // a key without a character and without a PC scan code
+    endOfInput,  // redirected input has ended
+    redraw,      // the terminal was resized or resumed: draw the screen anew
+  };
+  Kind kind = Kind::character;
+  std::uint8_t code = 0;
+
+  static constexpr KeyEvent character(std::uint8_t c) { return {Kind::character, c}; }
+  static constexpr KeyEvent scan(std::uint8_t s) { return {Kind::scanCode, s}; }
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// The scan codes of the PC keyboard that the program knows by name.
+namespace scan {
+inline constexpr std::uint8_t shiftTab = 15;
+inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t home = 71, up = 72, pageUp = 73, left = 75, right = 77;
+inline constexpr std::uint8_t end = 79, down = 80, pageDown = 81, insert = 82, del = 83;
+inline constexpr std::uint8_t shiftF1 = 84, ctrlF1 = 94, altF1 = 104;  // each ..+9
+inline constexpr std::uint8_t ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117;
+inline constexpr std::uint8_t ctrlPageDown = 118, ctrlHome = 119, ctrlPageUp = 132;
+inline constexpr std::uint8_t altDigit1 = 120;  // Alt+1..Alt+0 are 120..129
+inline constexpr std::uint8_t f11 = 133, f12 = 134;
+inline constexpr std::uint8_t shiftF11 = 135, shiftF12 = 136, ctrlF11 = 137;
+inline constexpr std::uint8_t ctrlF12 = 138, altF11 = 139, altF12 = 140;
+}  // namespace scan
+
+// True for the scan codes that pollKey reports (arrows, Home, End, PgUp,
+// PgDn, Ins, Del, F1..F12 and their Shift/Ctrl/Alt forms, Alt with a letter
+// or digit, Ctrl with Left/Right/Home/End/PgUp/PgDn, Shift+Tab).
+bool isReportedScanCode(std::uint8_t code);
+
+}  // namespace console

@@ -1,0 +1,12 @@
+#include "console/key_source.h"
+
+namespace console {
+
+std::optional<KeyEvent> ScriptedKeySource::next(bool /*wait*/) {
+  if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+  KeyEvent event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+}  // namespace console

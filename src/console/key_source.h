@@ -1,0 +1,41 @@
+// KeySource: the console's type-ahead buffer. Keys wait in it, in the order
+// typed, until line input or the key poll takes them. A terminal, a
+// redirected input stream and a test script each provide one.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "console/key_event.h"
+
+namespace console {
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+
+  // The next event. With `wait` false: std::nullopt at once when none is
+  // waiting. With `wait` true: sleeps until an event arrives (a key, a
+  // break, the end of the input, or a redraw request).
+  virtual std::optional<KeyEvent> next(bool wait) = 0;
+
+  // Drops every key typed so far.
+  virtual void discardTypeAhead() = 0;
+};
+
+// A fixed list of events, for tests and fuzzing. When the list is used up
+// it reports the end of the input, so nothing waits for ever.
+class ScriptedKeySource : public KeySource {
+ public:
+  ScriptedKeySource() = default;
+  explicit ScriptedKeySource(std::deque<KeyEvent> events) : events_(std::move(events)) {}
+
+  void push(KeyEvent event) { events_.push_back(event); }
+  std::optional<KeyEvent> next(bool wait) override;
+  void discardTypeAhead() override { events_.clear(); }
+
+ private:
+  std::deque<KeyEvent> events_;
+};
+
+}  // namespace console

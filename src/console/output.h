@@ -1,0 +1,67 @@
+// Output: where printed characters go. On a terminal they go into the
+// screen model; with a redirected standard output they are written to it as
+// bytes, line ends as CR LF, with no move to a new line at column 81.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+
+class Output {
+ public:
+  virtual ~Output() = default;
+
+  // outputColumn: the 1-based column of the next character. On the screen
+  // it is at most 81; in a redirected stream it grows with the line.
+  virtual int column() const = 0;
+  virtual void placeCharacter(std::uint8_t character) = 0;  // in currentAttribute
+  virtual void lineEnd() = 0;
+
+  // The operating system's console output of the failure report.
+  virtual void placeSystemCharacter(std::uint8_t character) = 0;
+  virtual void systemLineEnd() = 0;
+
+  // Hands buffered bytes to the operating system.
+  virtual void flush() {}
+};
+
+class ScreenOutput : public Output {
+ public:
+  ScreenOutput(Screen& screen, const std::uint8_t& attribute) : screen_(screen), attribute_(attribute) {}
+
+  int column() const override { return screen_.cursorColumn(); }
+  void placeCharacter(std::uint8_t character) override { screen_.placeCharacter(character, attribute_); }
+  void lineEnd() override { screen_.lineEnd(attribute_); }
+  void placeSystemCharacter(std::uint8_t character) override { screen_.placeSystemCharacter(character); }
+  void systemLineEnd() override { screen_.systemLineEnd(); }
+
+ private:
+  Screen& screen_;
+  const std::uint8_t& attribute_;
+};
+
+class StreamOutput : public Output {
+ public:
+  explicit StreamOutput(int fd) : fd_(fd) {}
+  ~StreamOutput() override { flush(); }
+
+  int column() const override { return column_; }
+  void placeCharacter(std::uint8_t character) override;
+  void lineEnd() override;
+  void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
+  void systemLineEnd() override { lineEnd(); }
+  void flush() override;
+
+  // Bytes not yet flushed; tests read them instead of a file.
+  const std::string& pending() const { return buffer_; }
+
+ private:
+  int fd_;
+  int column_ = 1;
+  std::string buffer_;
+};
+
+}  // namespace console

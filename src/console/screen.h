@@ -1,0 +1,72 @@
+// Screen: the in-memory PC text screen that every console operation writes
+// to: 25 rows × 80 columns of cells, each a code page 437 byte and an
+// attribute byte, with the cursor and the text window of rows 1 to 24 that
+// scrolls. Rows and columns count from 1. The renderer alone turns it into
+// terminal bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape : std::uint8_t { hidden, underline, block };
+
+class Screen {
+ public:
+  static constexpr int rowCount = 25;
+  static constexpr int columnCount = 80;
+  static constexpr int windowBottom = 24;  // the text window is rows 1..24
+
+  Screen();  // blanks in attribute 7, cursor at row 1, column 1, hidden
+
+  const Cell& cell(int row, int column) const;
+  void setCell(int row, int column, Cell cell);
+
+  // The cursor column is Part of the print rules' outputColumn: 1..81, where
+  // 81 means the row is full and the move to the next row waits for the
+  // next character.
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  void moveCursor(int row, int column);
+
+  CursorShape cursorShape() const { return cursorShape_; }
+  void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
+
+  // All 25 rows blank in `attribute`; cursor to row 1, column 1.
+  void clear(std::uint8_t attribute);
+
+  // Text-window output. placeCharacter first moves to the next row when the
+  // cursor column is 81, then writes the character in `attribute` and
+  // advances. lineEnd moves to column 1 of the next row; on row 24 it
+  // scrolls rows 1..24 up by one and blanks row 24 in `attribute`. Row 25 is
+  // never touched.
+  void placeCharacter(std::uint8_t character, std::uint8_t attribute);
+  void lineEnd(std::uint8_t attribute);
+
+  // The operating system's console output, used only by the failure report
+  // and the closing prompt: it keeps each cell's attribute, may reach row
+  // 25, and a line end on row 25 scrolls the whole screen.
+  void placeSystemCharacter(std::uint8_t character);
+  void systemLineEnd();
+
+  // Rises with every change, so a renderer can tell when to draw.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  void scrollUp(int bottomRow, std::uint8_t attribute);
+
+  std::array<std::array<Cell, columnCount>, rowCount> cells_{};
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  CursorShape cursorShape_ = CursorShape::hidden;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace console
