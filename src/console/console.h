@@ -24,17 +24,19 @@ inline constexpr LineEnding endLine = LineEnding::endLine;
 
 class Console {
  public:
-  // `terminal` draws `screen` on a terminal; null when the standard output
-  // is redirected (then `output` is a stream).
-  Console(Screen& screen, Output& output, KeySource& keys, TerminalScreen* terminal);
+  // `terminal` draws `screen` on a terminal, or is null (no terminal, as in
+  // tests). `redirected` is the stream that printed characters go to when
+  // the standard output is redirected, or null when they go to the screen.
+  Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, StreamOutput* redirected);
 
   Screen& screen() { return screen_; }
-  Output& output() { return output_; }
+  Output& output() { return redirected_ ? static_cast<Output&>(*redirected_) : screenOutput_; }
   KeySource& keys() { return keys_; }
-  bool outputIsScreen() const { return &output_ != nullptr && terminalOrModel_; }
+  // True when printed characters go into the screen model, false when they
+  // go to a redirected stream.
+  bool outputIsScreen() const { return redirected_ == nullptr; }
 
   std::uint8_t currentAttribute() const { return attribute_; }
-  const std::uint8_t& attributeRef() const { return attribute_; }
   void setForeground(int colour);
   void clearScreen();
 
@@ -49,20 +51,32 @@ class Console {
   // Draws the screen and flushes the output.
   void present();
 
+  // True when both the standard input and the standard output are the
+  // terminal: only then does a failure wait at the closing prompt.
+  bool interactive() const { return interactive_; }
+  void setInteractive(bool interactive) { interactive_ = interactive; }
+
+  // The end of the run: the screen drawn a last time, the cursor and the
+  // terminal's modes given back as they were found, the stream flushed.
+  void finish();
+
  private:
+  void redraw();
+
   Screen& screen_;
-  Output& output_;
   KeySource& keys_;
   TerminalScreen* terminal_;
-  bool terminalOrModel_ = true;
+  StreamOutput* redirected_;
+  bool interactive_ = false;
   int foreground_ = 7;
   std::uint8_t attribute_ = 7;
+  ScreenOutput screenOutput_{screen_, attribute_};
 };
 
 void installConsole(Console* console);
 Console& console();
 
-// Part of the print rules: an item goes on the current line when it fits in
+// Printing: an item goes on the current line when it fits in
 // the rest of it, otherwise a line end comes first.
 void printText(TextView text, LineEnding ending = continueLine);
 void printNumber(double value, LineEnding ending = continueLine);

@@ -19,7 +19,8 @@ enum class FailureCode : std::uint8_t {
 
 // Where a failure was raised: the return address of the failing call (or
 // the failing instruction) relative to the program's load address, shown as
-// its upper and lower 16 bits.
+// its upper and lower 16 bits. The same place gives the same figures on
+// every run of one build.
 struct CodeLocation {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
@@ -36,6 +37,6 @@ std::string_view failureMessage(int code);
 
 // Throws Failure{code, location of the caller's call}. Never inlined, so the
 // return address names the call site.
-[[noreturn]] void raiseFailure(FailureCode code);
+[[noreturn]] [[gnu::noinline]] void raiseFailure(FailureCode code);
 
 }  // namespace console

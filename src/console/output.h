@@ -43,9 +43,10 @@ class ScreenOutput : public Output {
   const std::uint8_t& attribute_;
 };
 
+// Without a file descriptor (fd < 0) the bytes are only kept, for tests.
 class StreamOutput : public Output {
  public:
-  explicit StreamOutput(int fd) : fd_(fd) {}
+  explicit StreamOutput(int fd = -1) : fd_(fd) {}
   ~StreamOutput() override { flush(); }
 
   int column() const override { return column_; }
@@ -55,7 +56,7 @@ class StreamOutput : public Output {
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
 
-  // Bytes not yet flushed; tests read them instead of a file.
+  // Bytes not yet written to the file descriptor (all of them without one).
   const std::string& pending() const { return buffer_; }
 
  private:

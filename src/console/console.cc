@@ -1,0 +1,134 @@
+#include "console/console.h"
+
+#include <string>
+
+#include "console/failure.h"
+#include "console/number_format.h"
+#include "console/program_end.h"
+#include "console/terminal_screen.h"
+
+namespace console {
+
+namespace {
+
+Console* installed = nullptr;
+
+// An item longer than this always starts a new line, however short the
+// line before it.
+constexpr int longestItem = 255;
+
+void printItem(TextView item, LineEnding ending) {
+  Output& output = console().output();
+  const int used = output.column() - 1;
+  const int length = static_cast<int>(item.size());
+  if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
+  for (char character : item) output.placeCharacter(static_cast<std::uint8_t>(character));
+  if (ending == endLine) output.lineEnd();
+}
+
+// The key text that pollKey reports for an event: one character, or code 0
+// and a scan code; the empty text for a key it drops.
+std::string keyTextOf(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Kind::character:
+      return std::string(1, static_cast<char>(event.code));
+    case KeyEvent::Kind::scanCode:
+      if (isReportedScanCode(event.code)) return std::string{'\0', static_cast<char>(event.code)};
+      return {};
+    case KeyEvent::Kind::endOfInput:
+      endProgram();
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+Console::Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, StreamOutput* redirected)
+    : screen_(screen), keys_(keys), terminal_(terminal), redirected_(redirected) {}
+
+void Console::setForeground(int colour) {
+  if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
+  foreground_ = colour;
+  const int background = 0;
+  attribute_ = static_cast<std::uint8_t>(background % 8 * 16 + foreground_ % 16 + (foreground_ >= 16 ? 128 : 0));
+}
+
+void Console::clearScreen() {
+  // A redirected output gets nothing: the model alone is cleared.
+  screen_.clear(attribute_);
+}
+
+void Console::present() {
+  if (terminal_) terminal_->present(screen_);
+  if (redirected_) redirected_->flush();
+}
+
+void Console::redraw() {
+  if (!terminal_) return;
+  terminal_->invalidate();
+  terminal_->present(screen_);
+}
+
+void Console::finish() {
+  if (terminal_) terminal_->finish(screen_);
+  if (redirected_) redirected_->flush();
+}
+
+KeyEvent Console::waitForEvent() {
+  present();
+  for (;;) {
+    std::optional<KeyEvent> event = keys_.next(true);
+    if (!event) continue;
+    if (event->kind != KeyEvent::Kind::redraw) return *event;
+    redraw();
+  }
+}
+
+std::optional<KeyEvent> Console::takeEvent() {
+  for (;;) {
+    std::optional<KeyEvent> event = keys_.next(false);
+    if (!event || event->kind != KeyEvent::Kind::redraw) return event;
+    redraw();
+  }
+}
+
+void Console::beep() {
+  if (terminal_) terminal_->bell();
+}
+
+void installConsole(Console* console) { installed = console; }
+
+Console& console() { return *installed; }
+
+void printText(TextView text, LineEnding ending) { printItem(text, ending); }
+
+void printNumber(double value, LineEnding ending) { printItem(formatNumber(value) + ' ', ending); }
+
+void printBlanks(int count) {
+  const int blanks = count > 0 ? count % Screen::columnCount : 0;
+  for (int i = 0; i < blanks; ++i) console().output().placeCharacter(' ');
+}
+
+void clearScreen() { console().clearScreen(); }
+
+void setForeground(int colour) { console().setForeground(colour); }
+
+Text pollKey() {
+  for (;;) {
+    std::optional<KeyEvent> event = console().takeEvent();
+    if (!event) return Text();
+    // Ctrl+Break is dropped and the next waiting key looked at.
+    if (event->kind == KeyEvent::Kind::breakKey) continue;
+    return Text(keyTextOf(*event));
+  }
+}
+
+Text waitKey() {
+  for (;;) {
+    std::string key = keyTextOf(console().waitForEvent());
+    if (!key.empty()) return Text(key);
+  }
+}
+
+}  // namespace console

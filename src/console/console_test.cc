@@ -1,0 +1,173 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/program_end.h"
+
+namespace console {
+namespace {
+
+// A console over the screen model, or over a redirected stream, with keys
+// from a script.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void useStream() {
+    console_.emplace(screen_, keys_, nullptr, &stream_);
+    installConsole(&*console_);
+  }
+  void SetUp() override {
+    console_.emplace(screen_, keys_, nullptr, nullptr);
+    installConsole(&*console_);
+  }
+  void TearDown() override { installConsole(nullptr); }
+
+  std::string row(int r) const {
+    std::string text;
+    for (int c = 1; c <= Screen::columnCount; ++c) text += static_cast<char>(screen_.cell(r, c).character);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  void moveTo(int column) { screen_.moveCursor(screen_.cursorRow(), column); }
+
+  Screen screen_;
+  ScriptedKeySource keys_;
+  StreamOutput stream_;
+  std::optional<Console> console_;
+};
+
+TEST_F(ConsoleTest, ItemThatDoesNotFitStartsTheNextLineWhole) {
+  moveTo(74);
+  printText(" il tasto Invio ", endLine);
+  EXPECT_EQ(row(2), " il tasto Invio");
+  EXPECT_EQ(screen_.cursorRow(), 3);
+  EXPECT_EQ(screen_.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, ItemThatExactlyFillsTheLineStaysAndTheNextBlankWraps) {
+  moveTo(74);
+  printText("1234567");
+  EXPECT_EQ(screen_.cursorColumn(), 81);
+  EXPECT_EQ(screen_.cell(1, 80).character, '7');
+  printBlanks(1);
+  EXPECT_EQ(screen_.cursorRow(), 2);
+  EXPECT_EQ(screen_.cursorColumn(), 2);
+}
+
+TEST_F(ConsoleTest, LineEndAfterAFullLineGivesNoEmptyLine) {
+  printText(std::string(80, 'x'), endLine);
+  EXPECT_EQ(screen_.cursorRow(), 2);
+  printText("", endLine);
+  EXPECT_EQ(screen_.cursorRow(), 3);
+}
+
+TEST_F(ConsoleTest, EmptyItemNeverMovesOnTheScreen) {
+  printText(std::string(80, 'x'));
+  printText("");
+  EXPECT_EQ(screen_.cursorRow(), 1);
+  EXPECT_EQ(screen_.cursorColumn(), 81);
+}
+
+TEST_F(ConsoleTest, LongItemStartsANewLineAndContinuesAcrossRows) {
+  moveTo(10);
+  printText(std::string(100, 'y'));
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(row(2), std::string(80, 'y'));
+  EXPECT_EQ(row(3), std::string(20, 'y'));
+}
+
+TEST_F(ConsoleTest, NumbersPrintWithSignPositionAndTrailingBlank) {
+  printNumber(31);
+  printNumber(-7, endLine);
+  EXPECT_EQ(row(1), " 31 -7");
+  EXPECT_EQ(screen_.cell(1, 7).character, ' ');
+  EXPECT_EQ(screen_.cursorRow(), 2);
+}
+
+TEST_F(ConsoleTest, PrintBlanksCountsModuloTheLineWidth) {
+  printBlanks(83);
+  EXPECT_EQ(screen_.cursorColumn(), 4);
+  printBlanks(0);
+  printBlanks(-5);
+  EXPECT_EQ(screen_.cursorColumn(), 4);
+}
+
+TEST_F(ConsoleTest, CharactersTakeTheCurrentAttribute) {
+  setForeground(14);
+  printText("a");
+  setForeground(31);
+  printText("b");
+  EXPECT_EQ(screen_.cell(1, 1).attribute, 14);
+  EXPECT_EQ(screen_.cell(1, 2).attribute, 128 + 15);
+}
+
+TEST_F(ConsoleTest, ForegroundOutOfRangeIsAnIllegalFunctionCall) {
+  try {
+    setForeground(32);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, FailureCode::illegalFunctionCall);
+  }
+}
+
+TEST_F(ConsoleTest, RedirectedLinesEndWithCrLfAndGrowPastTheWidth) {
+  useStream();
+  printText(std::string(78, 'a'));
+  printText("bc");  // fills column 80 exactly
+  printText("d");   // does not fit: new line
+  printText("", endLine);
+  EXPECT_EQ(stream_.pending(), std::string(78, 'a') + "bc\r\nd\r\n");
+}
+
+TEST_F(ConsoleTest, RedirectedLineLongerThanTheWidthSendsEveryItemToANewLine) {
+  useStream();
+  printText(std::string(70, 'a'));
+  printBlanks(15);  // blanks take no line-fit rule: the line is now 85 long
+  printText("");
+  printText("z");
+  EXPECT_EQ(stream_.pending(), std::string(70, 'a') + std::string(15, ' ') + "\r\nz");
+}
+
+TEST_F(ConsoleTest, PollKeyReportsCharactersAndScanCodesAndDropsTheRest) {
+  keys_.push(KeyEvent{KeyEvent::Kind::breakKey, 0});
+  keys_.push(KeyEvent::character('a'));
+  keys_.push(KeyEvent::scan(scan::up));
+  keys_.push(KeyEvent{KeyEvent::Kind::unmapped, 0});
+  EXPECT_EQ(pollKey().view(), "a");
+  EXPECT_EQ(pollKey().view(), std::string_view("\0H", 2));
+  EXPECT_EQ(pollKey().view(), "");
+}
+
+TEST_F(ConsoleTest, WaitKeyEndsTheProgramNormallyWhenTheInputHasEnded) {
+  try {
+    waitKey();
+    FAIL();
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+}
+
+TEST_F(ConsoleTest, FailureReportLayout) {
+  printText("  INTRODUCI");
+  try {
+    failureReport(Failure{FailureCode::illegalFunctionCall, CodeLocation{0x0012, 0xAB0F}});
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 5);
+  }
+  EXPECT_EQ(row(2), "Illegal function call in module POWERMOD at address 0012:AB0F");
+  EXPECT_EQ(screen_.cursorRow(), 3);
+}
+
+TEST_F(ConsoleTest, FailureReportGoesToTheRedirectedStream) {
+  useStream();
+  printText("x");
+  try {
+    failureReport(Failure{FailureCode::inputPastEndOfFile, CodeLocation{0, 0x10}});
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 62);
+  }
+  EXPECT_EQ(stream_.pending(), "x\r\nInput past end of file in module POWERMOD at address 0000:0010\r\n");
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,30 @@
+#include "console/floating_point.h"
+
+#include <cmath>
+#include <csignal>
+
+namespace console {
+
+void enableFloatingPointTraps() { feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
+
+// feholdexcept saves the environment, clears the flags and masks every trap;
+// fesetenv puts the saved environment back without raising the flags set
+// meanwhile (feupdateenv would raise them, and so trap).
+FloatingPointTrapsSuspended::FloatingPointTrapsSuspended() { std::feholdexcept(&saved_); }
+
+FloatingPointTrapsSuspended::~FloatingPointTrapsSuspended() { std::fesetenv(&saved_); }
+
+FailureCode failureForFloatingPointSignal(int siCode) {
+  switch (siCode) {
+    case FPE_FLTDIV:
+    case FPE_INTDIV: return FailureCode::divisionByZero;
+    default: return FailureCode::overflow;  // FPE_FLTINV, FPE_FLTOVF and the rest
+  }
+}
+
+long double naturalLog(long double x) {
+  if (!(x > 0)) raiseFailure(FailureCode::illegalFunctionCall);
+  return logl(x);
+}
+
+}  // namespace console

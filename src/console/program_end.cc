@@ -1,0 +1,72 @@
+#include "console/program_end.h"
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "console/console.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view moduleName = "POWERMOD";
+
+// The pause before the closing prompt takes its key, so that a key still
+// held down from the entry does not answer it.
+constexpr auto closingPause = std::chrono::milliseconds(300);
+
+void writeSystemText(std::string_view text) {
+  for (char character : text) console().output().placeSystemCharacter(static_cast<std::uint8_t>(character));
+}
+
+std::string hexWord(std::uint16_t value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int i = 3; i >= 0; --i, value >>= 4) text[i] = digits[value & 0xF];
+  return text;
+}
+
+// The closing steps: the closing prompt after a failure or a break when the
+// program runs at the terminal, then the terminal given back as it was.
+[[noreturn]] void closeProgram(bool withClosingPrompt, int status) {
+  Console& con = console();
+  if (withClosingPrompt && con.interactive()) {
+    con.output().systemLineEnd();
+    writeSystemText("Hit any key to return to system");
+    con.present();
+    std::this_thread::sleep_for(closingPause);
+    con.keys().discardTypeAhead();
+    con.waitForEvent();
+    con.output().systemLineEnd();
+  }
+  con.finish();
+  throw ProgramExit{status};
+}
+
+}  // namespace
+
+void failureReport(const Failure& failure) {
+  Output& output = console().output();
+  output.systemLineEnd();
+  writeSystemText(failureMessage(static_cast<int>(failure.code)));
+  writeSystemText(" in ");
+  writeSystemText("module ");
+  writeSystemText(moduleName);
+  writeSystemText(" at address ");
+  writeSystemText(hexWord(failure.location.segment));
+  writeSystemText(":");
+  writeSystemText(hexWord(failure.location.offset));
+  output.systemLineEnd();
+  closeProgram(true, static_cast<int>(failure.code));
+}
+
+void breakReport() {
+  console().keys().discardTypeAhead();
+  writeSystemText("*Break*");
+  closeProgram(true, breakExitStatus);
+}
+
+void endProgram() { closeProgram(false, 0); }
+
+}  // namespace console

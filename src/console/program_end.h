@@ -1,0 +1,32 @@
+// The ways the program ends: the failure report, the break report and the
+// normal end. Each runs the closing steps (the closing prompt where it
+// belongs, the cursor and the terminal given back as they were found) and
+// then ends the program by throwing ProgramExit, which the top level turns
+// into the process's exit status.
+#pragma once
+
+#include "console/failure.h"
+
+namespace console {
+
+struct ProgramExit {
+  int status;
+};
+
+// Exit statuses: the failure's number after a failure report, 130 after a
+// break, 0 after the normal end.
+inline constexpr int breakExitStatus = 130;
+
+// The message, " in module POWERMOD at address SSSS:OOOO", the closing
+// prompt, the closing steps.
+[[noreturn]] void failureReport(const Failure& failure);
+
+// Called by the line editor on Ctrl+C or Ctrl+Break, with the cursor behind
+// the typed text: type-ahead discarded, "*Break*", the closing prompt, the
+// closing steps.
+[[noreturn]] void breakReport();
+
+// The normal end: the closing steps without a prompt, exit status 0.
+[[noreturn]] void endProgram();
+
+}  // namespace console
