@@ -4,8 +4,9 @@
 // Elements above the top index are not part of the number.
 //
 // The stores are static and sized so that every pair the 14000-digit limit
-// admits fits: a result of at most 14,001 digits has at most 2001 limbs,
-// and no product of the engine reaches beyond index 2001.
+// admits fits: a result of at most 14,001 digits has at most 2001 limbs, no
+// product of the engine reaches beyond index 2001, and an x written with an
+// exponent (up to 14,001 digits) fits baseLimbs too.
 #pragma once
 
 #include <span>

@@ -26,8 +26,10 @@ std::string_view failureMessage(int code) {
   }
 }
 
-[[gnu::noinline]] void raiseFailure(FailureCode code) {
-  throw Failure{code, CodeLocation::fromAddress(__builtin_return_address(0))};
+[[gnu::noinline]] void raiseFailure(FailureCode code) { raiseFailureAt(code, __builtin_return_address(0)); }
+
+void raiseFailureAt(FailureCode code, const void* returnAddress) {
+  throw Failure{code, CodeLocation::fromAddress(returnAddress)};
 }
 
 }  // namespace console

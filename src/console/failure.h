@@ -39,4 +39,8 @@ std::string_view failureMessage(int code);
 // return address names the call site.
 [[noreturn]] [[gnu::noinline]] void raiseFailure(FailureCode code);
 
+// Throws Failure{code, location of `returnAddress`}: for an operation that
+// fails on behalf of its caller, so the report names the caller's call.
+[[noreturn]] void raiseFailureAt(FailureCode code, const void* returnAddress);
+
 }  // namespace console

@@ -22,8 +22,9 @@ FailureCode failureForFloatingPointSignal(int siCode) {
   }
 }
 
-long double naturalLog(long double x) {
-  if (!(x > 0)) raiseFailure(FailureCode::illegalFunctionCall);
+// The failure names the place that took the logarithm, not this function.
+[[gnu::noinline]] long double naturalLog(long double x) {
+  if (!(x > 0)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
   return logl(x);
 }
 

@@ -29,15 +29,15 @@ class Screen {
   const Cell& cell(int row, int column) const;
   void setCell(int row, int column, Cell cell);
 
-  // The cursor column is Part of the print rules' outputColumn: 1..81, where
-  // 81 means the row is full and the move to the next row waits for the
-  // next character.
+  // The cursor column is the print rules' outputColumn: 1..81, where 81
+  // means the row is full and the move to the next row waits for the next
+  // character.
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   void moveCursor(int row, int column);
 
   CursorShape cursorShape() const { return cursorShape_; }
-  void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
+  void setCursorShape(CursorShape shape);
 
   // All 25 rows blank in `attribute`; cursor to row 1, column 1.
   void clear(std::uint8_t attribute);
@@ -52,7 +52,10 @@ class Screen {
 
   // The operating system's console output, used only by the failure report
   // and the closing prompt: it keeps each cell's attribute, may reach row
-  // 25, and a line end on row 25 scrolls the whole screen.
+  // 25, and a line end on row 25 scrolls the whole screen (the new row 25
+  // takes the attribute of the cell under the cursor, as the PC's teletype
+  // output does). A character at column 81 first moves to the next row the
+  // same way.
   void placeSystemCharacter(std::uint8_t character);
   void systemLineEnd();
 
@@ -60,6 +63,7 @@ class Screen {
   std::uint64_t revision() const { return revision_; }
 
  private:
+  Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
   void scrollUp(int bottomRow, std::uint8_t attribute);
 
   std::array<std::array<Cell, columnCount>, rowCount> cells_{};

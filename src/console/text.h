@@ -17,7 +17,7 @@ using TextView = std::string_view;
 class Text {
  public:
   Text() = default;  // the empty text, which occupies nothing
-  explicit Text(TextView bytes);
+  explicit Text(TextView bytes);  // bytes may be a view of a stored text
   Text(const Text& other);
   Text(Text&& other) noexcept;
   Text& operator=(const Text& other);  // the new value exists before the old is released
@@ -27,7 +27,7 @@ class Text {
   TextView view() const;
   operator TextView() const { return view(); }
   int length() const;
-  std::uint8_t at(int index) const;  // 0-based byte
+  std::uint8_t at(int index) const;  // 0-based byte, index < length()
 
  private:
   friend class TextStore;

@@ -1,8 +1,8 @@
 // TextStore: the 458-byte area that holds every text that exists at one
 // moment. A text of n characters occupies n rounded up to even plus 2 bytes
-// (its length word); the empty text occupies nothing. When the free bytes
-// are split into pieces the stored texts are moved together first, so only
-// the total counts.
+// (a word that points back at its slot); the empty text occupies nothing
+// and has no slot. When the free bytes are split into pieces the stored
+// texts are moved together first, so only the total counts.
 #pragma once
 
 #include <array>
@@ -23,14 +23,41 @@ class TextStore {
   bool fits(int length) const { return bytesInUse_ + footprint(length) <= capacity; }
 
   // Makes room for a text of `length` bytes and returns its slot, or fails
-  // with "Out of string space". The bytes are uninitialised.
+  // with "Out of string space". The bytes are uninitialised. A length of 0
+  // gives Text's empty slot and takes nothing. Making room may move the
+  // stored texts: pointers from bytes() taken before are then stale, the
+  // slots stay valid.
   std::uint16_t allocate(int length);
-  void release(std::uint16_t slot);
+  void release(std::uint16_t slot);  // the empty slot is ignored
   char* bytes(std::uint16_t slot);
   int length(std::uint16_t slot) const;
 
+  // True when `address` lies inside the store, as a view of a stored text does.
+  bool holds(const char* address) const;
+
  private:
-  // ... implementation state (arena, slot table)
+  // Each block starts with a header word: the slot number of a stored text,
+  // or freeMark plus the size of a released block.
+  static constexpr int headerBytes = 2;
+  static constexpr std::uint16_t freeMark = 0x8000;
+  // The most texts that fit at once (each takes at least footprint(1) = 4
+  // bytes), so a new text that fits always finds a slot.
+  static constexpr int slotCount = capacity / 4;
+
+  struct Slot {
+    std::uint16_t offset = 0;  // of the block's header word
+    std::uint16_t length = 0;
+    bool inUse = false;
+  };
+
+  std::uint16_t unusedSlot() const;
+  void compact();
+  std::uint16_t header(int offset) const;
+  void setHeader(int offset, std::uint16_t word);
+
+  std::array<char, capacity> arena_{};
+  std::array<Slot, slotCount> slots_{};
+  int top_ = 0;  // blocks, stored or released, lie below; the rest is free
   int bytesInUse_ = 0;
 };
 

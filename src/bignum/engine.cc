@@ -1,0 +1,80 @@
+#include "bignum/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <span>
+
+#include "bignum/limb_product.h"
+#include "bignum/limb_stores.h"
+
+namespace bignum {
+namespace {
+
+static_assert(powerCapacity == squareCapacity && resultCapacity == productCapacity,
+              "a product is copied whole from its scratch store");
+
+std::span<const double> limbsUpTo(const double* limbs, int top) {
+  return {limbs, static_cast<std::size_t>(top) + 1};
+}
+
+// The top index of a number less the zero limbs at its top (never below 0).
+int topWithoutZeroLimbs(const double* limbs, int top) {
+  while (top > 0 && limbs[top] == 0) --top;
+  return top;
+}
+
+// The top index of a product whose highest possible index is `candidate`:
+// one less when the limb there is 0, once only.
+int adjustedTop(const double* product, int candidate) {
+  return product[candidate] == 0 ? candidate - 1 : candidate;
+}
+
+void squarePower() {
+  if (2 * powerTop + 1 >= squareCapacity) powerTop = topWithoutZeroLimbs(powerLimbs, powerTop);
+  assert(2 * powerTop + 1 < squareCapacity);
+  squareLimbs(limbsUpTo(powerLimbs, powerTop), squareScratch);
+  powerTop = adjustedTop(squareScratch, 2 * powerTop + 1);
+  std::copy_n(squareScratch, powerTop + 1, powerLimbs);
+}
+
+void multiplyResult() {
+  if (powerTop + resultTop + 1 >= productCapacity) {
+    resultTop = topWithoutZeroLimbs(resultLimbs, resultTop);
+    powerTop = topWithoutZeroLimbs(powerLimbs, powerTop);
+  }
+  assert(powerTop + resultTop + 1 < productCapacity);
+  multiplyLimbs(limbsUpTo(resultLimbs, resultTop), limbsUpTo(powerLimbs, powerTop), productScratch);
+  resultTop = adjustedTop(productScratch, powerTop + resultTop + 1);
+  std::copy_n(productScratch, resultTop + 1, resultLimbs);
+}
+
+}  // namespace
+
+int binaryDigitsOfExponent(double q) {
+  // Halving a whole double is exact, and so is the floor of the half.
+  bitCount = 0;
+  for (double t = q; t >= 1; t = std::floor(t / 2)) {
+    exponentBits[bitCount] = t - 2 * std::floor(t / 2);
+    ++bitCount;
+  }
+  return bitCount;
+}
+
+void exponentiate() {
+  std::copy_n(baseLimbs, baseTop + 1, powerLimbs);
+  std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
+  powerTop = baseTop;
+  resultTop = baseTop;
+  if (exponentBits[0] == 0) {
+    resultLimbs[0] = 1;
+    resultTop = 0;
+  }
+  for (int digit = 1; digit < bitCount; ++digit) {
+    squarePower();
+    if (exponentBits[digit] != 0) multiplyResult();
+  }
+}
+
+}  // namespace bignum

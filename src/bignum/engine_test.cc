@@ -1,0 +1,199 @@
+#include "bignum/engine.h"
+
+#include <gmock/gmock.h>
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bignum/decimal_conversion.h"
+#include "bignum/limb_stores.h"
+#include "bignum/testing/gmp_digits.h"
+#include "bignum/testing/reference_engine.h"
+
+namespace bignum {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// One calculation as the dialogue runs it, on cleared stores.
+void computePower(const std::string& digits, double q) {
+  clearLimbStores();
+  baseTop = textToLimbs(digits, baseLimbs);
+  binaryDigitsOfExponent(q);
+  exponentiate();
+}
+
+std::vector<double> limbVector(std::span<const double> limbs) { return {limbs.begin(), limbs.end()}; }
+std::vector<double> resultVector() { return limbVector({resultLimbs, std::size_t(resultTop) + 1}); }
+std::vector<double> powerVector() { return limbVector({powerLimbs, std::size_t(powerTop) + 1}); }
+
+// Whether the 14000-digit limit admits x^q.
+bool admitted(const std::string& digits, double q) {
+  return std::log10(std::stold(digits)) * q <= 14000;
+}
+
+// The binary digits of q from GMP, least significant first.
+std::vector<double> exactBinaryDigits(double q) {
+  mpz_t value;
+  mpz_init_set_d(value, q);
+  std::vector<double> digits(mpz_sizeinbase(value, 2));
+  for (std::size_t i = 0; i < digits.size(); ++i) digits[i] = mpz_tstbit(value, i);
+  mpz_clear(value);
+  return digits;
+}
+
+TEST(BinaryDigitsOfExponent, SmallExponentsLeastSignificantFirst) {
+  EXPECT_EQ(binaryDigitsOfExponent(1), 1);
+  EXPECT_EQ(exponentBits[0], 1);
+  EXPECT_EQ(binaryDigitsOfExponent(8), 4);
+  EXPECT_THAT(std::vector<double>(exponentBits, exponentBits + 4), ElementsAreArray({0, 0, 0, 1}));
+  EXPECT_EQ(binaryDigitsOfExponent(7), 3);
+  EXPECT_THAT(std::vector<double>(exponentBits, exponentBits + 3), ElementsAreArray({1, 1, 1}));
+}
+
+// Exact at and beside every power of two a double holds, and for the
+// largest doubles, up to 1024 digits.
+TEST(BinaryDigitsOfExponent, ExactForEveryWholeDouble) {
+  std::vector<double> exponents = {46506, 1e300, DBL_MAX, 9007199254740993.0 /* 2^53 + 2 */};
+  for (int k = 1; k < 1024; ++k) {
+    const double power = std::ldexp(1.0, k);
+    exponents.insert(exponents.end(), {power, power - 1, power + std::ldexp(1.0, std::max(0, k - 52))});
+  }
+  for (double q : exponents) {
+    SCOPED_TRACE(testing::Message() << "q = " << q);
+    const std::vector<double> expected = exactBinaryDigits(q);
+    ASSERT_EQ(binaryDigitsOfExponent(q), static_cast<int>(expected.size()));
+    EXPECT_EQ(bitCount, static_cast<int>(expected.size()));
+    EXPECT_THAT(std::vector<double>(exponentBits, exponentBits + bitCount), ElementsAreArray(expected));
+  }
+}
+
+struct EngineCase {
+  std::string digits;
+  double q;
+  std::vector<double> result;  // resultLimbs(0 .. resultTop)
+};
+
+class Exponentiate : public ::testing::TestWithParam<EngineCase> {};
+
+TEST_P(Exponentiate, LeavesTheResultLimbsAndTop) {
+  const EngineCase& c = GetParam();
+  computePower(c.digits, c.q);
+  EXPECT_THAT(resultVector(), ElementsAreArray(c.result));
+}
+
+std::vector<double> zeroLimbsAbove(double low, int zeros) {
+  std::vector<double> limbs(zeros + 1, 0.0);
+  limbs[0] = low;
+  return limbs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Exponentiate,
+    ::testing::Values(
+        EngineCase{"12345678", 1, {2345678, 1}},          // no step at all
+        EngineCase{"9999999", 2, {1, 9999998}},           // result starts as 1
+        EngineCase{"3", 5, {243}},                        // a step that only squares
+        EngineCase{"12345678", 3, {8605752, 6026655, 8816759, 1}},  // candidate top held 0
+        EngineCase{"10000000", 2, {0, 0, 1}},
+        EngineCase{"2", 8, {256}}, EngineCase{"2", 7, {128}},
+        EngineCase{"1", 1e6, {1}},
+        // Each top adjustment removes one zero limb at most, so the zero
+        // limb at the top of the base comes back doubled with every square.
+        EngineCase{"00000002", 16, zeroLimbsAbove(65536, 16)},
+        EngineCase{"00000002", 1, {2, 0}}));
+
+TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
+  computePower("2", 46506);
+  EXPECT_EQ(resultTop, 1999);
+  EXPECT_EQ(powerTop, 1409);
+  EXPECT_EQ(limbDigits(resultVector()), gmpPowerDigits("2", 46506));
+}
+
+// Bases of one and more limbs, with zero limbs at the top, and exponents at
+// and beside the powers of two, within the limit.
+std::vector<std::pair<std::string, double>> samplePairs() {
+  const std::string bases[] = {"2",        "3",        "7",         "10",
+                               "99",       "12345",    "9999999",   "10000000",
+                               "12345678", "99999999999999", "31415926535897932384626433",
+                               "00000002", "0000000000000003", "000000099999999999999"};
+  std::vector<double> exponents = {46506, 29342, 16566, 7015, 20029, 3421};
+  for (int k = 0; k <= 15; ++k) {
+    const double power = std::ldexp(1.0, k);
+    exponents.insert(exponents.end(), {power - 1, power, power + 1});
+  }
+  std::vector<std::pair<std::string, double>> pairs;
+  for (const std::string& base : bases) {
+    for (double q : exponents) {
+      if (q >= 1 && admitted(base, q)) pairs.emplace_back(base, q);
+    }
+  }
+  return pairs;
+}
+
+// The fast engine leaves the same limbs and tops as the plain steps, for
+// every sample pair that the reference's stores hold (those as large as the
+// program's, which include every pair the original stores hold).
+TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
+  ReferenceEngine reference(programCapacities);
+  int compared = 0;
+  for (const auto& [digits, q] : samplePairs()) {
+    if (!reference.run(digits, q)) continue;
+    SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
+    computePower(digits, q);
+    EXPECT_EQ(bitCount, reference.bitCount());
+    EXPECT_THAT(resultVector(), ElementsAreArray(limbVector(reference.result())));
+    EXPECT_THAT(powerVector(), ElementsAreArray(limbVector(reference.power())));
+    ++compared;
+  }
+  EXPECT_GT(compared, 300);
+}
+
+struct DigitsCase {
+  std::string digits;
+  double q;
+};
+
+class ExponentiateDigits : public ::testing::TestWithParam<DigitsCase> {};
+
+// The exact digits for the pairs beyond the original stores: powers whose
+// last square passes 5215 digits, an x of 301 digits, bases whose zero top
+// limbs grow past the stores, and an exponent of 997 binary digits.
+TEST_P(ExponentiateDigits, GivesTheExactDigits) {
+  const DigitsCase& c = GetParam();
+  computePower(c.digits, c.q);
+  const std::string expected = c.q > 1e9 ? "1" : gmpPowerDigits(c.digits, static_cast<unsigned long>(c.q));
+  EXPECT_EQ(limbDigits(resultVector()), expected);
+  if (c.digits[0] != '0') {
+    EXPECT_EQ(resultTop + 1, static_cast<int>((expected.size() + 6) / 7)) << "top limb non-zero";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheOriginalStores, ExponentiateDigits,
+    ::testing::Values(DigitsCase{"5", 16384}, DigitsCase{"5", 16385}, DigitsCase{"5", 18000},
+                      DigitsCase{"5", 19999}, DigitsCase{"5", 20029}, DigitsCase{"7", 16384},
+                      DigitsCase{"7", 16500}, DigitsCase{"7", 16566}, DigitsCase{"50", 8192},
+                      DigitsCase{"50", 8200}, DigitsCase{"50", 8240}, DigitsCase{"1000", 4096},
+                      DigitsCase{"1000", 4500}, DigitsCase{"1000", 4666},
+                      DigitsCase{"2" + std::string(300, '0'), 46},
+                      DigitsCase{"00000002", 2048}, DigitsCase{"00000002", 4096},
+                      DigitsCase{"00000002", 46506}, DigitsCase{"0000000000000003", 29342},
+                      DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300}));
+
+// Every sample pair within the limit, against GMP.
+TEST(Exponentiate, GivesTheExactDigitsForEverySamplePair) {
+  for (const auto& [digits, q] : samplePairs()) {
+    SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
+    computePower(digits, q);
+    EXPECT_EQ(limbDigits(resultVector()), gmpPowerDigits(digits, static_cast<unsigned long>(q)));
+  }
+}
+
+}  // namespace
+}  // namespace bignum

@@ -1,0 +1,72 @@
+#include "bignum/testing/gmp_digits.h"
+
+#include <gmp.h>
+
+#include <cstdio>
+
+namespace bignum {
+namespace {
+
+// An mpz_t that frees itself.
+class Integer {
+ public:
+  explicit Integer(std::string_view digits) {
+    mpz_init_set_str(value_, std::string(digits).c_str(), 10);
+  }
+  Integer() { mpz_init(value_); }
+  ~Integer() { mpz_clear(value_); }
+  Integer(const Integer&) = delete;
+  Integer& operator=(const Integer&) = delete;
+
+  mpz_ptr get() { return value_; }
+  std::string digits() const {
+    std::string text(mpz_sizeinbase(value_, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, value_);
+    text.resize(text.find('\0'));
+    return text;
+  }
+
+ private:
+  mpz_t value_;
+};
+
+}  // namespace
+
+std::string gmpPowerDigits(std::string_view x, unsigned long q) {
+  Integer base(x);
+  Integer power;
+  mpz_pow_ui(power.get(), base.get(), q);
+  return power.digits();
+}
+
+std::string gmpProductDigits(std::string_view a, std::string_view b) {
+  Integer left(a);
+  Integer right(b);
+  Integer product;
+  mpz_mul(product.get(), left.get(), right.get());
+  return product.digits();
+}
+
+std::string limbDigits(std::span<const double> limbs) {
+  std::string digits;
+  char group[16];
+  for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+    std::snprintf(group, sizeof group, "%07.0f", *limb);
+    digits += group;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count) {
+  std::vector<double> limbs(count, 0.0);
+  std::size_t end = digits.size();
+  for (std::size_t k = 0; k < count && end > 0; ++k) {
+    const std::size_t begin = end >= 7 ? end - 7 : 0;
+    limbs[k] = std::stod(std::string(digits.substr(begin, end - begin)));
+    end = begin;
+  }
+  return limbs;
+}
+
+}  // namespace bignum

@@ -1,0 +1,28 @@
+// Exact results from GMP in decimal digits, and the conversions between
+// limbs and digits that compare them with limb numbers. Tests and benchmark
+// only.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bignum {
+
+// The decimal digits of x^q, without leading zeros; x is given by its
+// decimal digits, leading zeros allowed.
+std::string gmpPowerDigits(std::string_view x, unsigned long q);
+
+// The decimal digits of a × b, without leading zeros.
+std::string gmpProductDigits(std::string_view a, std::string_view b);
+
+// The decimal digits of a limb number, most significant first, without
+// leading zeros ("0" for zero).
+std::string limbDigits(std::span<const double> limbs);
+
+// The `count` lowest limbs of the number that `digits` spell.
+std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count);
+
+}  // namespace bignum

@@ -1,0 +1,18 @@
+#include "console/key_event.h"
+
+namespace console {
+
+bool isReportedScanCode(std::uint8_t code) {
+  auto within = [code](int first, int last) { return code >= first && code <= last; };
+  return code == scan::shiftTab ||
+         within(16, 25) || within(30, 38) || within(44, 50) ||  // Alt with a letter
+         within(scan::f1, scan::f1 + 9) ||
+         within(scan::home, scan::pageUp) || code == scan::left || code == scan::right ||
+         within(scan::end, scan::del) ||
+         within(scan::shiftF1, scan::altF1 + 9) ||  // Shift, Ctrl and Alt with F1..F10
+         within(scan::ctrlLeft, scan::ctrlHome) ||
+         within(scan::altDigit1, scan::altDigit1 + 9) ||
+         within(scan::ctrlPageUp, scan::altF12);  // Ctrl+PgUp, F11, F12 and their forms
+}
+
+}  // namespace console

@@ -1,0 +1,64 @@
+#include "console/line_input.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/text_store.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view leadingSpace = " \t\n";
+
+void placeText(Output& output, std::string_view text) {
+  for (char character : text) output.placeCharacter(static_cast<std::uint8_t>(character));
+}
+
+std::optional<std::string_view> takeQuotedItem(std::string_view rest) {
+  const std::size_t closing = rest.find('"');
+  if (closing == std::string_view::npos) return rest;
+  if (rest.find_first_not_of(leadingSpace, closing + 1) != std::string_view::npos) return std::nullopt;
+  return rest.substr(0, closing);
+}
+
+std::optional<std::string_view> takePlainItem(std::string_view rest) {
+  if (rest.find(',') != std::string_view::npos) return std::nullopt;
+  const std::size_t last = rest.find_last_not_of(' ');
+  return rest.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+// Tells why a line was not taken and that the entry starts again.
+void redoFromStart(Output& output) {
+  output.lineEnd();
+  printText("Redo from start", endLine);
+}
+
+}  // namespace
+
+std::optional<std::string_view> takeTextItem(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(leadingSpace);
+  if (first == std::string_view::npos) return std::string_view();
+  if (line[first] == '"') return takeQuotedItem(line.substr(first + 1));
+  return takePlainItem(line.substr(first));
+}
+
+Text inputText(TextView prompt, bool withQuestionMark, bool lineEndAfterEntry) {
+  Console& con = console();
+  for (;;) {
+    placeText(con.output(), prompt);
+    if (withQuestionMark) placeText(con.output(), "? ");
+    const std::string line = editLine(con);
+    if (lineEndAfterEntry) con.output().lineEnd();
+    const std::optional<std::string_view> item = takeTextItem(line);
+    if (item && textStore().fits(static_cast<int>(item->size()))) return Text(*item);
+    if (item) {
+      con.output().lineEnd();
+      printText("Out of string space");
+    }
+    redoFromStart(con.output());
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,70 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace console {
+
+Screen::Screen() = default;
+
+const Cell& Screen::cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+
+void Screen::setCell(int row, int column, Cell cell) {
+  at(row, column) = cell;
+  ++revision_;
+}
+
+void Screen::moveCursor(int row, int column) {
+  cursorRow_ = row;
+  cursorColumn_ = column;
+  ++revision_;
+}
+
+void Screen::setCursorShape(CursorShape shape) {
+  cursorShape_ = shape;
+  ++revision_;
+}
+
+void Screen::clear(std::uint8_t attribute) {
+  for (auto& row : cells_) row.fill(Cell{' ', attribute});
+  moveCursor(1, 1);
+}
+
+void Screen::placeCharacter(std::uint8_t character, std::uint8_t attribute) {
+  if (cursorColumn_ > columnCount) lineEnd(attribute);
+  at(cursorRow_, cursorColumn_) = Cell{character, attribute};
+  moveCursor(cursorRow_, cursorColumn_ + 1);
+}
+
+void Screen::lineEnd(std::uint8_t attribute) {
+  if (cursorRow_ >= windowBottom) {
+    scrollUp(windowBottom, attribute);
+    moveCursor(windowBottom, 1);
+  } else {
+    moveCursor(cursorRow_ + 1, 1);
+  }
+}
+
+void Screen::placeSystemCharacter(std::uint8_t character) {
+  if (cursorColumn_ > columnCount) systemLineEnd();
+  at(cursorRow_, cursorColumn_).character = character;
+  moveCursor(cursorRow_, cursorColumn_ + 1);
+}
+
+void Screen::systemLineEnd() {
+  if (cursorRow_ < rowCount) {
+    moveCursor(cursorRow_ + 1, 1);
+    return;
+  }
+  const std::uint8_t attribute = cell(rowCount, std::min(cursorColumn_, columnCount)).attribute;
+  scrollUp(rowCount, attribute);
+  moveCursor(rowCount, 1);
+}
+
+// Rows 2..bottomRow move up by one; bottomRow becomes blank in `attribute`.
+void Screen::scrollUp(int bottomRow, std::uint8_t attribute) {
+  std::copy(cells_.begin() + 1, cells_.begin() + bottomRow, cells_.begin());
+  cells_[bottomRow - 1].fill(Cell{' ', attribute});
+  ++revision_;
+}
+
+}  // namespace console

@@ -1,0 +1,154 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace console {
+namespace {
+
+std::string rowText(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= Screen::columnCount; ++column) text += static_cast<char>(screen.cell(row, column).character);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void print(Screen& screen, const std::string& text, std::uint8_t attribute) {
+  for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), attribute);
+}
+
+// A screen whose rows 1..25 read "row 1" .. "row 25", row 25 written as the
+// window output never could; the cursor on row 24 behind its text.
+Screen numberedScreen() {
+  Screen screen;
+  screen.clear(7);
+  for (int row = 1; row <= Screen::rowCount; ++row) {
+    const std::string text = "row " + std::to_string(row);
+    for (std::size_t i = 0; i < text.size(); ++i) screen.setCell(row, static_cast<int>(i) + 1, Cell{static_cast<std::uint8_t>(text[i]), 7});
+  }
+  screen.moveCursor(24, 7);
+  return screen;
+}
+
+TEST(Screen, StartsBlankInLightGreyWithTheCursorHiddenAtTheTop) {
+  const Screen screen;
+  EXPECT_EQ(screen.cell(1, 1), (Cell{' ', 7}));
+  EXPECT_EQ(screen.cell(25, 80), (Cell{' ', 7}));
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_EQ(screen.cursorShape(), CursorShape::hidden);
+}
+
+TEST(Screen, ClearBlanksAll25RowsInTheAttribute) {
+  Screen screen = numberedScreen();
+  screen.clear(15);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(screen.cell(row, column), (Cell{' ', 15})) << row << "," << column;
+  }
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST(Screen, APrintedCharacterTakesTheAttributeAndTheCursorMovesOn) {
+  Screen screen;
+  print(screen, "x=", 10);
+  EXPECT_EQ(screen.cell(1, 1), (Cell{'x', 10}));
+  EXPECT_EQ(screen.cell(1, 2), (Cell{'=', 10}));
+  EXPECT_EQ(screen.cursorColumn(), 3);
+}
+
+// The 80th character leaves the cursor at column 81; only the next one
+// moves to the next row.
+TEST(Screen, AFullRowWaitsAtColumn81ForTheNextCharacter) {
+  Screen screen;
+  print(screen, std::string(80, 'a'), 7);
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 81);
+  print(screen, "b", 7);
+  EXPECT_EQ(screen.cell(2, 1).character, 'b');
+  EXPECT_EQ(screen.cursorRow(), 2);
+  EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST(Screen, ALineEndOnRow24ScrollsTheWindowAndLeavesRow25) {
+  Screen screen = numberedScreen();
+  screen.lineEnd(0x1E);
+  EXPECT_EQ(rowText(screen, 1), "row 2");
+  EXPECT_EQ(rowText(screen, 23), "row 24");
+  EXPECT_EQ(rowText(screen, 24), "");
+  for (int column = 1; column <= 80; ++column) ASSERT_EQ(screen.cell(24, column).attribute, 0x1E);
+  EXPECT_EQ(rowText(screen, 25), "row 25");
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST(Screen, ScrolledRowsKeepTheirAttributes) {
+  Screen screen;
+  screen.moveCursor(23, 1);
+  print(screen, "gialla", 14);
+  screen.lineEnd(7);
+  screen.lineEnd(0x1F);  // onto row 24, then scrolls
+  EXPECT_EQ(screen.cell(22, 1), (Cell{'g', 14}));
+  EXPECT_EQ(screen.cell(24, 1), (Cell{' ', 0x1F}));
+}
+
+TEST(Screen, AFullRow24ScrollsWhenTheNextCharacterComes) {
+  Screen screen = numberedScreen();
+  screen.moveCursor(24, 81);
+  print(screen, "z", 13);
+  EXPECT_EQ(rowText(screen, 23), "row 24");
+  EXPECT_EQ(screen.cell(24, 1), (Cell{'z', 13}));
+  EXPECT_EQ(rowText(screen, 25), "row 25");
+}
+
+// The operating system's console output: the cells keep their attributes,
+// it reaches row 25, and a line end there scrolls all 25 rows.
+TEST(Screen, SystemOutputReachesRow25AndScrollsTheWholeScreen) {
+  Screen screen = numberedScreen();
+  screen.setCell(25, 1, Cell{'r', 0x4F});
+  screen.systemLineEnd();
+  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(rowText(screen, 1), "row 1");  // no scroll yet
+  screen.placeSystemCharacter('H');
+  EXPECT_EQ(screen.cell(25, 1), (Cell{'H', 0x4F}));  // the attribute stays
+  screen.systemLineEnd();
+  EXPECT_EQ(rowText(screen, 1), "row 2");
+  EXPECT_EQ(rowText(screen, 24), "How 25");
+  EXPECT_EQ(rowText(screen, 25), "");
+  EXPECT_EQ(screen.cell(25, 1).attribute, 7);  // the attribute under the cursor
+  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST(Screen, ASystemCharacterAtColumn81GoesToTheNextRow) {
+  Screen screen;
+  screen.moveCursor(25, 81);
+  screen.setCell(1, 1, Cell{'t', 7});
+  screen.placeSystemCharacter('*');
+  EXPECT_EQ(screen.cell(25, 1).character, '*');
+  EXPECT_EQ(screen.cell(1, 1).character, ' ');  // the whole screen scrolled
+  EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST(Screen, EveryChangeRaisesTheRevision) {
+  Screen screen;
+  std::uint64_t last = screen.revision();
+  auto changed = [&] {
+    const bool risen = screen.revision() > last;
+    last = screen.revision();
+    return risen;
+  };
+  screen.placeCharacter('a', 7);
+  EXPECT_TRUE(changed());
+  screen.lineEnd(7);
+  EXPECT_TRUE(changed());
+  screen.setCursorShape(CursorShape::block);
+  EXPECT_TRUE(changed());
+  screen.placeSystemCharacter('b');
+  EXPECT_TRUE(changed());
+  screen.clear(7);
+  EXPECT_TRUE(changed());
+}
+
+}  // namespace
+}  // namespace console

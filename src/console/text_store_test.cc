@@ -1,0 +1,150 @@
+#include "console/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+
+namespace console {
+namespace {
+
+// Every test starts and ends with nothing stored: the texts of a test must
+// all give their bytes back.
+class TextStoreTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(textStore().bytesInUse(), 0); }
+  void TearDown() override { EXPECT_EQ(textStore().bytesInUse(), 0); }
+
+  template <typename Operation>
+  static void expectOutOfStringSpace(Operation operation) {
+    try {
+      operation();
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, FailureCode::outOfStringSpace);
+    }
+  }
+};
+
+// Characters that differ from position to position, so a text read from a
+// stale place shows.
+std::string pattern(int length, char first) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(first + i % 23);
+  return text;
+}
+
+TEST(TextStoreFootprint, RoundsUpToEvenPlusTwo) {
+  const int cases[][2] = {{0, 0}, {1, 4}, {2, 4}, {3, 6}, {226, 228}, {227, 230}, {456, 458}};
+  for (const auto& c : cases) EXPECT_EQ(TextStore::footprint(c[0]), c[1]) << c[0];
+}
+
+TEST_F(TextStoreTest, FillsToExactlyTheCapacity) {
+  const Text text(std::string(226, 'x'));
+  const Text copy(std::string(227, 'y'));  // 228 + 230 = 458
+  EXPECT_EQ(textStore().bytesInUse(), TextStore::capacity);
+  expectOutOfStringSpace([] { Text one("z"); });
+  EXPECT_EQ(textStore().bytesInUse(), TextStore::capacity);
+}
+
+TEST_F(TextStoreTest, OneByteTooMany) {
+  const Text text(std::string(227, 'x'));
+  expectOutOfStringSpace([] { Text copy(std::string(228, 'y')); });  // 230 + 230 = 460
+  EXPECT_EQ(textStore().bytesInUse(), 230);
+}
+
+TEST_F(TextStoreTest, EmptyTextsTakeNothing) {
+  const Text empty;
+  const Text fromEmptyView{TextView()};
+  Text copy = empty;
+  EXPECT_EQ(textStore().bytesInUse(), 0);
+  EXPECT_EQ(copy.length(), 0);
+}
+
+TEST_F(TextStoreTest, EverySmallestTextFindsASlot) {
+  std::vector<Text> texts;
+  for (int i = 0; i < TextStore::capacity / 4; ++i) texts.emplace_back(std::string(1, static_cast<char>('A' + i % 26)));
+  EXPECT_EQ(textStore().bytesInUse(), 456);
+  expectOutOfStringSpace([] { Text one("z"); });
+  for (int i = 0; i < static_cast<int>(texts.size()); ++i) EXPECT_EQ(texts[i].at(0), 'A' + i % 26) << i;
+}
+
+TEST_F(TextStoreTest, CompactionKeepsEveryTextAndItsBytes) {
+  const Text first(pattern(100, 'a'));
+  auto middle = std::make_unique<Text>(pattern(100, 'b'));
+  const Text last(pattern(150, 'c'));
+  middle.reset();  // a hole of 102 bytes below `last`
+  // 102 + 152 + 202 = 456 fit, but only 458 − 356 = 102 bytes lie free above.
+  const Text added(pattern(200, 'd'));
+  EXPECT_EQ(textStore().bytesInUse(), 456);
+  EXPECT_EQ(first.view(), pattern(100, 'a'));
+  EXPECT_EQ(last.view(), pattern(150, 'c'));
+  EXPECT_EQ(added.view(), pattern(200, 'd'));
+}
+
+// Each operation makes its result from a text that the compaction for that
+// very result moves.
+TEST_F(TextStoreTest, ResultFromATextThatMovesWhileItIsMade) {
+  const std::string source = pattern(200, 'a');
+  const struct {
+    const char* name;
+    std::function<Text(const Text&)> operation;
+    std::string expected;
+  } cases[] = {
+      {"rightText", [](const Text& t) { return rightText(t, 150); }, source.substr(50)},
+      {"leftText", [](const Text& t) { return leftText(t, 150); }, source.substr(0, 150)},
+      {"midText", [](const Text& t) { return midText(t, 31, 150); }, source.substr(30, 150)},
+      {"view", [](const Text& t) { return Text(t.view()); }, source},
+      {"copy", [](const Text& t) { return Text(t); }, source},
+      {"concatText", [](const Text& t) { return concatText(t, Text("!")); }, source + "!"},
+  };
+  for (const auto& c : cases) {
+    auto hole = std::make_unique<Text>(pattern(150, 'b'));
+    const Text moving(source);
+    hole.reset();  // 152 free below `moving`, 104 above it
+    EXPECT_EQ(c.operation(moving).view(), c.expected) << c.name;
+    EXPECT_EQ(moving.view(), source) << c.name;
+  }
+}
+
+TEST_F(TextStoreTest, CopyAssignmentNeedsRoomForTheNewValueFirst) {
+  Text held(pattern(200, 'a'));
+  held = held;  // 202 + 202 fit while both exist
+  EXPECT_EQ(held.view(), pattern(200, 'a'));
+  EXPECT_EQ(textStore().bytesInUse(), 202);
+
+  // Only 54 bytes free: the copy cannot exist beside the old value, though
+  // the result alone would fit.
+  Text other(pattern(200, 'b'));
+  expectOutOfStringSpace([&] { other = held; });
+  expectOutOfStringSpace([&] { other = other; });
+  EXPECT_EQ(other.view(), pattern(200, 'b'));
+  EXPECT_EQ(textStore().bytesInUse(), 404);
+}
+
+TEST_F(TextStoreTest, MoveTakesTheTextOverWithoutACopy) {
+  Text made = leftText(Text(pattern(220, 'a')), 220);  // 222 for the argument, then 222 for the result
+  EXPECT_EQ(textStore().bytesInUse(), 222);
+  Text taker(std::move(made));
+  EXPECT_EQ(made.length(), 0);
+  const Text filler(pattern(230, 'b'));  // 222 + 232 = 454: room for no copy
+  made = std::move(taker);
+  EXPECT_EQ(made.view(), pattern(220, 'a'));
+  EXPECT_EQ(textStore().bytesInUse(), 454);
+}
+
+TEST_F(TextStoreTest, TemporariesGiveTheirBytesBack) {
+  const Text held(pattern(60, 'a'));
+  for (int i = 0; i < 50; ++i) {
+    const bool same = textEquals(concatText(leftText(held, i), rightText(held, 60 - i)), held);
+    EXPECT_TRUE(same) << i;
+    EXPECT_EQ(textStore().bytesInUse(), 62) << i;
+  }
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,111 @@
+#include "dialogue/driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+#include "bignum/decimal_conversion.h"
+#include "bignum/engine.h"
+#include "bignum/limb_stores.h"
+#include "console/console.h"
+#include "console/floating_point.h"
+#include "console/program_end.h"
+#include "dialogue/operand_entry.h"
+#include "dialogue/size_estimate.h"
+#include "display/closing_summary.h"
+#include "display/result_display.h"
+
+namespace dialogue {
+
+using console::endLine;
+using console::printText;
+
+console::Text repeatAnswer;
+
+namespace {
+
+constexpr std::string_view titleLine = " ---------------------------- CALCOLO DI x^q ----------------------------------";
+static_assert(titleLine.size() == 79, "the title must never wrap on an 80-column screen");
+
+// The limb arithmetic is exact only because its base is 10 raised to its
+// digits per limb (every running sum stays below 2^53). Each cycle
+// confirms it with the library's power function; a build whose constants
+// disagree must not compute at all.
+void confirmLimbBase() {
+  if (std::pow(10.0, bignum::digitsPerLimb) != bignum::limbBase) std::abort();
+}
+
+void showTitle() {
+  console::setForeground(10);
+  printText("", endLine);
+  printText(titleLine, endLine);
+  printText("", endLine);
+  confirmLimbBase();
+}
+
+// Operand entry until a pair passes the size limit; a refused pair goes on
+// below the warning.
+void readAdmittedOperands() {
+  do {
+    readOperands();
+  } while (checkResultSize() == SizeVerdict::refused);
+}
+
+// x^q into resultLimbs, timed from the conversion of x to the end of the
+// exponentiation. A q of 0 or below fails at its logarithm, as the bit
+// count's logarithm would, before the empty line; a q that reaches the
+// binary digits is therefore whole and at least 1.
+void computePower() {
+  display::takeClockStart();
+  bignum::baseTop = bignum::textToLimbs(baseDigits, bignum::baseLimbs);
+  console::naturalLog(exponentValue);
+  bignum::bitCount = bignum::binaryDigitsOfExponent(exponentValue);
+  printText("", endLine);
+  bignum::exponentiate();
+  display::takeClockStop();
+}
+
+void runCycle() {
+  showTitle();
+  readAdmittedOperands();
+  computePower();
+  display::showResult(baseText, baseValue, exponentValue);
+  display::showSummary(baseText, exponentValue, estimateResultSize(baseValue, exponentValue).digits);
+}
+
+void askRepeatQuestion() {
+  console::setForeground(14);
+  printText("", endLine);
+  printText("", endLine);
+  printText("SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio");
+  printText("", endLine);
+  printText("", endLine);
+  printText("SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ", endLine);
+  console::setForeground(15);
+  printText("", endLine);
+  repeatAnswer = console::inputText(" ", true, true);
+}
+
+void startNewCycle() {
+  console::clearScreen();
+  bignum::clearLimbStores();
+}
+
+}  // namespace
+
+bool asksForAnotherCycle(console::TextView answer) {
+  return console::textEquals(answer, "s") || console::textEquals(answer, "S");
+}
+
+void runCalculator() {
+  console::clearScreen();
+  for (;;) {
+    runCycle();
+    askRepeatQuestion();
+    if (!asksForAnotherCycle(repeatAnswer)) console::endProgram();
+    startNewCycle();
+  }
+}
+
+}  // namespace dialogue

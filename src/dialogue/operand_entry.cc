@@ -1,0 +1,89 @@
+#include "dialogue/operand_entry.h"
+
+#include <optional>
+#include <utility>
+
+#include "console/console.h"
+#include "console/number_parse.h"
+#include "dialogue/whole_number.h"
+
+namespace dialogue {
+
+using console::endLine;
+using console::printText;
+using console::Text;
+
+Text baseText;
+double baseValue = 0;
+double baseLength = 0;
+std::string baseDigits;
+
+Text exponentText;
+double exponentValue = 0;
+double exponentLength = 0;
+
+namespace {
+
+constexpr console::TextView basePrompt = "INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
+constexpr console::TextView exponentPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
+
+// True when the text holds "." at a position before its last one. The
+// positions are looked at one by one, each through a one-character text.
+bool hasMisplacedPoint(const Text& text, double length) {
+  const int last = static_cast<int>(length);
+  for (int i = 1; i < last; ++i) {
+    if (console::textEquals(console::midText(text, i, 1), ".")) return true;
+  }
+  return false;
+}
+
+// The exact digits of an operand that passes the point scan and writes a
+// whole number; std::nullopt for a refused one.
+std::optional<std::string> acceptedDigits(const Text& text, double length) {
+  if (hasMisplacedPoint(text, length)) return std::nullopt;
+  return wholeNumberDigits(text);
+}
+
+// One pass of the x entry, from the two blanks to the empty line below it.
+// False when x was refused; the refusal message has then been printed.
+bool enterBase() {
+  console::setForeground(15);
+  printText("  ");
+  baseText = console::inputText(basePrompt, false, false);
+  baseValue = console::textToNumber(baseText);
+  baseLength = console::textLength(baseText);
+  printText("", endLine);
+  std::optional<std::string> digits = acceptedDigits(baseText, baseLength);
+  if (!digits) {
+    printText("", endLine);
+    printText("introdurre x intero", endLine);
+    return false;
+  }
+  baseDigits = std::move(*digits);
+  printText("", endLine);
+  return true;
+}
+
+// One pass of the q entry. False when q was refused.
+bool enterExponent() {
+  exponentText = console::inputText(exponentPrompt, false, false);
+  exponentValue = console::textToNumber(exponentText);
+  exponentLength = console::textLength(exponentText);
+  if (!acceptedDigits(exponentText, exponentLength)) {
+    printText("", endLine);
+    printText("introdurre q intero", endLine);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void readOperands() {
+  while (!enterBase()) {
+  }
+  while (!enterExponent()) {
+  }
+}
+
+}  // namespace dialogue

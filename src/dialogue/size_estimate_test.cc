@@ -1,0 +1,134 @@
+#include "dialogue/size_estimate.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "console/failure.h"
+#include "dialogue/operand_entry.h"
+#include "display/testing/console_fixture.h"
+
+namespace dialogue {
+namespace {
+
+TEST(EstimateResultSizeTest, DigitCountsAtTheLimit) {
+  struct Case {
+    double x, q;
+    double digits;
+    bool refused;
+  };
+  const Case cases[] = {
+      {1, 1e300, 1, false},  // log10(1) is 0 whatever q is
+      {1, -5, 1, false},
+      {10, 14000, 14001, false},  // raw exactly 14000 is not above the limit
+      {10, 14001, 14002, true},
+      {100, 7000, 14001, false},
+      {100, 7001, 14003, true},
+      {1000, 4666, 13999, false},
+      {1000, 4667, 14002, true},
+      {2, 46506, 14000, false},
+      {2, 46507, 14001, true},
+      {3, 29342, 14000, false},
+      {3, 29343, 14001, true},
+      {7, 16566, 14000, false},
+      {7, 16567, 14001, true},
+      {99, 7015, 14000, false},
+      {99, 7016, 14002, true},
+      {5, 0, 1, false},
+      {5, -3, -2, false},
+      // Every power of ten counts exactly: k × q + 1.
+      {1e4, 3500, 14001, false},
+      {1e10, 1, 11, false},
+      {1e10, 1400, 14001, false},
+      {1e15, 1, 16, false},
+      {1e20, 700, 14001, false},
+      {1e22, 1, 23, false},
+      {1e23, 1, 24, false},  // the double that "1E23" reads as
+      {1e308, 1, 309, false},
+      {99999, 1, 5, false},  // near, but not, a power of ten
+      {100001, 1, 6, false},
+  };
+  for (const Case& c : cases) {
+    const SizeEstimate estimate = estimateResultSize(c.x, c.q);
+    EXPECT_EQ(estimate.digits, c.digits) << c.x << "^" << c.q;
+    EXPECT_EQ(estimate.raw > maxResultDigits, c.refused) << c.x << "^" << c.q;
+  }
+}
+
+TEST(EstimateResultSizeTest, ExactProductAtAPowerOfTenIsTheRawEstimate) {
+  EXPECT_EQ(estimateResultSize(100, 7000).raw, 14000);
+  EXPECT_EQ(estimateResultSize(1000, 4667).raw, 14001);
+}
+
+console::FailureCode failureOf(double x, double q) {
+  try {
+    estimateResultSize(x, q);
+  } catch (const console::Failure& failure) {
+    return failure.code;
+  }
+  ADD_FAILURE() << x << "^" << q << " did not fail";
+  return {};
+}
+
+TEST(EstimateResultSizeTest, NonPositiveXAndProductsBeyondADoubleFail) {
+  EXPECT_EQ(failureOf(0, 5), console::FailureCode::illegalFunctionCall);
+  EXPECT_EQ(failureOf(-2, 5), console::FailureCode::illegalFunctionCall);
+  EXPECT_EQ(failureOf(100, 1e308), console::FailureCode::overflow);
+  EXPECT_EQ(failureOf(100, -1e308), console::FailureCode::overflow);
+  // log10(10) × the largest double is still a double.
+  EXPECT_GT(estimateResultSize(10, std::numeric_limits<double>::max()).raw, maxResultDigits);
+}
+
+class CheckResultSizeTest : public display::testing::ConsoleFixture {
+ protected:
+  // The q prompt line as operand entry leaves it: open behind the text.
+  SizeVerdict checkAfterEntry(double x, double q) {
+    baseValue = x;
+    exponentValue = q;
+    console::printText("q line");
+    return checkResultSize();
+  }
+};
+
+TEST_F(CheckResultSizeTest, AcceptedPairShowsTheEstimateLineAndOneEmptyLine) {
+  EXPECT_EQ(checkAfterEntry(2, 10), SizeVerdict::accepted);
+  EXPECT_EQ(row(1), "q line");
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(row(3), " cifre di 2  ^  10 : 4");
+  EXPECT_EQ(row(4), "");
+  EXPECT_EQ(screen_.cursorRow(), 5);
+  EXPECT_EQ(colour(3, 2), 13);
+  EXPECT_EQ(console::console().currentAttribute(), 15);
+  EXPECT_EQ(digitEstimate, 4);
+}
+
+TEST_F(CheckResultSizeTest, RefusedPairShowsTheWarningInYellow) {
+  EXPECT_EQ(checkAfterEntry(2, 50000), SizeVerdict::refused);
+  const char* expected[] = {
+      " cifre di 2  ^  50000 : 15052",
+      "",
+      " ATTENZIONE !",
+      "",
+      " il valore 2 ^ 50000  \x8A troppo grande",
+      "",
+      " il valore x ^ q da introdurre deve avere al massimo 14000 cifre",
+      "",
+      " introdurre pertanto valori pi\x97 piccoli o di x o di q",
+      "",
+  };
+  for (int r = 3; r <= 12; ++r) EXPECT_EQ(row(r), expected[r - 3]) << "row " << r;
+  EXPECT_EQ(screen_.cursorRow(), 13);
+  EXPECT_EQ(colour(3, 2), 13);
+  for (int r : {5, 7, 9, 11}) EXPECT_EQ(colour(r, 2), 14) << "row " << r;
+  EXPECT_EQ(console::console().currentAttribute(), 14);
+}
+
+TEST_F(CheckResultSizeTest, FailingEstimatePrintsNothing) {
+  EXPECT_THROW(checkAfterEntry(0, 5), console::Failure);
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(screen_.cursorRow(), 1);
+}
+
+}  // namespace
+}  // namespace dialogue

@@ -1,0 +1,45 @@
+#include "display/closing_summary.h"
+
+#include "console/clock.h"
+#include "console/console.h"
+
+namespace display {
+
+using console::endLine;
+using console::printNumber;
+using console::printText;
+
+double clockStart = 0;
+double clockStop = 0;
+double elapsedSeconds = 0;
+
+double secondsBetween(double start, double stop) {
+  const double difference = stop - start;
+  return difference < 0 ? difference + secondsPerDay : difference;
+}
+
+void takeClockStart() { clockStart = console::timeOfDay(); }
+
+void takeClockStop() {
+  clockStop = console::timeOfDay();
+  elapsedSeconds = secondsBetween(clockStart, clockStop);
+}
+
+void showSummary(const console::Text& baseText, double exponentValue, double closingDigitCount) {
+  printText("", endLine);
+  printText("", endLine);
+  console::setForeground(13);
+  printText(" cifre di ");
+  printText(baseText);
+  printText(" ^");
+  printNumber(exponentValue);
+  printText(":");
+  printNumber(closingDigitCount, endLine);
+  console::setForeground(15);
+  printText("", endLine);
+  printText("tempo effettivo di calcolo:");
+  printNumber(elapsedSeconds);
+  printText("secondi", endLine);
+}
+
+}  // namespace display

@@ -1,0 +1,55 @@
+#include "display/closing_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "display/testing/console_fixture.h"
+
+namespace display {
+namespace {
+
+using console::Text;
+
+class ClosingSummaryTest : public testing::ConsoleFixture {};
+
+TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
+  console::printText("     126 7650600 2282294 0149670 3205376");
+  console::printBlanks(1);
+  elapsedSeconds = 0;
+  showSummary(Text("2"), 100, 31);
+
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(row(3), " cifre di 2 ^ 100 : 31");
+  EXPECT_EQ(row(4), "");
+  EXPECT_EQ(row(5), "tempo effettivo di calcolo: 0 secondi");
+  EXPECT_EQ(colour(3, 2), 13);
+  EXPECT_EQ(colour(5, 1), 15);
+  EXPECT_EQ(screen_.cursorRow(), 6);
+  EXPECT_EQ(screen_.cursorColumn(), 1);
+}
+
+TEST_F(ClosingSummaryTest, CountLineShowsXAsTypedAndTimeInTheNumberForm) {
+  useStream();
+  elapsedSeconds = secondsBetween(45296.55f, 45298.60f);
+  showSummary(Text("0002"), 100, 31);
+  EXPECT_EQ(stream_.pending(),
+            "\r\n\r\n cifre di 0002 ^ 100 : 31 \r\n\r\n"
+            "tempo effettivo di calcolo: 2.05078125 secondi\r\n");
+}
+
+TEST(SecondsBetweenTest, SinglePrecisionReadingsAndMidnight) {
+  struct Case {
+    float start, stop;
+    double seconds;
+  };
+  const Case cases[] = {
+      {45296.55f, 45298.60f, 2.05078125},  // the readings' base-2 fractions in full
+      {100.0f, 100.0f, 0},
+      {10.0f, 10.0546875f, 0.0546875},
+      {86399.5f, 0.5f, 1.0},  // across midnight: one day added
+      {86399.99f, 0.0f, 86400.0 - static_cast<double>(86399.99f)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(secondsBetween(c.start, c.stop), c.seconds) << c.start << " " << c.stop;
+}
+
+}  // namespace
+}  // namespace display

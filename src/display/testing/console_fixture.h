@@ -1,0 +1,55 @@
+// A test fixture that installs a console over the screen model (or, after
+// useStream, over a redirected output stream) with keys from a script, and
+// reads the screen back as rows of text and colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/key_source.h"
+#include "console/output.h"
+#include "console/screen.h"
+
+namespace display::testing {
+
+class ConsoleFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { install(keys_, nullptr); }
+  void TearDown() override { console::installConsole(nullptr); }
+
+  // Printed characters go to `stream_` as bytes from now on.
+  void useStream() { install(keys_, &stream_); }
+  // Keys come from `keys` from now on.
+  void useKeys(console::KeySource& keys) { install(keys, nullptr); }
+
+  // Characters as typed; "\r" is Enter.
+  void type(std::string_view keys) {
+    for (char c : keys) keys_.push(console::KeyEvent::character(static_cast<std::uint8_t>(c)));
+  }
+
+  // Row r of the screen without its trailing blanks.
+  std::string row(int r) const {
+    std::string text;
+    for (int c = 1; c <= console::Screen::columnCount; ++c) text += static_cast<char>(screen_.cell(r, c).character);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  int colour(int r, int c) const { return screen_.cell(r, c).attribute; }
+
+  console::Screen screen_;
+  console::ScriptedKeySource keys_;
+  console::StreamOutput stream_;
+
+ private:
+  void install(console::KeySource& keys, console::StreamOutput* stream) {
+    console_.emplace(screen_, keys, nullptr, stream);
+    console::installConsole(&*console_);
+  }
+
+  std::optional<console::Console> console_;
+};
+
+}  // namespace display::testing

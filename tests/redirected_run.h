@@ -1,0 +1,38 @@
+// Runs a program the way a script does: standard input from given bytes,
+// standard output and error captured, no terminal anywhere (the program runs
+// in a session of its own, without a controlling terminal). Tests compare the
+// captured bytes exactly.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exit_status.h"
+
+namespace e2e {
+
+enum class InputSource {
+  file,  // a temporary file holding the bytes, as with `program < file`
+  pipe,  // a pipe that the bytes are written into, as with `printf ... | program`
+};
+
+struct RedirectedOptions {
+  InputSource input = InputSource::file;
+  std::chrono::milliseconds timeout{10000};
+  std::vector<std::string> environment = {};  // "NAME=value" to set, "NAME" to remove
+};
+
+struct RedirectedResult {
+  std::string output;  // everything written to standard output
+  std::string errors;  // everything written to standard error
+  ExitStatus status;
+  bool timedOut = false;  // the program was killed when the timeout passed
+};
+
+// `command` is the program's path, then its arguments.
+RedirectedResult runRedirected(std::vector<std::string> command, std::string_view input,
+                               const RedirectedOptions& options = {});
+
+}  // namespace e2e

@@ -1,0 +1,58 @@
+// The terminal as powermod leaves it: its modes exactly as they were found
+// and the cursor shown again, however the program ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include "powermod_dialogue.h"
+#include "pty_session.h"
+
+namespace e2e {
+namespace {
+
+class TerminalModesTest : public testing::Test {
+ protected:
+  // At the x prompt the terminal is in raw mode, so the checks after the end
+  // compare two different states, not one that was never changed.
+  void expectRawModeAtTheFirstPrompt() {
+    ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+    const termios modes = session.currentModes();
+    EXPECT_EQ(modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(modes.c_iflag & (IXON | ICRNL), 0u);
+  }
+
+  void expectTerminalRestored() {
+    EXPECT_TRUE(session.modesUnchanged());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_EQ(session.cursorShape(), CursorShape::block);  // this emulator's own shape
+  }
+
+  PtySession session{powermodCommand()};
+};
+
+TEST_F(TerminalModesTest, RestoredAfterTheNormalEnd) {
+  ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
+  session.type("2\r");
+  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  session.type("10\r");
+  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  session.type("\r");
+  EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
+  expectTerminalRestored();
+  // The last screen stays, one row further up: the line end after the answer scrolled it.
+  EXPECT_EQ(session.rowText(12), "    1024");
+}
+
+TEST_F(TerminalModesTest, RestoredWhenSigtermEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
+  session.sendSignal(SIGTERM);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.describe();
+  EXPECT_EQ(status->shellStatus(), 128 + SIGTERM) << *status;
+  expectTerminalRestored();
+}
+
+}  // namespace
+}  // namespace e2e
