@@ -60,22 +60,21 @@ const double* paddedCopy(std::span<const double> limbs) {
 // sums[m] += rows[0]·columns[m] + rows[1]·columns[m−1] + … + rows[7]·columns[m−7]
 // for m in [begin, end): eight consecutive rows of a product at once, so that
 // each sum is loaded and stored once for eight products. `columns` must be
-// readable from begin − 7 to end − 1.
-LIMB_KERNEL void addEightRows(double* sums, const double* rows, const double* columns,
-                              int begin, int end) {
+// readable from begin − 7 to end − 1, and the sums overlap neither operand.
+LIMB_KERNEL void addEightRows(double* __restrict sums, const double* __restrict rows,
+                              const double* __restrict columns, int begin, int end) {
   const double r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
   const double r4 = rows[4], r5 = rows[5], r6 = rows[6], r7 = rows[7];
   for (int m = begin; m < end; ++m) {
-    const double low = sums[m] + r0 * columns[m] + r1 * columns[m - 1] + r2 * columns[m - 2] +
-                       r3 * columns[m - 3];
-    const double high = r4 * columns[m - 4] + r5 * columns[m - 5] + r6 * columns[m - 6] +
-                        r7 * columns[m - 7];
-    sums[m] = low + high;
+    sums[m] += r0 * columns[m] + r1 * columns[m - 1] + r2 * columns[m - 2] +
+               r3 * columns[m - 3] + r4 * columns[m - 4] + r5 * columns[m - 5] +
+               r6 * columns[m - 6] + r7 * columns[m - 7];
   }
 }
 
-// sums[m] += row · columns[m] for m in [0, count).
-LIMB_KERNEL void addRow(double* sums, double row, const double* columns, int count) {
+// sums[m] += row · columns[m] for m in [0, count); the sums overlap no column.
+LIMB_KERNEL void addRow(double* __restrict sums, double row, const double* __restrict columns,
+                        int count) {
   for (int m = 0; m < count; ++m) sums[m] += row * columns[m];
 }
 

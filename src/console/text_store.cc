@@ -80,9 +80,12 @@ void TextStore::setHeader(int offset, std::uint16_t word) {
   arena_[offset + 1] = static_cast<char>(word >> 8);
 }
 
-TextStore& textStore() {
-  static TextStore store;
-  return store;
-}
+namespace {
+// Constant-initialised and trivially destructible, so texts held in static
+// variables can be released at any point of the program's exit.
+constinit TextStore theStore;
+}  // namespace
+
+TextStore& textStore() { return theStore; }
 
 }  // namespace console

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <span>
 #include <string_view>
 
 #include "bignum/decimal_conversion.h"
@@ -21,9 +20,10 @@ namespace dialogue {
 using console::endLine;
 using console::printText;
 
-console::Text repeatAnswer;
-
 namespace {
+
+// What the user typed after the repeat question.
+console::Text repeatAnswer;
 
 constexpr std::string_view titleLine = " ---------------------------- CALCOLO DI x^q ----------------------------------";
 static_assert(titleLine.size() == 79, "the title must never wrap on an 80-column screen");
@@ -71,7 +71,13 @@ void runCycle() {
   readAdmittedOperands();
   computePower();
   display::showResult(baseText, baseValue, exponentValue);
+  // The closing count is the estimate line's computation on the same values.
   display::showSummary(baseText, exponentValue, estimateResultSize(baseValue, exponentValue).digits);
+}
+
+// True for the answers that start a new cycle: exactly "s" or "S".
+bool asksForAnotherCycle(console::TextView answer) {
+  return console::textEquals(answer, "s") || console::textEquals(answer, "S");
 }
 
 void askRepeatQuestion() {
@@ -93,10 +99,6 @@ void startNewCycle() {
 }
 
 }  // namespace
-
-bool asksForAnotherCycle(console::TextView answer) {
-  return console::textEquals(answer, "s") || console::textEquals(answer, "S");
-}
 
 void runCalculator() {
   console::clearScreen();
