@@ -6,6 +6,7 @@
 // its ratio to GMP's.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +88,9 @@ void timeReference(benchmark::State& state, Pair pair) {
 // the closing table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, so that a saved run is plain text.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
@@ -108,18 +112,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> fastest_;
 };
 
+// A time in microseconds, or "-" for a benchmark that did not run.
+std::string timeText(double micros) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", micros);
+  return micros == 0 ? "-" : text;
+}
+
+// A ratio of two times, or "-" when one of them is missing.
+std::string ratioText(double micros, double gmpMicros) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", micros / gmpMicros);
+  return micros == 0 || gmpMicros == 0 ? "-" : text;
+}
+
 void printRatios(const RatioReporter& reporter) {
   std::printf("\nOne calculation (conversion + exponentiation) against GMP (mpz_ui_pow_ui + mpz_get_str):\n");
-  std::printf("%-12s %7s %14s %10s %14s %14s %15s\n", "pair", "digits", "powermod (us)", "gmp (us)",
+  std::printf("%-12s %7s %14s %10s %15s %13s %14s\n", "pair", "digits", "powermod (us)", "gmp (us)",
               "reference (us)", "powermod/gmp", "reference/gmp");
   for (const Pair& pair : pairs) {
     const double powermod = reporter.micros("powermod", pair);
     const double gmp = reporter.micros("gmp", pair);
     const double reference = reporter.micros("reference", pair);
-    if (powermod == 0 || gmp == 0 || reference == 0) continue;
+    if (powermod == 0 && gmp == 0 && reference == 0) continue;  // filtered out
     const std::size_t digits = bignum::gmpPowerDigits(std::to_string(pair.x), pair.q).size();
-    std::printf("%-12s %7zu %14.1f %10.1f %14.1f %14.2f %15.1f\n", pair.name().c_str(), digits, powermod,
-                gmp, reference, powermod / gmp, reference / gmp);
+    std::printf("%-12s %7zu %14s %10s %15s %13s %14s\n", pair.name().c_str(), digits,
+                timeText(powermod).c_str(), timeText(gmp).c_str(), timeText(reference).c_str(),
+                ratioText(powermod, gmp).c_str(), ratioText(reference, gmp).c_str());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <span>
@@ -118,10 +119,23 @@ TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
 // Bases of one and more limbs, with zero limbs at the top, and exponents at
 // and beside the powers of two, within the limit.
 std::vector<std::pair<std::string, double>> samplePairs() {
-  const std::string bases[] = {"2",        "3",        "7",         "10",
-                               "99",       "12345",    "9999999",   "10000000",
-                               "12345678", "99999999999999", "31415926535897932384626433",
-                               "00000002", "0000000000000003", "000000099999999999999"};
+  const std::string bases[] = {"2",
+                               "3",
+                               "5",
+                               "7",
+                               "10",
+                               "50",
+                               "99",
+                               "1000",
+                               "12345",
+                               "9999999",
+                               "10000000",
+                               "12345678",
+                               "99999999999999",
+                               "31415926535897932384626433",
+                               "00000002",
+                               "0000000000000003",
+                               "000000099999999999999"};
   std::vector<double> exponents = {46506, 29342, 16566, 7015, 20029, 3421};
   for (int k = 0; k <= 15; ++k) {
     const double power = std::ldexp(1.0, k);
@@ -151,7 +165,19 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
     EXPECT_THAT(powerVector(), ElementsAreArray(limbVector(reference.power())));
     ++compared;
   }
-  EXPECT_GT(compared, 300);
+  EXPECT_GT(compared, 600);
+}
+
+// The console runs the program with the floating-point exceptions for an
+// invalid operation, a division by zero and an overflow enabled: the engine
+// must raise none of them.
+TEST(Exponentiate, RaisesNoFloatingPointException) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  for (const auto& [digits, q] : {std::pair<std::string, double>{"2", 46506}, {"7", 16566},
+                                  {"00000002", 4096}, {"1", 1e300}, {"12345678", 3}}) {
+    computePower(digits, q);
+  }
+  EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 }
 
 struct DigitsCase {

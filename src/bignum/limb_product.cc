@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 
 // Exactness. Every value below is a whole number, and a double holds whole
 // numbers exactly up to 2^53 = 9,007,199,254,740,992. Every product and sum
@@ -13,7 +14,8 @@
 // - The products are summed per digit position (column) without carrying.
 //   A carry step leaves each sum it passes over below
 //   10^7 + 2^53 / 10^7 < 10^9: its own remainder plus the quotient passed up
-//   from the column below.
+//   from the column below (the sum just above a chunk's columns is still 0
+//   when it receives its quotient).
 // - Between two carry steps a column receives at most one product per row,
 //   and the rows come rowsPerChunk = 88 at a time:
 //   10^9 + 88 × 99,999,980,000,001 = 8,799,999,240,000,088 < 2^53.
@@ -106,7 +108,7 @@ LIMB_KERNEL bool copyLimbs(const double* sums, int count, double* limbs) {
 }
 
 // Passes the carry of every limb of 10^7 or more up the limbs above it.
-// Precondition: every limb is below 2 × 10^7 − 1.
+// Precondition: every limb is at most 2 × 10^7 − 2, so each carry is 0 or 1.
 void rippleCarries(double* limbs, int count) {
   double carry = 0;
   for (int k = 0; k < count; ++k) {
@@ -116,7 +118,8 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// Turns columnSums[0 .. count) into the limbs of the product they sum to.
+// Turns columnSums[0 .. count), each below 2^53, into the limbs of the
+// product they sum to.
 void finishCarries(int count, double* limbs) {
   carryStep(columnSums, count);
   carryStep(columnSums, count);
@@ -145,7 +148,8 @@ void multiplyLimbs(std::span<const double> a, std::span<const double> b,
   const int rowCount = static_cast<int>(rows.size());
   const int columnCount = static_cast<int>(columns.size());
   const int limbCount = rowCount + columnCount;
-  assert(rowCount > 0 && limbCount <= maxProductLimbs && limbCount <= int(product.size()));
+  assert(rowCount > 0 && limbCount <= maxProductLimbs);
+  assert(static_cast<std::size_t>(limbCount) <= product.size());
 
   const double* columnLimbs = paddedCopy(columns);
   std::fill_n(columnSums, limbCount + 1, 0.0);
@@ -164,7 +168,8 @@ void multiplyLimbs(std::span<const double> a, std::span<const double> b,
 void squareLimbs(std::span<const double> a, std::span<double> square) {
   const int n = static_cast<int>(a.size());
   const int limbCount = 2 * n;
-  assert(n > 0 && limbCount <= maxProductLimbs && limbCount <= int(square.size()));
+  assert(n > 0 && limbCount <= maxProductLimbs);
+  assert(static_cast<std::size_t>(limbCount) <= square.size());
 
   const double* limbs = paddedCopy(a);
   std::fill_n(columnSums, limbCount + 1, 0.0);

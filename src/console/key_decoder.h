@@ -26,8 +26,9 @@ class KeyDecoder {
   void feed(std::uint8_t byte, std::deque<KeyEvent>& events);
 
   // The input has paused. A pending ESC is the Esc key (ESC ESC two of
-  // them); ESC O is Alt+O and ESC [ is Alt+[; any other unfinished sequence
-  // is one unmapped key; an unfinished UTF-8 character is dropped.
+  // them); ESC O is Alt+O; ESC [ (Alt+[, which has no PC code) and any other
+  // unfinished sequence is one unmapped key; an unfinished UTF-8 character
+  // is dropped.
   void flush(std::deque<KeyEvent>& events);
 
   // True while bytes wait for the rest of their key.

@@ -31,7 +31,11 @@ std::vector<KeyEvent> decode(std::string_view bytes) {
 
 std::string describe(const std::vector<KeyEvent>& events) {
   std::string text;
-  for (const KeyEvent& e : events) text += std::to_string(static_cast<int>(e.kind)) + ":" + std::to_string(e.code) + " ";
+  for (const KeyEvent& e : events) {
+    if (e.kind == KeyEvent::Kind::character) text += "char " + std::to_string(e.code) + ", ";
+    else if (e.kind == KeyEvent::Kind::scanCode) text += "scan " + std::to_string(e.code) + ", ";
+    else text += "unmapped, ";
+  }
   return text;
 }
 

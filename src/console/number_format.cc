@@ -1,6 +1,8 @@
 #include "console/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -28,8 +30,19 @@ struct ExactDigits {
 };
 
 // A double's exact decimal expansion has at most 767 significant digits, so
-// "%.767e" (768 digits) prints it with no rounding.
+// "%.767e" (768 digits) prints it with no rounding. Whole numbers below
+// 2^53 (every limb, count and index the program prints) take the short way:
+// their digits are those of the integer, padded so that the digit after the
+// sixteenth can be read.
 ExactDigits exactDigits(double magnitude) {
+  if (magnitude < 0x1p53 && magnitude == std::floor(magnitude)) {
+    char integer[24];
+    const auto end = std::to_chars(integer, integer + sizeof integer, static_cast<std::uint64_t>(magnitude)).ptr;
+    std::string digits(integer, end);
+    const int leadExponent = static_cast<int>(digits.size()) - 1;
+    digits.resize(significantDigits + 1, '0');
+    return ExactDigits{digits, leadExponent};
+  }
   char buffer[800];
   {
     FloatingPointTrapsSuspended suspended;

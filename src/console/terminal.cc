@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 
 namespace console {
@@ -140,6 +139,11 @@ void onStop(int signal) {
   giveBack();
   raiseWithDefaultAction(signal);  // stops here until SIGCONT
   setHandler(signal, onStop);
+  // Running again, also when the stop was discarded (an orphaned process
+  // group does not stop): the terminal is ours once more.
+  takeAgain();
+  redrawPending = true;
+  wake();
   errno = savedErrno;
 }
 
@@ -230,7 +234,7 @@ void Terminal::restore() {
 void Terminal::setLeaveBytes(std::string_view bytes) {
   const int next = 1 - leaveIndex.load();
   const std::size_t size = std::min(bytes.size(), leaveCapacity - 1);
-  std::memcpy(leaveBytes[next], bytes.data(), size);
+  std::copy_n(bytes.data(), size, leaveBytes[next]);
   leaveLength[next] = size;
   leaveIndex = next;
 }
