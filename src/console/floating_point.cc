@@ -5,7 +5,12 @@
 
 namespace console {
 
-void enableFloatingPointTraps() { feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
+// The flags are cleared first: an x87 flag left set by earlier masked
+// arithmetic would otherwise trap at the next x87 instruction.
+void enableFloatingPointTraps() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
 
 // feholdexcept saves the environment, clears the flags and masks every trap;
 // fesetenv puts the saved environment back without raising the flags set
