@@ -1,40 +1,18 @@
 #include "console/stream_keys.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "console/testing/pipe_input.h"
+
 namespace console {
 namespace {
 
 // A redirected input: the read end of a pipe.
-class StreamKeysTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(pipe(fds_), 0);
-    output_ = open("/dev/null", O_WRONLY);
-  }
-  void TearDown() override {
-    close(fds_[0]);
-    if (fds_[1] >= 0) close(fds_[1]);
-    close(output_);
-  }
-  void send(const std::string& bytes) { ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-  void endInput() {
-    close(fds_[1]);
-    fds_[1] = -1;
-  }
-  int input() const { return fds_[0]; }
-  int output() const { return output_; }
-
- private:
-  int fds_[2] = {-1, -1};
-  int output_ = -1;
-};
+class StreamKeysTest : public fixtures::PipeInput {};
 
 constexpr KeyEvent endOfInput{KeyEvent::Kind::endOfInput, 0};
 
