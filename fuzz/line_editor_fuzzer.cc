@@ -11,11 +11,13 @@
 //   field reaching below row 24 needs (row 25 never changes);
 // - the cursor is hidden and stands behind the edit position.
 // With a redirected output the finished line is written to it.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"

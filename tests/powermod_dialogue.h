@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
@@ -21,6 +22,27 @@ inline const std::string exponentPrompt =
 inline const std::string repeatQuestion =
     "SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio";
 inline const std::string endQuestion = "SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ";
+
+// The closing prompt after a failure or a break at the terminal.
+inline const std::string closingPrompt = "Hit any key to return to system";
+
+// A failure report line: the message, the module and a code location whose
+// digits vary from build to build.
+inline std::string reportPattern(std::string_view message) {
+  return std::string(message) + " in module POWERMOD at address [0-9A-F]{4}:[0-9A-F]{4}";
+}
+
+// Redirected output split at its CR LF line ends; the part after the last one
+// is the last element ("" when the output ends with a line end).
+inline std::vector<std::string> outputLines(const std::string& output) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(output.substr(start, end - start));
+  }
+  lines.push_back(output.substr(start));
+  return lines;
+}
 
 // The time line: its number, in the program's number format, varies.
 inline constexpr const char* timeLinePattern =

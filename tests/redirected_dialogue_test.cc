@@ -12,18 +12,6 @@
 namespace e2e {
 namespace {
 
-// The output split at its CR LF line ends; the part after the last one is
-// the last element ("" when the output ends with a line end).
-std::vector<std::string> linesOf(const std::string& output) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(output.substr(start, end - start));
-  }
-  lines.push_back(output.substr(start));
-  return lines;
-}
-
 class RedirectedDialogueTest : public testing::TestWithParam<InputSource> {};
 
 TEST_P(RedirectedDialogueTest, WholeCycleOfTwoToTheHundred) {
@@ -70,7 +58,7 @@ TEST_P(RedirectedDialogueTest, WholeCycleOfTwoToTheHundred) {
       " ? ",
       "",  // the output ends with the line end of the repeat answer
   };
-  const std::vector<std::string> lines = linesOf(result.output);
+  const std::vector<std::string> lines = outputLines(result.output);
   for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
     if (expected[i] == timeLine) {
       EXPECT_TRUE(std::regex_match(lines[i], std::regex(timeLinePattern)))

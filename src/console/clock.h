@@ -5,8 +5,9 @@
 namespace console {
 
 // ((h × 60 + m) × 60 + s) × 100 + c, divided by 100 in double precision and
-// rounded to the nearest float. Exact inputs: h 0..23, m 0..59, s 0..59,
-// c 0..99; the count stays below 2^23, so only the final rounding loses.
+// rounded to the nearest float. The count (below 8,640,000) and the
+// quotient are exact or correctly rounded in double, so only the final
+// rounding to float loses.
 float timeOfDayFrom(int hours, int minutes, int seconds, int hundredths);
 
 // The local time of day now.

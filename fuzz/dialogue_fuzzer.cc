@@ -1,0 +1,120 @@
+// The whole dialogue with redirected input, on any bytes: the input's
+// first byte chooses where the output goes (bit 0: the screen model, or a
+// redirected stream); the rest is the standard input, read from a file.
+// Every run ends, through ProgramExit, with the normal end (0), a break
+// (130) or a failure report whose exit status is its number; never with a
+// crash, a hang, a floating-point trap or a sanitizer report. On a stream
+// the output ends as the ending says: the failure report's line, or
+// "*Break*". Runs are kept small (at most 200 input bytes) so that each
+// stays quick whatever cycles it asks for.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "bignum/limb_stores.h"
+#include "console/console.h"
+#include "console/failure.h"
+#include "console/output.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/stream_keys.h"
+#include "console/terminal.h"
+#include "dialogue/driver.h"
+#include "dialogue/operand_entry.h"
+#include "fuzz_support.h"
+
+namespace {
+
+// A file holding the input, as with `powermod < file`.
+int inputFile(std::string_view bytes) {
+  const int fd = memfd_create("input", 0);
+  if (fd < 0) fuzz::fault("no memfd");
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fuzz::fault("short write");
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// The variables that a run of the program starts with: every limb store
+// zero and the operands empty. (The dialogue's other texts are its own;
+// each is assigned before it is read.)
+void startAsTheProgramDoes() {
+  bignum::clearLimbStores();
+  dialogue::baseText = console::Text();
+  dialogue::exponentText = console::Text();
+  dialogue::baseDigits.clear();
+  dialogue::baseValue = dialogue::baseLength = 0;
+  dialogue::exponentValue = dialogue::exponentLength = 0;
+}
+
+// The dialogue as the program runs it: with the traps on, a failure
+// reported, and the program's end taken as its exit status.
+int runDialogue() {
+  try {
+    try {
+      fuzz::ProgramTraps traps;
+      dialogue::runCalculator();
+    } catch (const console::Failure& failure) {
+      console::failureReport(failure);
+    }
+  } catch (const console::ProgramExit& exit) {
+    return exit.status;
+  }
+  fuzz::fault("the dialogue returned");
+}
+
+bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// "<message> in module POWERMOD at address SSSS:OOOO" and a line end, at the end.
+void checkEndsWithReport(const std::string& output, int status) {
+  const std::string head = std::string("\r\n") + std::string(console::failureMessage(status)) +
+                           " in module POWERMOD at address ";
+  const std::size_t tail = 4 + 1 + 4 + 2;
+  const std::size_t at = output.rfind(head);
+  if (at == std::string::npos || at + head.size() + tail != output.size()) fuzz::fault("no failure report at the end");
+  const std::string_view location(output.data() + at + head.size(), tail);
+  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    if (!isUpperHex(location[i])) fuzz::fault("the code location is not hexadecimal");
+  }
+  if (location[4] != ':' || location.substr(9) != "\r\n") fuzz::fault("the code location is malformed");
+}
+
+void checkEnding(const std::string& output, int status) {
+  if (status == 0) return;
+  if (status == console::breakExitStatus) {
+    if (!output.ends_with("*Break*")) fuzz::fault("a break without \"*Break*\" at the end");
+    return;
+  }
+  checkEndsWithReport(output, status);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1 || size > 200) return -1;
+  const bool toScreen = data[0] & 1;
+  const int fd = inputFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  int status;
+  std::string output;
+  {
+    console::Terminal terminal(fd, -1);
+    console::StreamKeySource keys(terminal);
+    console::Screen screen;
+    console::StreamOutput stream;
+    console::Console console(screen, keys, nullptr, toScreen ? nullptr : &stream);
+    console::installConsole(&console);
+    startAsTheProgramDoes();
+    status = runDialogue();
+    console::installConsole(nullptr);
+    output = stream.pending();
+  }
+  close(fd);
+
+  static const std::set<int> statuses = {0, 5, 6, 13, 14, 62, console::breakExitStatus};
+  if (!statuses.contains(status)) fuzz::fault("exit status %d", status);
+  if (!toScreen) checkEnding(output, status);
+  return 0;
+}
