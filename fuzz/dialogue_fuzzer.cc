@@ -5,7 +5,9 @@
 // (130) or a failure report whose exit status is its number; never with a
 // crash, a hang, a floating-point trap or a sanitizer report. On a stream
 // the output ends as the ending says: the failure report's line, or
-// "*Break*". Runs are kept small (at most 200 input bytes) so that each
+// "*Break*", and every result it shows for a whole x and q that can be
+// read from it has the digits of x^q (GMP) in the display's groups. Runs are
+// kept small (at most 200 input bytes) so that each
 // stays quick whatever cycles it asks for.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "bignum/limb_stores.h"
+#include "bignum/testing/gmp_digits.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/output.h"
@@ -26,6 +29,7 @@
 #include "dialogue/driver.h"
 #include "dialogue/operand_entry.h"
 #include "fuzz_support.h"
+#include "shown_result.h"
 
 namespace {
 
@@ -82,6 +86,24 @@ void checkEndsWithReport(const std::string& output, int status) {
   if (location[4] != ':' || location.substr(9) != "\r\n") fuzz::fault("the code location is malformed");
 }
 
+bool isPlainNumber(std::string_view text, std::size_t longest) {
+  return !text.empty() && text.size() <= longest && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// x is the typed digits, or, for an x written otherwise (1E3, &H10, 12.),
+// the value that the instructions show when it has at most 15 digits and
+// so is exact.
+void checkResults(const std::string& output) {
+  for (const hardening::ShownResult& result : hardening::shownResults(output)) {
+    const bool typedAsDigits = isPlainNumber(result.base, 300);
+    if (!(typedAsDigits || isPlainNumber(result.value, 15)) || !isPlainNumber(result.exponent, 9)) continue;
+    const std::string& x = typedAsDigits ? result.base : result.value;
+    const std::string digits = bignum::gmpPowerDigits(x, std::stoul(result.exponent));
+    const std::string problem = hardening::groupsProblem(result.groups, digits);
+    if (!problem.empty()) fuzz::fault("%s ^ %s: %s", result.base.c_str(), result.exponent.c_str(), problem.c_str());
+  }
+}
+
 void checkEnding(const std::string& output, int status) {
   if (status == 0) return;
   if (status == console::breakExitStatus) {
@@ -115,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::set<int> statuses = {0, 5, 6, 13, 14, 62, console::breakExitStatus};
   if (!statuses.contains(status)) fuzz::fault("exit status %d", status);
-  if (!toScreen) checkEnding(output, status);
+  if (!toScreen) {
+    checkEnding(output, status);
+    checkResults(output);
+  }
   return 0;
 }

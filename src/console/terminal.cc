@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace console {
 
@@ -216,6 +217,7 @@ bool Terminal::enter() {
     taken.raw = rawModeOf(taken.saved);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
     if (tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
+    typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
   terminalTaken = true;
   installHandlers();
@@ -249,7 +251,25 @@ TerminalSize Terminal::size() const {
   return TerminalSize{};
 }
 
+// Keys typed before the start went through the terminal's own line
+// editing: with ICRNL each Enter arrived as a line feed, which in raw mode
+// would read as Ctrl+J. They are read at once, while that is known, and
+// each such line feed is taken as the Enter it was.
+std::string Terminal::typeAheadOfCookedInput(const termios& cooked) {
+  std::string bytes;
+  pollfd input{inputFd_, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+    const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  if ((cooked.c_lflag & ICANON) && (cooked.c_iflag & ICRNL)) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+  return bytes;
+}
+
 bool Terminal::waitForInput(int timeoutMs) {
+  if (!typedBeforeStart_.empty()) return true;
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
   if (poll(fds, 2, timeoutMs) <= 0) return false;  // timeout, or a signal came in
   if (fds[1].revents & POLLIN) drainWakePipe();
@@ -258,6 +278,7 @@ bool Terminal::waitForInput(int timeoutMs) {
 }
 
 std::optional<std::string> Terminal::readInput() {
+  if (!typedBeforeStart_.empty()) return std::exchange(typedBeforeStart_, {});
   char buffer[4096];
   for (;;) {
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
@@ -269,6 +290,7 @@ std::optional<std::string> Terminal::readInput() {
 }
 
 void Terminal::discardInput() {
+  typedBeforeStart_.clear();
   if (inputIsTerminal_) tcflush(inputFd_, TCIFLUSH);
 }
 

@@ -15,6 +15,8 @@
 // One Terminal exists at a time: the signal handlers share its state.
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,8 +77,11 @@ class Terminal {
   bool takeRedraw();
 
  private:
+  std::string typeAheadOfCookedInput(const termios& cooked);
+
   int inputFd_;
   int outputFd_;
+  std::string typedBeforeStart_;  // read at enter(), handed out first
   bool inputIsTerminal_;
   bool outputIsTerminal_;
 };

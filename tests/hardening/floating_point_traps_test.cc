@@ -1,1 +1,176 @@
+// The floating-point traps of the program (invalid operation, division by
+// zero, overflow) never fire on a valid input: the engine, the number
+// format, the size estimate and the clock run here with the traps on, as in
+// the program, over their extreme inputs. A trap does not kill the test:
+// a SIGFPE handler jumps back and the case fails with the signal's code.
+// The inputs that must fail end with their failure, raised as such.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cfenv>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "bignum/decimal_conversion.h"
+#include "bignum/engine.h"
+#include "bignum/limb_stores.h"
+#include "bignum/testing/gmp_digits.h"
+#include "console/clock.h"
+#include "console/failure.h"
+#include "console/floating_point.h"
+#include "console/number_format.h"
+#include "console/number_parse.h"
+#include "console/text_store.h"
+#include "dialogue/size_estimate.h"
+#include "display/closing_summary.h"
+
+namespace hardening {
+namespace {
+
+sigjmp_buf trapExit;
+volatile sig_atomic_t trapCode = 0;
+
+void onTrap(int, siginfo_t* info, void*) {
+  trapCode = info->si_code;
+  siglongjmp(trapExit, 1);
+}
+
+// Runs `body` with the program's traps on; the si_code of the SIGFPE when
+// one fired. (After a trap the frames of `body` are abandoned.)
+std::optional<int> trapIn(const std::function<void()>& body) {
+  struct sigaction handler {}, previous {};
+  handler.sa_sigaction = onTrap;
+  handler.sa_flags = SA_SIGINFO;
+  sigemptyset(&handler.sa_mask);
+  sigaction(SIGFPE, &handler, &previous);
+  std::fenv_t saved;
+  std::fegetenv(&saved);
+  std::optional<int> trapped;
+  if (sigsetjmp(trapExit, 1) == 0) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    console::enableFloatingPointTraps();
+    body();
+  } else {
+    trapped = trapCode;
+  }
+  std::fesetenv(&saved);
+  sigaction(SIGFPE, &previous, nullptr);
+  return trapped;
+}
+
+#define EXPECT_NO_TRAP(body) EXPECT_EQ(trapIn([&] { body; }), std::nullopt)
+
+std::optional<console::FailureCode> failureOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const console::Failure& failure) {
+    return failure.code;
+  }
+  return std::nullopt;
+}
+
+// x^q by the engine from x's digits, as the dialogue runs it.
+std::string enginePower(const std::string& digits, double q) {
+  bignum::clearLimbStores();
+  bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
+  bignum::bitCount = bignum::binaryDigitsOfExponent(q);
+  bignum::exponentiate();
+  return bignum::limbDigits(std::span<const double>(bignum::resultLimbs, bignum::resultTop + 1));
+}
+
+TEST(TrapsNeverFire, InTheEngineAtTheLimits) {
+  const struct {
+    const char* x;
+    double q;
+    unsigned long gmpExponent;  // 1^q is computed by GMP as 1^0
+  } cases[] = {
+      {"2", 46506, 46506},                                           // 14,000 digits
+      {"9999999", 2000, 2000},                                       // the largest limbs, 14,000 digits
+      {"10000000", 2000, 2000},                                      // 10^14000: 14,001 digits
+      {"9999999999999999999999999999999999999999", 350, 350},        // 40 digits
+      {"0000000000000000000000000000000000000002", 1000, 1000},      // zero limbs at the top
+      {"3", 8192, 8192},                                             // q a power of two
+      {"3", 8191, 8191},                                             // q all ones
+      {"1", 1e308, 0},                                               // 1024 binary digits
+      {"1", std::numeric_limits<double>::max(), 0},
+  };
+  for (const auto& c : cases) {
+    std::string digits;
+    EXPECT_NO_TRAP(digits = enginePower(c.x, c.q)) << c.x << " ^ " << c.q;
+    EXPECT_EQ(digits, bignum::gmpPowerDigits(c.x, c.gmpExponent)) << c.x << " ^ " << c.q;
+  }
+}
+
+TEST(TrapsNeverFire, InTheNumberFormatOfAnyFiniteDouble) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e15, 1e16, 1e-16, 1.5e-17, 1e100, 1e-100,
+                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                9999999999999999.0, 0.99999999999999995, 86399.9921875};
+  std::mt19937_64 random(1);
+  while (values.size() < 20000) {
+    const std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (double value : values) {
+    std::optional<console::FailureCode> failure;
+    EXPECT_NO_TRAP(failure = failureOf([&] { console::textToNumber(console::Text(console::formatNumber(value))); }))
+        << value;
+    // Only the 16 digits of a value next to the largest double lie beyond it.
+    if (failure) {
+      EXPECT_EQ(*failure, console::FailureCode::overflow) << value;
+      EXPECT_GT(std::fabs(value), 1.7976931348623e308) << value;
+    }
+  }
+  EXPECT_EQ(console::textStore().bytesInUse(), 0);
+}
+
+TEST(TrapsNeverFire, InTheSizeEstimate) {
+  const double large = std::numeric_limits<double>::max();
+  const double xs[] = {1, 2, 10, 9999999, 1e7, 1e16, 1e300, large, std::numeric_limits<double>::denorm_min(), 0.5};
+  const double qs[] = {1, 2, 46506, 1e10, 1e300, 1e306, large};
+  for (double x : xs) {
+    for (double q : qs) {
+      std::optional<console::FailureCode> failure;
+      EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, q); })) << x << " ^ " << q;
+      // log10(x) × q beyond a double is "Overflow"; below that it is an estimate.
+      const long double product = std::log10(static_cast<long double>(x)) * q;
+      const bool beyond = std::fabs(product) > static_cast<long double>(large);
+      EXPECT_EQ(failure, beyond ? std::optional(console::FailureCode::overflow) : std::nullopt) << x << " ^ " << q;
+    }
+  }
+  for (double x : {0.0, -0.0, -1.0, -large}) {
+    std::optional<console::FailureCode> failure;
+    EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, 2); })) << x;
+    EXPECT_EQ(failure, console::FailureCode::illegalFunctionCall) << x;
+  }
+}
+
+TEST(TrapsNeverFire, InTheClock) {
+  EXPECT_NO_TRAP({
+    for (int second = 0; second < 86400; ++second) {
+      for (int hundredths = 0; hundredths < 100; hundredths += 11) {
+        console::timeOfDayFrom(second / 3600, second / 60 % 60, second % 60, hundredths);
+      }
+    }
+  });
+  EXPECT_NO_TRAP({
+    display::takeClockStart();
+    display::takeClockStop();
+  });
+  EXPECT_GE(display::elapsedSeconds, 0);
+  const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
+  double acrossMidnight = 0;
+  EXPECT_NO_TRAP(acrossMidnight = display::secondsBetween(lastReading, console::timeOfDayFrom(0, 0, 0, 5)));
+  EXPECT_GT(acrossMidnight, 0);
+}
+
+}  // namespace
+}  // namespace hardening

@@ -45,7 +45,8 @@
 #endif
 #endif
 #ifdef HARDENING_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (declared by hand: g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace hardening {
@@ -218,11 +219,13 @@ class SimulatedUser : public console::KeySource {
     static constexpr std::string_view again[] = {"s", "S", " s", "S ", "\"s\""};
     static constexpr std::string_view stop[] = {"", "n", "no", "ss"};
     const bool last = cyclesChecked_ + 1 == cycleCount;
+    // The last cycle is checked here, while the store still holds the
+    // answer of the one before, as at every x prompt.
+    if (last) finishCycle();
     const std::string_view line = last ? stop[pick(0, static_cast<int>(std::size(stop)) - 1)]
                                        : again[pick(0, static_cast<int>(std::size(again)) - 1)];
     current_.answer = std::string(console::takeTextItem(line).value());
     type(line);
-    if (last) finishCycle();
   }
 
   void waitBetweenGroups() {
@@ -262,9 +265,10 @@ class SimulatedUser : public console::KeySource {
     output_.empty();
   }
 
-  // At the next x prompt the store holds the texts kept from this cycle:
-  // x, q, the choice and the answer as typed, and the display's own texts,
-  // which have the same length in every cycle.
+  // At the next x prompt the store holds the texts kept from this cycle
+  // (x, q, the choice and the answer as typed) and the display's own
+  // texts, which have the same length in every cycle; the first cycle has
+  // set each of them.
   void checkStore() {
     const int kept = footprint(current_.base) + footprint(current_.exponent) + footprint(current_.choice) +
                      footprint(current_.answer);

@@ -10,6 +10,7 @@ constexpr std::string_view crlf = "\r\n";
 const std::string headerStart = std::string("\r\n\r\n") + std::string(31, ' ');
 constexpr std::string_view headerEnd = "=\r\n\r\n";
 constexpr std::string_view countLine = "\r\n\r\n cifre di ";
+constexpr std::string_view valueStart = " valore completo di";
 
 std::string withoutLineEnds(std::string_view text) {
   std::string joined;
@@ -23,6 +24,17 @@ std::string withoutLineEnds(std::string_view text) {
   return joined;
 }
 
+// The number after " valore completo di" in the last instructions before
+// `header`, without its blanks.
+std::string valueBefore(std::string_view output, std::size_t header) {
+  const std::size_t start = output.rfind(valueStart, header);
+  if (start == std::string_view::npos) return {};
+  const std::string rest = withoutLineEnds(output.substr(start + valueStart.size(), header - start));
+  const std::size_t first = rest.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return rest.substr(first, rest.find(' ', first) - first);
+}
+
 bool allDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -33,6 +45,7 @@ std::vector<ShownResult> shownResults(std::string_view output) {
   std::vector<ShownResult> results;
   std::size_t at = 0;
   while ((at = output.find(headerStart, at)) != std::string_view::npos) {
+    const std::string value = valueBefore(output, at);
     at += headerStart.size();
     const std::size_t end = output.find(headerEnd, at);
     if (end == std::string_view::npos) break;
@@ -44,7 +57,7 @@ std::vector<ShownResult> shownResults(std::string_view output) {
     if (power == std::string::npos || groupsEnd == std::string_view::npos) break;
     std::string exponent = header.substr(power + 3);
     if (exponent.ends_with(' ')) exponent.pop_back();
-    results.push_back(ShownResult{header.substr(0, power), exponent,
+    results.push_back(ShownResult{value, header.substr(0, power), exponent,
                                   withoutLineEnds(output.substr(groupsAt, groupsEnd - groupsAt))});
     at = groupsEnd;
   }

@@ -1,6 +1,7 @@
 // The results that a dialogue with redirected output shows, read back from
-// the bytes it wrote: the header "<31 blanks>x ^ q =" and the groups below
-// it, up to the closing count line. Used by the long run and the dialogue
+// the bytes it wrote: x's value in the instructions ("... valore completo
+// di x ^ q"), the header "<31 blanks>x ^ q =" and the groups below it, up to
+// the closing count line. Used by the long run and the dialogue
 // fuzz target to check every digit.
 #pragma once
 
@@ -11,6 +12,7 @@
 namespace hardening {
 
 struct ShownResult {
+  std::string value;     // x as the instructions show it, in the number format
   std::string base;      // x as the header shows it (as typed)
   std::string exponent;  // q as the header shows it, in the number format
   std::string groups;    // the groups with their blanks, line ends removed

@@ -8,7 +8,8 @@ namespace {
 // The redirected output of one cycle from the choice prompt to the count
 // line, for x typed as `base` and q = 3.
 std::string cycleOutput(const std::string& base, const std::string& groupLines) {
-  return "? \r\n\r\n" + std::string(31, ' ') + base + " ^ 3 =\r\n\r\n" + groupLines + "\r\n\r\n cifre di " + base +
+  return " se si vuole vedere tutto in una volta il valore completo di\r\n 1.234567890123457D+19 ^ 3 \r\n"
+         " battere solo il tasto Invio\r\n\r\n? \r\n\r\n" + std::string(31, ' ') + base + " ^ 3 =\r\n\r\n" + groupLines + "\r\n\r\n cifre di " + base +
          " ^ 3 : 58 \r\n";
 }
 
@@ -18,6 +19,7 @@ TEST(ShownResults, ReadsTheHeaderAndJoinsTheGroupLines) {
                   "      18 8167637 2353657 7724902 6574942 4677022 1987012 2486089 7069000 ");
   const std::vector<ShownResult> results = shownResults(output + output);
   ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[1].value, "1.234567890123457D+19");
   EXPECT_EQ(results[1].base, "12345678901234567890");
   EXPECT_EQ(results[1].exponent, "3");
   EXPECT_EQ(groupsProblem(results[1].groups, "1881676372353657772490265749424677022198701224860897069000"), "");
