@@ -10,7 +10,9 @@ constexpr std::string_view crlf = "\r\n";
 const std::string headerStart = std::string("\r\n\r\n") + std::string(31, ' ');
 constexpr std::string_view headerEnd = "=\r\n\r\n";
 constexpr std::string_view countLine = "\r\n\r\n cifre di ";
-constexpr std::string_view valueStart = " valore completo di";
+// The instruction line that shows x as a number. It starts a line, which
+// no echo of a typed entry does, so a typed text cannot be taken for it.
+constexpr std::string_view valueStart = "\r\n se si vuole vedere tutto in una volta il valore completo di";
 
 std::string withoutLineEnds(std::string_view text) {
   std::string joined;
@@ -24,7 +26,7 @@ std::string withoutLineEnds(std::string_view text) {
   return joined;
 }
 
-// The number after " valore completo di" in the last instructions before
+// The number after "valore completo di" in the last instructions before
 // `header`, without its blanks.
 std::string valueBefore(std::string_view output, std::size_t header) {
   const std::size_t start = output.rfind(valueStart, header);
