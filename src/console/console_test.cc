@@ -5,35 +5,14 @@
 #include <string>
 
 #include "console/program_end.h"
+#include "console/testing/console_fixture.h"
 
 namespace console {
 namespace {
 
-// A console over the screen model, or over a redirected stream, with keys
-// from a script.
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public fixtures::ConsoleFixture {
  protected:
-  void useStream() {
-    console_.emplace(screen_, keys_, nullptr, &stream_);
-    installConsole(&*console_);
-  }
-  void SetUp() override {
-    console_.emplace(screen_, keys_, nullptr, nullptr);
-    installConsole(&*console_);
-  }
-  void TearDown() override { installConsole(nullptr); }
-
-  std::string row(int r) const {
-    std::string text;
-    for (int c = 1; c <= Screen::columnCount; ++c) text += static_cast<char>(screen_.cell(r, c).character);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
   void moveTo(int column) { screen_.moveCursor(screen_.cursorRow(), column); }
-
-  Screen screen_;
-  ScriptedKeySource keys_;
-  StreamOutput stream_;
-  std::optional<Console> console_;
 };
 
 TEST_F(ConsoleTest, ItemThatDoesNotFitStartsTheNextLineWhole) {

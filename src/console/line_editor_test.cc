@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/program_end.h"
+#include "console/testing/console_fixture.h"
 
 namespace console {
 namespace {
@@ -284,27 +285,17 @@ void PrintTo(const WatchedKeySource::Sight& s, std::ostream* os) {
 
 using Sight = WatchedKeySource::Sight;
 
-class EditLineTest : public ::testing::Test {
+class EditLineTest : public fixtures::ConsoleFixture {
  protected:
   void SetUp() override {
-    console_.emplace(screen_, keys_, nullptr, nullptr);
-    installConsole(&*console_);
-    console_->setForeground(15);
+    ConsoleFixture::SetUp();
+    useKeys(watched_);
+    installed().setForeground(15);
   }
-  void TearDown() override { installConsole(nullptr); }
 
-  void useStream() {
-    console_.emplace(screen_, keys_, nullptr, &stream_);
-    installConsole(&*console_);
-  }
   std::string edit(const Keys& keys) {
-    keys_.push(keys);
-    return editLine(*console_);
-  }
-  std::string row(int r) const {
-    std::string text;
-    for (int c = 1; c <= Screen::columnCount; ++c) text += static_cast<char>(screen_.cell(r, c).character);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    watched_.push(keys);
+    return editLine(installed());
   }
   void fillRow(int r, char character) {
     const Cell cell{static_cast<std::uint8_t>(character), 7};
@@ -312,10 +303,7 @@ class EditLineTest : public ::testing::Test {
   }
   Sight cursor() const { return {screen_.cursorRow(), screen_.cursorColumn(), screen_.cursorShape()}; }
 
-  Screen screen_;
-  WatchedKeySource keys_{screen_};
-  StreamOutput stream_;
-  std::optional<Console> console_;
+  WatchedKeySource watched_{screen_};
 };
 
 TEST_F(EditLineTest, TypedCharactersAppearAtTheCursorInTheCurrentColour) {
@@ -327,7 +315,7 @@ TEST_F(EditLineTest, TypedCharactersAppearAtTheCursorInTheCurrentColour) {
   const std::vector<Sight> expected = {
       {1, 5, CursorShape::underline}, {1, 6, CursorShape::underline},
       {1, 7, CursorShape::underline}, {1, 8, CursorShape::underline}};
-  EXPECT_EQ(keys_.sights(), expected);
+  EXPECT_EQ(watched_.sights(), expected);
   EXPECT_EQ(cursor(), (Sight{1, 8, CursorShape::hidden}));  // no line end of its own
 }
 
@@ -337,7 +325,7 @@ TEST_F(EditLineTest, CursorIsABlockInInsertMode) {
       {1, 1, CursorShape::underline}, {1, 2, CursorShape::underline}, {1, 3, CursorShape::underline},
       {1, 2, CursorShape::underline}, {1, 2, CursorShape::block},     {1, 3, CursorShape::block},
       {1, 2, CursorShape::underline}};
-  EXPECT_EQ(keys_.sights(), expected);
+  EXPECT_EQ(watched_.sights(), expected);
   EXPECT_EQ(row(1), "axb");
   EXPECT_EQ(cursor(), (Sight{1, 2, CursorShape::hidden}));  // Enter leaves it at the edit position
 }
@@ -356,21 +344,21 @@ TEST_F(EditLineTest, EscBlanksTheFieldAndReturnsToItsStart) {
   screen_.moveCursor(3, 10);
   EXPECT_EQ(edit(typed("123") + esc + enter), "");
   EXPECT_EQ(row(3), "");
-  EXPECT_EQ(keys_.sights().back(), (Sight{3, 10, CursorShape::underline}));
+  EXPECT_EQ(watched_.sights().back(), (Sight{3, 10, CursorShape::underline}));
 }
 
 TEST_F(EditLineTest, FieldStartsOnTheNextRowWhenThePromptFilledTheRow) {
-  for (int i = 0; i < Screen::columnCount; ++i) console_->output().placeCharacter('p');
+  for (int i = 0; i < Screen::columnCount; ++i) installed().output().placeCharacter('p');
   ASSERT_EQ(screen_.cursorColumn(), 81);
   edit(typed("x") + enter);
   EXPECT_EQ(row(2), "x");
-  EXPECT_EQ(keys_.sights().front(), (Sight{2, 1, CursorShape::underline}));
+  EXPECT_EQ(watched_.sights().front(), (Sight{2, 1, CursorShape::underline}));
 }
 
 TEST_F(EditLineTest, FieldStartingBelowTheWindowScrollsIt) {
   fillRow(1, 'a');
   screen_.moveCursor(24, 1);
-  for (int i = 0; i < Screen::columnCount; ++i) console_->output().placeCharacter('p');
+  for (int i = 0; i < Screen::columnCount; ++i) installed().output().placeCharacter('p');
   edit(typed("x") + enter);
   EXPECT_EQ(row(23), std::string(80, 'p'));
   EXPECT_EQ(row(24), "x");
@@ -389,7 +377,7 @@ TEST_F(EditLineTest, FieldRunsOverRowsAndScrollsTheWindowAtRow24) {
   EXPECT_EQ(row(23), std::string(80, '2'));
   EXPECT_EQ(row(24), std::string(10, '3'));
   EXPECT_EQ(row(25), std::string(80, 'z'));
-  const std::vector<Sight>& sights = keys_.sights();
+  const std::vector<Sight>& sights = watched_.sights();
   EXPECT_EQ(sights[10], (Sight{24, 1, CursorShape::underline}));  // across the row end
   EXPECT_EQ(sights[100], (Sight{24, 11, CursorShape::underline}));
   EXPECT_EQ(sights[101], (Sight{22, 71, CursorShape::underline}));  // Home: the field's start, moved up
@@ -407,9 +395,9 @@ TEST_F(EditLineTest, InsertionThatPushesTheLineBelowRow24ScrollsFirst) {
 TEST_F(EditLineTest, LineEndingInColumn80LeavesTheRowFull) {
   const std::string line(80, 'x');
   edit(typed(line) + enter);
-  EXPECT_EQ(keys_.sights().back(), (Sight{2, 1, CursorShape::underline}));  // where the next would go
+  EXPECT_EQ(watched_.sights().back(), (Sight{2, 1, CursorShape::underline}));  // where the next would go
   EXPECT_EQ(cursor(), (Sight{1, 81, CursorShape::hidden}));
-  console_->output().lineEnd();
+  installed().output().lineEnd();
   EXPECT_EQ(screen_.cursorRow(), 2);  // no empty row
 }
 
@@ -417,8 +405,8 @@ TEST_F(EditLineTest, CursorMovesBackAcrossTheRowEnd) {
   screen_.moveCursor(1, 79);
   edit(typed("abcd") + left + left + left + enter);
   EXPECT_EQ(row(2), "cd");
-  EXPECT_EQ(keys_.sights()[6], (Sight{2, 1, CursorShape::underline}));
-  EXPECT_EQ(keys_.sights()[7], (Sight{1, 80, CursorShape::underline}));
+  EXPECT_EQ(watched_.sights()[6], (Sight{2, 1, CursorShape::underline}));
+  EXPECT_EQ(watched_.sights()[7], (Sight{1, 80, CursorShape::underline}));
 }
 
 TEST_F(EditLineTest, RedirectedOutputGetsTheFinishedLineOnly) {
@@ -429,7 +417,7 @@ TEST_F(EditLineTest, RedirectedOutputGetsTheFinishedLineOnly) {
 }
 
 TEST_F(EditLineTest, BreakShowsTheWholeLineThenTheBreakReport) {
-  for (char c : std::string_view("x: ")) console_->output().placeCharacter(static_cast<std::uint8_t>(c));
+  for (char c : std::string_view("x: ")) installed().output().placeCharacter(static_cast<std::uint8_t>(c));
   try {
     edit(typed("12") + home + ctrlC + typed("ahead"));
     FAIL();

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "console/testing/console_fixture.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -44,29 +45,7 @@ TEST(TakeTextItemTest, OneItemPerLine) {
   for (const ItemCase& c : cases) EXPECT_EQ(takeTextItem(c.line), c.item) << "line [" << c.line << "]";
 }
 
-class InputTextTest : public ::testing::Test {
- protected:
-  void SetUp() override { install(nullptr); }
-  void TearDown() override { installConsole(nullptr); }
-
-  void install(StreamOutput* stream) {
-    console_.emplace(screen_, keys_, nullptr, stream);
-    installConsole(&*console_);
-  }
-  void type(std::string_view text) {
-    for (char c : text) keys_.push(KeyEvent::character(static_cast<std::uint8_t>(c)));
-  }
-  std::string row(int r) const {
-    std::string text;
-    for (int c = 1; c <= Screen::columnCount; ++c) text += static_cast<char>(screen_.cell(r, c).character);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
-  Screen screen_;
-  ScriptedKeySource keys_;
-  StreamOutput stream_;
-  std::optional<Console> console_;
-};
+class InputTextTest : public fixtures::ConsoleFixture {};
 
 TEST_F(InputTextTest, ItemWithoutItsBlanksAndTheCursorBehindTheTypedText) {
   type("  12345  \r");
@@ -93,8 +72,8 @@ TEST_F(InputTextTest, PromptIsPlacedWithoutTheLineFitRule) {
 }
 
 TEST_F(InputTextTest, UnacceptableLineIsAskedAgainWithThePromptAtColumn1) {
-  console_->output().placeCharacter(' ');
-  console_->output().placeCharacter(' ');
+  installed().output().placeCharacter(' ');
+  installed().output().placeCharacter(' ');
   type("1,000\r7\r");
   EXPECT_EQ(inputText("x: ", false, false).view(), "7");
   EXPECT_EQ(row(1), "  x: 1,000");
@@ -127,14 +106,14 @@ TEST_F(InputTextTest, ItemThatDoesNotFitTheTextStoreIsAskedAgain) {
 }
 
 TEST_F(InputTextTest, RedirectedOutputReadsAsTheScreenWould) {
-  install(&stream_);
+  useStream();
   type("1,2\r3\r");
   EXPECT_EQ(inputText("x: ", false, true).view(), "3");
   EXPECT_EQ(stream_.pending(), "x: 1,2\r\n\r\nRedo from start\r\nx: 3\r\n");
 }
 
 TEST_F(InputTextTest, EndOfTheInputDuringAnEntryFails) {
-  install(&stream_);
+  useStream();
   try {
     inputText("x: ", false, false);
     FAIL();

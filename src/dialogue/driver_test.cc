@@ -9,7 +9,7 @@
 #include "bignum/limb_stores.h"
 #include "console/failure.h"
 #include "console/program_end.h"
-#include "display/testing/console_fixture.h"
+#include "console/testing/console_fixture.h"
 
 namespace dialogue {
 namespace {
@@ -25,7 +25,7 @@ struct Ending {
   console::FailureCode failure{};
 };
 
-class DriverTest : public display::testing::ConsoleFixture {
+class DriverTest : public console::fixtures::ConsoleFixture {
  protected:
   Ending runToTheEnd() {
     try {

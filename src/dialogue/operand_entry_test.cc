@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/testing/console_fixture.h"
+#include "console/testing/console_fixture.h"
 
 namespace dialogue {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 const std::string xPrompt = "  INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
 const std::string qPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
 
-class OperandEntryTest : public display::testing::ConsoleFixture {};
+class OperandEntryTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(OperandEntryTest, AcceptedPairLeavesTheQLineOpen) {
   type("2\r10\r");

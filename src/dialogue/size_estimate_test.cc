@@ -7,7 +7,7 @@
 
 #include "console/failure.h"
 #include "dialogue/operand_entry.h"
-#include "display/testing/console_fixture.h"
+#include "console/testing/console_fixture.h"
 
 namespace dialogue {
 namespace {
@@ -80,7 +80,7 @@ TEST(EstimateResultSizeTest, NonPositiveXAndProductsBeyondADoubleFail) {
   EXPECT_GT(estimateResultSize(10, std::numeric_limits<double>::max()).raw, maxResultDigits);
 }
 
-class CheckResultSizeTest : public display::testing::ConsoleFixture {
+class CheckResultSizeTest : public console::fixtures::ConsoleFixture {
  protected:
   // The q prompt line as operand entry leaves it: open behind the text.
   SizeVerdict checkAfterEntry(double x, double q) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "display/testing/console_fixture.h"
+#include "console/testing/console_fixture.h"
 
 namespace display {
 namespace {
 
 using console::Text;
 
-class ClosingSummaryTest : public testing::ConsoleFixture {};
+class ClosingSummaryTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
   console::printText("     126 7650600 2282294 0149670 3205376");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bignum/limb_stores.h"
-#include "display/testing/console_fixture.h"
+#include "console/testing/console_fixture.h"
 
 namespace display {
 namespace {
@@ -27,7 +27,7 @@ const std::vector<double> twoTo100 = {126, 7650600, 2282294, 149670, 3205376};
 const std::vector<double> twoTo300 = {2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,
                                       3614044, 9354381, 2997633, 3670618, 3397376};
 
-class ResultDisplayTest : public testing::ConsoleFixture {};
+class ResultDisplayTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(ResultDisplayTest, TwoToTheHundredLineByLineWithColours) {
   setResult(twoTo100);
