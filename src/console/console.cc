@@ -22,7 +22,7 @@ void printItem(TextView item, LineEnding ending) {
   const int used = output.column() - 1;
   const int length = static_cast<int>(item.size());
   if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
-  for (char character : item) output.placeCharacter(static_cast<std::uint8_t>(character));
+  output.placeText(item);
   if (ending == endLine) output.lineEnd();
 }
 

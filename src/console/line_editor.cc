@@ -212,7 +212,7 @@ void closeEntry(Console& console, std::optional<EditField>& field, const LineEdi
     field->leaveCursor(editor.position(), static_cast<int>(editor.line().size()));
     return;
   }
-  for (char character : editor.line()) console.output().placeCharacter(static_cast<std::uint8_t>(character));
+  console.output().placeText(editor.line());
 }
 
 }  // namespace

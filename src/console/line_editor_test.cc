@@ -417,7 +417,7 @@ TEST_F(EditLineTest, RedirectedOutputGetsTheFinishedLineOnly) {
 }
 
 TEST_F(EditLineTest, BreakShowsTheWholeLineThenTheBreakReport) {
-  for (char c : std::string_view("x: ")) installed().output().placeCharacter(static_cast<std::uint8_t>(c));
+  installed().output().placeText("x: ");
   try {
     edit(typed("12") + home + ctrlC + typed("ahead"));
     FAIL();

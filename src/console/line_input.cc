@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view leadingSpace = " \t\n";
 
-void placeText(Output& output, std::string_view text) {
-  for (char character : text) output.placeCharacter(static_cast<std::uint8_t>(character));
-}
-
 std::optional<std::string_view> takeQuotedItem(std::string_view rest) {
   const std::size_t closing = rest.find('"');
   if (closing == std::string_view::npos) return rest;
@@ -47,8 +43,8 @@ std::optional<std::string_view> takeTextItem(std::string_view line) {
 Text inputText(TextView prompt, bool withQuestionMark, bool lineEndAfterEntry) {
   Console& con = console();
   for (;;) {
-    placeText(con.output(), prompt);
-    if (withQuestionMark) placeText(con.output(), "? ");
+    con.output().placeText(prompt);
+    if (withQuestionMark) con.output().placeText("? ");
     const std::string line = editLine(con);
     if (lineEndAfterEntry) con.output().lineEnd();
     const std::optional<std::string_view> item = takeTextItem(line);

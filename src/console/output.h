@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -18,6 +19,9 @@ class Output {
   // it is at most 81; in a redirected stream it grows with the line.
   virtual int column() const = 0;
   virtual void placeCharacter(std::uint8_t character) = 0;  // in currentAttribute
+  void placeText(std::string_view text) {
+    for (char character : text) placeCharacter(static_cast<std::uint8_t>(character));
+  }
   virtual void lineEnd() = 0;
 
   // The operating system's console output of the failure report.
