@@ -257,12 +257,10 @@ TerminalSize Terminal::size() const {
 // each such line feed is taken as the Enter it was.
 std::string Terminal::typeAheadOfCookedInput(const termios& cooked) {
   std::string bytes;
-  pollfd input{inputFd_, POLLIN, 0};
-  char buffer[4096];
-  while (poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
-    const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
-    if (count <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
+  while (waitForInput(0)) {
+    const std::optional<std::string> chunk = readInput();
+    if (!chunk || chunk->empty()) break;
+    bytes += *chunk;
   }
   if ((cooked.c_lflag & ICANON) && (cooked.c_iflag & ICRNL)) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
   return bytes;
