@@ -49,9 +49,8 @@ Console::Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, Stre
 
 void Console::setForeground(int colour) {
   if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
-  foreground_ = colour;
   const int background = 0;
-  attribute_ = static_cast<std::uint8_t>(background % 8 * 16 + foreground_ % 16 + (foreground_ >= 16 ? 128 : 0));
+  attribute_ = static_cast<std::uint8_t>(background % 8 * 16 + colour % 16 + (colour >= 16 ? 128 : 0));
 }
 
 void Console::clearScreen() {

@@ -68,7 +68,6 @@ class Console {
   TerminalScreen* terminal_;
   StreamOutput* redirected_;
   bool interactive_ = false;
-  int foreground_ = 7;
   std::uint8_t attribute_ = 7;
   ScreenOutput screenOutput_{screen_, attribute_};
 };
