@@ -7,6 +7,8 @@
 #include <csignal>
 #include <limits>
 
+#include "console/testing/floating_point_traps_on.h"
+
 namespace console {
 namespace {
 
@@ -33,16 +35,7 @@ TEST(FloatingPointTrapsDeathTest, OverflowAndDivisionRaiseSigfpe) {
 // The traps are on, as in the program; a fault in the suspension kills the
 // test process with SIGFPE.
 class FloatingPointTrapsOn : public testing::Test {
- protected:
-  void SetUp() override {
-    std::fegetenv(&saved_);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    enableFloatingPointTraps();
-  }
-  void TearDown() override { std::fesetenv(&saved_); }
-
- private:
-  std::fenv_t saved_;
+  fixtures::FloatingPointTrapsOn traps_;
 };
 
 TEST_F(FloatingPointTrapsOn, SuspensionMasksTrapsAndRestoresThem) {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
-#include "console/floating_point.h"
+#include "console/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -14,15 +13,7 @@ namespace {
 
 // The program formats with the floating-point traps on.
 class NumberFormatTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::fegetenv(&saved_);
-    enableFloatingPointTraps();
-  }
-  void TearDown() override { std::fesetenv(&saved_); }
-
- private:
-  std::fenv_t saved_;
+  fixtures::FloatingPointTrapsOn traps_;
 };
 
 TEST_F(NumberFormatTest, Forms) {

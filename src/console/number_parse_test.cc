@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
 
-#include "console/floating_point.h"
 #include "console/number_format.h"
+#include "console/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -19,15 +18,8 @@ namespace {
 // test leaves the text store as it found it (the working copy released).
 class NumberParseTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::fegetenv(&saved_);
-    enableFloatingPointTraps();
-    ASSERT_EQ(textStore().bytesInUse(), 0);
-  }
-  void TearDown() override {
-    std::fesetenv(&saved_);
-    EXPECT_EQ(textStore().bytesInUse(), 0);
-  }
+  void SetUp() override { ASSERT_EQ(textStore().bytesInUse(), 0); }
+  void TearDown() override { EXPECT_EQ(textStore().bytesInUse(), 0); }
 
   static double read(std::string_view text) { return textToNumber(Text(text)); }
 
@@ -42,7 +34,7 @@ class NumberParseTest : public testing::Test {
   }
 
  private:
-  std::fenv_t saved_;
+  fixtures::FloatingPointTrapsOn traps_;
 };
 
 bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -53,7 +53,6 @@ std::optional<int> trapIn(const std::function<void()>& body) {
   std::fegetenv(&saved);
   std::optional<int> trapped;
   if (sigsetjmp(trapExit, 1) == 0) {
-    std::feclearexcept(FE_ALL_EXCEPT);
     console::enableFloatingPointTraps();
     body();
   } else {

@@ -14,7 +14,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cfenv>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -26,13 +25,13 @@
 #include "bignum/testing/gmp_digits.h"
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/floating_point.h"
 #include "console/key_source.h"
 #include "console/line_input.h"
 #include "console/number_format.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 #include "dialogue/driver.h"
 #include "shown_result.h"
@@ -310,18 +309,15 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   console::installConsole(&console);
   bignum::clearLimbStores();
 
-  std::fenv_t saved;
-  std::fegetenv(&saved);
   std::optional<int> status;
   try {
-    console::enableFloatingPointTraps();  // a trap kills the test with SIGFPE
+    const console::fixtures::FloatingPointTrapsOn traps;  // a trap kills the test with SIGFPE
     dialogue::runCalculator();
   } catch (const console::ProgramExit& exit) {
     status = exit.status;
   } catch (const console::Failure& failure) {
     ADD_FAILURE() << "failure " << static_cast<int>(failure.code) << "\n" << user.transcript();
   }
-  std::fesetenv(&saved);
   console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);
