@@ -31,6 +31,7 @@ int adjustedTop(const double* product, int candidate) {
   return product[candidate] == 0 ? candidate - 1 : candidate;
 }
 
+// powerLimbs = powerLimbs², by the chain from the bottom.
 void squarePower() {
   if (2 * powerTop + 1 >= squareCapacity) powerTop = topWithoutZeroLimbs(powerLimbs, powerTop);
   assert(2 * powerTop + 1 < squareCapacity);
@@ -39,6 +40,7 @@ void squarePower() {
   std::copy_n(squareScratch, powerTop + 1, powerLimbs);
 }
 
+// resultLimbs = resultLimbs × powerLimbs, by the chain from the bottom.
 void multiplyResult() {
   if (powerTop + resultTop + 1 >= productCapacity) {
     resultTop = topWithoutZeroLimbs(resultLimbs, resultTop);
@@ -47,6 +49,20 @@ void multiplyResult() {
   assert(powerTop + resultTop + 1 < productCapacity);
   multiplyLimbs(limbsUpTo(resultLimbs, resultTop), limbsUpTo(powerLimbs, powerTop), productScratch);
   resultTop = adjustedTop(productScratch, powerTop + resultTop + 1);
+  std::copy_n(productScratch, resultTop + 1, resultLimbs);
+}
+
+// resultLimbs = resultLimbs², by the chain from the top.
+void squareResult() {
+  squareLimbs(limbsUpTo(resultLimbs, resultTop), squareScratch);
+  resultTop = adjustedTop(squareScratch, 2 * resultTop + 1);
+  std::copy_n(squareScratch, resultTop + 1, resultLimbs);
+}
+
+// resultLimbs = resultLimbs × x, by the chain from the top.
+void multiplyResultByBase() {
+  multiplyLimbs(limbsUpTo(resultLimbs, resultTop), limbsUpTo(baseLimbs, baseTop), productScratch);
+  resultTop = adjustedTop(productScratch, resultTop + baseTop + 1);
   std::copy_n(productScratch, resultTop + 1, resultLimbs);
 }
 
@@ -63,6 +79,27 @@ int binaryDigitsOfExponent(double q) {
 }
 
 void exponentiate() {
+  if (baseTop == 0 || baseLimbs[baseTop] != 0) {
+    exponentiateFromTheTop();
+  } else {
+    exponentiateFromTheBottom();
+  }
+}
+
+// With a non-zero top limb, a product of numbers with top indices a and b
+// has its highest non-zero limb at a + b or a + b + 1, so lowering the
+// candidate top once gives that limb, and each top index stays within the
+// capacities: x^q has at most 2001 limbs, and so has every partial power.
+void exponentiateFromTheTop() {
+  std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
+  resultTop = baseTop;
+  for (int digit = bitCount - 2; digit >= 0; --digit) {
+    squareResult();
+    if (exponentBits[digit] != 0) multiplyResultByBase();
+  }
+}
+
+void exponentiateFromTheBottom() {
   std::copy_n(baseLimbs, baseTop + 1, powerLimbs);
   std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
   powerTop = baseTop;

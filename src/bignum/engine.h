@@ -1,5 +1,9 @@
 // The exponentiation engine: x^q by binary square-and-multiply over the
-// binary digits of q, least significant first, on the limb stores.
+// binary digits of q, on the limb stores. Two chains give the same limbs and
+// top index: from the top digit down (square the result, multiply it by x
+// for each 1 digit), which does less work, and from the lowest digit up
+// (square a running power, multiply it into the result for each 1 digit),
+// whose top indices a base with zero limbs at its top depends on.
 #pragma once
 
 namespace bignum {
@@ -11,11 +15,21 @@ namespace bignum {
 int binaryDigitsOfExponent(double q);
 
 // From baseLimbs/baseTop and exponentBits/bitCount, leaves x^q in
-// resultLimbs(0..resultTop) and x^(2^(bitCount − 1)) in powerLimbs(0..powerTop).
-// Each product's top index is lowered once when its highest limb is 0, so a
-// base with zero limbs at its top keeps zero limbs at the top of its powers;
-// only when a product would not fit its store are those zero limbs dropped
-// first. Prints nothing. Precondition: x^q has at most 14,001 digits.
+// resultLimbs(0..resultTop), by the chain from the top when the base's top
+// limb is not 0 (or it has one limb) and by the chain from the bottom
+// otherwise. Prints nothing. Precondition: x^q has at most 14,001 digits.
 void exponentiate();
+
+// The chain from the top digit down. Every top index it sets is that of the
+// highest non-zero limb, as the other chain's are for such a base.
+// Precondition: the base's top limb is not 0, or baseTop is 0.
+void exponentiateFromTheTop();
+
+// The chain from the lowest digit up, which also leaves x^(2^(bitCount − 1))
+// in powerLimbs(0..powerTop). Each product's top index is lowered once when
+// its highest limb is 0, so a base with zero limbs at its top keeps zero
+// limbs at the top of its powers; only when a product would not fit its
+// store are those zero limbs dropped first.
+void exponentiateFromTheBottom();
 
 }  // namespace bignum

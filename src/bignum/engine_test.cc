@@ -21,12 +21,13 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// One calculation as the dialogue runs it, on cleared stores.
-void computePower(const std::string& digits, double q) {
+// One calculation as the dialogue runs it, on cleared stores, by the
+// engine's choice of chain or by the one given.
+void computePower(const std::string& digits, double q, void (*chain)() = exponentiate) {
   clearLimbStores();
   baseTop = textToLimbs(digits, baseLimbs);
   binaryDigitsOfExponent(q);
-  exponentiate();
+  chain();
 }
 
 std::vector<double> limbVector(std::span<const double> limbs) { return {limbs.begin(), limbs.end()}; }
@@ -112,8 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
   computePower("2", 46506);
   EXPECT_EQ(resultTop, 1999);
-  EXPECT_EQ(powerTop, 1409);
   EXPECT_EQ(limbDigits(resultVector()), gmpPowerDigits("2", 46506));
+  computePower("2", 46506, exponentiateFromTheBottom);
+  EXPECT_EQ(resultTop, 1999);
+  EXPECT_EQ(powerTop, 1409);
 }
 
 // Bases of one and more limbs, with zero limbs at the top, and exponents at
@@ -150,7 +153,20 @@ std::vector<std::pair<std::string, double>> samplePairs() {
   return pairs;
 }
 
-// The fast engine leaves the same limbs and tops as the plain steps, for
+// The chains of the engine, each with the bases it takes.
+struct Chain {
+  const char* name;
+  void (*run)();
+  bool takesZeroTopLimbs;
+  bool leavesThePower;  // x^(2^(bitCount − 1)) in powerLimbs, as the plain steps
+};
+const Chain chains[] = {{"engine's choice", exponentiate, true, false},
+                        {"from the top", exponentiateFromTheTop, false, false},
+                        {"from the bottom", exponentiateFromTheBottom, true, true}};
+
+bool hasZeroTopLimb(const std::string& digits) { return digits.size() > 7 && digits[0] == '0'; }
+
+// Each chain leaves the same result limbs and top as the plain steps, for
 // every sample pair that the reference's stores hold (those as large as the
 // program's, which include every pair the original stores hold).
 TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
@@ -158,11 +174,16 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
   int compared = 0;
   for (const auto& [digits, q] : samplePairs()) {
     if (!reference.run(digits, q)) continue;
-    SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
-    computePower(digits, q);
-    EXPECT_EQ(bitCount, reference.bitCount());
-    EXPECT_THAT(resultVector(), ElementsAreArray(limbVector(reference.result())));
-    EXPECT_THAT(powerVector(), ElementsAreArray(limbVector(reference.power())));
+    for (const Chain& chain : chains) {
+      if (hasZeroTopLimb(digits) && !chain.takesZeroTopLimbs) continue;
+      SCOPED_TRACE(testing::Message() << digits << " ^ " << q << " " << chain.name);
+      computePower(digits, q, chain.run);
+      EXPECT_EQ(bitCount, reference.bitCount());
+      EXPECT_THAT(resultVector(), ElementsAreArray(limbVector(reference.result())));
+      if (chain.leavesThePower) {
+        EXPECT_THAT(powerVector(), ElementsAreArray(limbVector(reference.power())));
+      }
+    }
     ++compared;
   }
   EXPECT_GT(compared, 600);

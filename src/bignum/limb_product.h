@@ -1,27 +1,41 @@
-// Exact products of limb numbers (base 10^7, each limb a whole number
-// 0..9,999,999 held in a double): the kernels of the exponentiation engine.
-// Both write every limb of the product, the top one too even when it is 0,
-// so their limbs equal those of the schoolbook product over the same limbs.
+// Exact products of limb numbers for the engine: the schoolbook kernels for
+// short operands, the transform product from the measured crossover on, and
+// the schoolbook product again for a transform product that fails its
+// rounding check. Either way every limb of the product is written, the top
+// one too even when it is 0.
 #pragma once
 
 #include <span>
 
-#include "bignum/limb_stores.h"
+#include "bignum/column_carries.h"
+#include "bignum/transform_product.h"
 
 namespace bignum {
 
-// The most limbs a product may have: as many as a product store holds.
-inline constexpr int maxProductLimbs = productCapacity;
+// The method whose limbs a product holds.
+enum class ProductMethod { schoolbook, transform };
 
-// Writes the a.size() + b.size() limbs of a × b into the front of `product`.
-// Preconditions: a and b are non-empty and hold limbs; a.size() + b.size()
-// is at most maxProductLimbs and at most product.size(); `product` overlaps
-// neither operand.
-void multiplyLimbs(std::span<const double> a, std::span<const double> b,
-                   std::span<double> product);
+// When to take the transform: a square of at least squareCrossover limbs, a
+// product whose shorter operand has at least productCrossover limbs; and the
+// tolerance of the transform's rounding check.
+struct ProductRule {
+  int squareCrossover;
+  int productCrossover;
+  double tolerance;
+};
 
-// Writes the 2 × a.size() limbs of a × a into the front of `square`, forming
-// each cross product once. Preconditions as for multiplyLimbs with b = a.
-void squareLimbs(std::span<const double> a, std::span<double> square);
+// Measured with powermod_bench (the README's Performance section).
+inline constexpr ProductRule measuredRule{90, 60, roundingTolerance};
+
+// Writes the a.size() + b.size() limbs of a × b into the front of `product`
+// and tells how they were formed. Preconditions: a and b are non-empty and
+// hold limbs; a.size() + b.size() is at most maxColumnSums and at most
+// product.size(); `product` overlaps neither operand.
+ProductMethod multiplyLimbs(std::span<const double> a, std::span<const double> b,
+                            std::span<double> product, const ProductRule& rule = measuredRule);
+
+// The same for a × a, into the front of `square`.
+ProductMethod squareLimbs(std::span<const double> a, std::span<double> square,
+                          const ProductRule& rule = measuredRule);
 
 }  // namespace bignum

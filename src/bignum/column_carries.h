@@ -1,0 +1,27 @@
+// Column sums: the digit products of a limb product added up per position
+// (column) without carrying, each a whole number below 2^53 held in a
+// double, and the carry steps that turn them into limbs of base 10^7.
+#pragma once
+
+#include "bignum/limb_stores.h"
+
+namespace bignum {
+
+// The most column sums a product may have: as many as a product store holds
+// limbs. Arrays of sums need one element more, which a carry step writes.
+inline constexpr int maxColumnSums = productCapacity;
+
+// One carry step over sums[0 .. count): each sum keeps its remainder modulo
+// 10^7 and passes its quotient to the sum above it (sums[count] included).
+// Afterwards every sum is below 10^7 + 2^53 / 10^7 < 10^9 plus what it held
+// above it before. Precondition: every sum is at most 2^53, count is at most
+// maxColumnSums.
+void carryStep(double* sums, int count);
+
+// Turns sums[0 .. count), each at most 2^53, into the `count` limbs of the
+// number they add up to, in `limbs` (which may be `sums` itself). Writes
+// sums[count] too. Precondition: that number is below 10^(7·count), and
+// sums[count] is 0.
+void sumsToLimbs(double* sums, int count, double* limbs);
+
+}  // namespace bignum

@@ -1,0 +1,30 @@
+// Regrouping between limbs of seven decimal digits (base 10^7) and the small
+// digits of four (base 10^4) over which the transform product works: four
+// limbs hold 28 decimal digits, which are seven small digits.
+#pragma once
+
+#include <span>
+
+namespace bignum {
+
+inline constexpr int limbsPerGroup = 4;
+inline constexpr int digitsPerGroup = 7;
+
+// The small digits that `limbCount` limbs need: ⌈7·limbCount / 4⌉. The ones
+// limbsToDigits writes beyond them are 0.
+int smallDigitCount(int limbCount);
+
+// Writes the small digits of the limbs, least significant first, in whole
+// groups: 7·⌈limbs.size() / 4⌉ of them. Precondition: every limb is a whole
+// number 0..9,999,999.
+void limbsToDigits(std::span<const double> limbs, double* digits);
+
+// Sets sums[0 .. 4·⌈limbCount / 4⌉) to column sums of base 10^7 whose number
+// is Σ coefficients[k]·10^(4k), taking the coefficients from 0 to
+// coefficientCount − 1 and treating the others as 0. Precondition: every
+// coefficient is a whole number from 0 to 2^38 (2.7·10^11), so that every
+// sum stays below 2^53 (see the .cc).
+void digitSumsToColumnSums(const double* coefficients, int coefficientCount, double* sums,
+                           int limbCount);
+
+}  // namespace bignum

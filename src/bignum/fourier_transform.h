@@ -1,0 +1,27 @@
+// The complex discrete Fourier transform of a power-of-two length, on split
+// arrays of real and imaginary parts, as the fast products use it: the
+// forward transform leaves the frequencies in bit-reversed order and the
+// inverse takes that order back, so a pointwise product in between needs no
+// reordering.
+#pragma once
+
+#include <complex>
+
+namespace bignum {
+
+inline constexpr int maxTransformLength = 2048;
+
+// Replaces x(0 .. n − 1) = re + i·im by X(k) = Σ x(j)·e^(−2πi·jk/n), with
+// X(k) stored at the index whose log2(n) binary digits are those of k reversed.
+// Precondition: n is a power of two from 1 to maxTransformLength.
+void forwardTransform(double* re, double* im, int n);
+
+// Undoes forwardTransform up to the factor n: from X in bit-reversed order,
+// leaves n·x in natural order. Precondition as for forwardTransform.
+void inverseTransform(double* re, double* im, int n);
+
+// e^(2πi·k/n), rounded to the nearest double in each part from a value
+// computed in extended precision: |error| ≤ 2^−53·(1 + 2^−9).
+std::complex<double> unitRoot(long k, long n);
+
+}  // namespace bignum

@@ -1,0 +1,216 @@
+#include "bignum/transform_product.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+
+#include "bignum/digit_groups.h"
+#include "bignum/fourier_transform.h"
+#include "bignum/kernel_clones.h"
+
+// The method. The operands become polynomials x and y in t = 10^4 whose
+// coefficients are their small digits (0..9999): na and nb of them, so the
+// product x·y has T = na + nb − 1 coefficients, each the whole number
+// Σ x(j)·y(k − j). With M the least power of two for which T ≤ 2M, x·y is
+// found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
+// r + i·s for the low and high halves r and s of the 2M coefficients. In
+// t = ω·u with ω = e^(iπ/2M) (so ω^M = i) the remainder modulo t^M − i is a
+// cyclic product of length M in u, which a transform of length M computes:
+//
+//   z(j) = (x(j) + i·x(j + M))·ω^j, the same for y;   Z = F z, Y = F y;
+//   r(j) + i·s(j) = (F* (Z·Y))(j) · ω^−j / M.
+//
+// The real parts give coefficients 0..M − 1, the imaginary parts M..2M − 1.
+// The weighting packs two real coefficients into each complex point, so the
+// transform is half as long as a real product of 2M points would need.
+//
+// The error bound. u = 2^−53 is the unit roundoff, γn = n·u / (1 − n·u).
+// Every twiddle factor and weight is a unit root rounded from an extended
+// precision value: |ŵ − w| ≤ μ = u·(1 + 2^−9). After Higham (Accuracy and
+// Stability of Numerical Algorithms, 2nd ed., Theorem 24.2), a radix-2
+// transform of length M = 2^L computed with such twiddles has
+// ‖F̂z − Fz‖₂ ≤ εF·‖Fz‖₂ with εF = L·η / (1 − L·η), η = μ + γ4·(√2 + μ):
+// each level's rounding, an addition and a rotation by a twiddle, changes
+// its output by at most η times its norm. The radix-4 stages of
+// fourier_transform.cc round less than two such levels (two additions and
+// one rotation by the one rounded factor w^m per output: 2u + μ + √2·γ2 < 2η),
+// and so do their inverses; fused multiply-adds, where the compiler forms
+// them, keep the bound of each real part of a rotation, γ2·(|a·c| + |b·d|).
+//
+// A weighting or an unweighting multiplies by a rounded unit root:
+// relative error εw = μ + √2·γ2·(1 + μ). With ‖·‖ the Euclidean norm,
+// ‖z‖ = ‖x‖ and |Z(k)| ≤ ‖x‖₁, and the same for y. Following the errors
+// through the forward transforms (α = εF + εw each, relative to √M·‖x‖),
+// the pointwise product (√2·γ2) and the inverse transform (εF), every
+// computed coefficient differs from the exact one by at most
+//
+//   K·(3·εF + 2·εw + √2·γ2)·(1 + 10^−12) + √2·εw·M·9999²,
+//   K = max(‖x‖·‖y‖₁, ‖x‖₁·‖y‖) ≤ 9999² · max(√na·nb, na·√nb)
+//     ≤ 9999² · (2 / 3√3) · (na + nb)^(3/2).
+//
+// The largest transform is M = 2048 (L = 11): a product of at most
+// maxColumnSums = 2151 limbs has at most 3765 small digits, and
+// na + nb ≤ 2M + 1 = 4097. There η = 7.393e−16, εF = 8.132e−15,
+// εw = 4.253e−16, K ≤ 1.0092e13, and the bound is
+//
+//   1.0092e13 · 2.5561e−14 + 1.2e−4 ≤ 0.259 < 1/2,
+//
+// so every coefficient rounds to the exact whole number, with a margin of
+// 0.24. (For M = 1024 the bound is 0.084.) In practice the errors are a
+// few thousandths; roundingTolerance stands between the bound and 1/2, and a
+// coefficient beyond it means that the arithmetic did not behave as assumed
+// (another rounding mode, flushed subnormals, a faulty build): the product
+// is then refused, and the caller forms it by schoolbook.
+//
+// Exactness after the rounding. Each coefficient is a whole number from 0 to
+// min(na, nb)·9999² < 1883 · 10^8 < 2^38, which digitSumsToColumnSums
+// requires; the column sums it forms are below 2^53, which sumsToLimbs
+// requires.
+
+namespace bignum {
+namespace {
+
+static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
+              "the longest transform holds the small digits of the largest product");
+
+// The weights ω^j = e^(iπj / 2M), j < M, of every length M, the table of
+// length M from M − 1 on.
+struct Weights {
+  double re[2 * maxTransformLength];
+  double im[2 * maxTransformLength];
+
+  Weights() {
+    for (int length = 1; length <= maxTransformLength; length *= 2) {
+      for (int j = 0; j < length; ++j) {
+        const std::complex<double> w = unitRoot(j, 4L * length);
+        re[length - 1 + j] = w.real();
+        im[length - 1 + j] = w.imag();
+      }
+    }
+  }
+};
+
+const Weights weights;
+
+// Work space: the two transforms, the small digits of an operand and then
+// the rounded coefficients, and the column sums of the product.
+alignas(64) double firstRe[maxTransformLength];
+alignas(64) double firstIm[maxTransformLength];
+alignas(64) double secondRe[maxTransformLength];
+alignas(64) double secondIm[maxTransformLength];
+alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
+alignas(64) double columnSums[maxColumnSums + limbsPerGroup + 1];
+
+// The least power of two M with 2M ≥ count.
+int transformLength(int count) {
+  int length = 1;
+  while (2 * length < count) length *= 2;
+  return length;
+}
+
+// z(j) = (x(j) + i·x(j + M))·ω^j from the small digits x of the limbs.
+KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* __restrict wr,
+                                const double* __restrict wi, double* __restrict re,
+                                double* __restrict im, int length) {
+  for (int j = 0; j < length; ++j) {
+    const double low = digits[j], high = digits[j + length];
+    re[j] = low * wr[j] - high * wi[j];
+    im[j] = low * wi[j] + high * wr[j];
+  }
+}
+
+void loadOperand(std::span<const double> limbs, int length, double* re, double* im) {
+  limbsToDigits(limbs, smallDigits);
+  const int written = digitsPerGroup * ((static_cast<int>(limbs.size()) + limbsPerGroup - 1) / limbsPerGroup);
+  if (written < 2 * length) std::fill(smallDigits + written, smallDigits + 2 * length, 0.0);
+  weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
+  forwardTransform(re, im, length);
+}
+
+// (re, im) *= (otherRe, otherIm), pointwise.
+KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict im,
+                                     const double* __restrict otherRe,
+                                     const double* __restrict otherIm, int length) {
+  for (int k = 0; k < length; ++k) {
+    const double r = re[k] * otherRe[k] - im[k] * otherIm[k];
+    im[k] = re[k] * otherIm[k] + im[k] * otherRe[k];
+    re[k] = r;
+  }
+}
+
+// (re, im) = (re, im)², pointwise.
+KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im, int length) {
+  for (int k = 0; k < length; ++k) {
+    const double r = re[k] * re[k] - im[k] * im[k];
+    im[k] = 2 * re[k] * im[k];
+    re[k] = r;
+  }
+}
+
+// Adding and taking away 1.5·2^52 rounds a double of magnitude below 2^51 to
+// the nearest whole number (ties to even), in any instruction set.
+constexpr double roundingShift = 6755399441055744.0;
+
+// Undoes the weights and the factor M, rounds each coefficient into
+// `coefficients` (the real parts first, then the imaginary ones) and returns
+// the largest distance of a coefficient from its rounded value.
+KERNEL_CLONES double roundCoefficients(const double* __restrict re, const double* __restrict im,
+                                       const double* __restrict wr, const double* __restrict wi,
+                                       double* __restrict coefficients, int length) {
+  const double scale = 1.0 / length;  // a power of two: exact
+  double distance = 0;
+  for (int j = 0; j < length; ++j) {
+    const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
+    const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
+    const double roundedLow = (low + roundingShift) - roundingShift;
+    const double roundedHigh = (high + roundingShift) - roundingShift;
+    distance = std::max(distance, std::max(std::fabs(low - roundedLow), std::fabs(high - roundedHigh)));
+    coefficients[j] = roundedLow;
+    coefficients[j + length] = roundedHigh;
+  }
+  return distance;
+}
+
+// From the inverse transform in (firstRe, firstIm) to the limbs of the
+// product, or false when the check fails.
+bool finishProduct(int coefficientCount, int length, int limbCount, double* limbs, double tolerance) {
+  inverseTransform(firstRe, firstIm, length);
+  const double distance = roundCoefficients(firstRe, firstIm, weights.re + length - 1,
+                                            weights.im + length - 1, smallDigits, length);
+  if (!(distance <= tolerance)) return false;
+  digitSumsToColumnSums(smallDigits, coefficientCount, columnSums, limbCount);
+  columnSums[limbCount] = 0;  // as every sum above the product's limbs
+  sumsToLimbs(columnSums, limbCount, limbs);
+  return true;
+}
+
+}  // namespace
+
+bool transformMultiply(std::span<const double> a, std::span<const double> b,
+                       std::span<double> product, double tolerance) {
+  const int limbCount = static_cast<int>(a.size() + b.size());
+  assert(!a.empty() && !b.empty() && limbCount <= maxColumnSums);
+  assert(static_cast<std::size_t>(limbCount) <= product.size());
+  const int coefficientCount = smallDigitCount(static_cast<int>(a.size())) +
+                               smallDigitCount(static_cast<int>(b.size())) - 1;
+  const int length = transformLength(coefficientCount);
+  loadOperand(a, length, firstRe, firstIm);
+  loadOperand(b, length, secondRe, secondIm);
+  multiplyPointwise(firstRe, firstIm, secondRe, secondIm, length);
+  return finishProduct(coefficientCount, length, limbCount, product.data(), tolerance);
+}
+
+bool transformSquare(std::span<const double> a, std::span<double> square, double tolerance) {
+  const int limbCount = static_cast<int>(2 * a.size());
+  assert(!a.empty() && limbCount <= maxColumnSums);
+  assert(static_cast<std::size_t>(limbCount) <= square.size());
+  const int coefficientCount = 2 * smallDigitCount(static_cast<int>(a.size())) - 1;
+  const int length = transformLength(coefficientCount);
+  loadOperand(a, length, firstRe, firstIm);
+  squarePointwise(firstRe, firstIm, length);
+  return finishProduct(coefficientCount, length, limbCount, square.data(), tolerance);
+}
+
+}  // namespace bignum

@@ -1,0 +1,33 @@
+// Exact products of limb numbers through a floating-point Fourier transform
+// of their digits in base 10^4: the kernels for the sizes above the
+// crossover. The rounding error of the transform is bounded in the .cc well
+// under the 1/2 that lets every coefficient be rounded to the right whole
+// number; a run-time check of the distance to the nearest whole number stands
+// guard, and a product that fails it is left to the caller to form again.
+#pragma once
+
+#include <span>
+
+#include "bignum/column_carries.h"
+
+namespace bignum {
+
+// The largest distance from a whole number that a rounded coefficient may
+// have: above the proved bound of the error (0.259), below the 1/2 where
+// rounding could pick the wrong number.
+inline constexpr double roundingTolerance = 0.3;
+
+// Writes the a.size() + b.size() limbs of a × b into the front of `product`
+// and returns true; or returns false when a coefficient of the inverse
+// transform lay farther than `tolerance` from a whole number, and `product`
+// then holds nothing of use. Preconditions: a and b are non-empty and hold
+// limbs; a.size() + b.size() is at most maxColumnSums and at most
+// product.size(); `product` overlaps neither operand.
+bool transformMultiply(std::span<const double> a, std::span<const double> b,
+                       std::span<double> product, double tolerance = roundingTolerance);
+
+// The same for a × a with one forward transform, into the front of `square`.
+bool transformSquare(std::span<const double> a, std::span<double> square,
+                     double tolerance = roundingTolerance);
+
+}  // namespace bignum
