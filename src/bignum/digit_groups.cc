@@ -1,7 +1,8 @@
 #include "bignum/digit_groups.h"
 
-#include <cmath>
 #include <cstdint>
+
+#include "bignum/kernel_clones.h"
 
 // Limbs L0..L3 of a group against its small digits d0..d6:
 //   d0 = L0 mod 10^4              d1 = ⌊L0 / 10^4⌋ + (L1 mod 10)·10^3
@@ -15,18 +16,23 @@
 namespace bignum {
 namespace {
 
-// ⌊c / 10^r⌋ for a whole c from 0 to 2^38 and r = 1 or 2: the double nearest
-// 10^−r lies above 10^−r, so the product is never below a whole quotient,
-// and its error (below 2^38 · 2^−52 · 10^−r) is far under the 10^−r that
-// separates the quotient from the next whole number.
-double quotientByTen(double c) { return std::floor(c * 0.1); }
-double quotientByHundred(double c) { return std::floor(c * 0.01); }
+// Adding and taking away 1.5·2^52 rounds a double of magnitude below 2^51 to
+// the nearest whole number, in any instruction set.
+constexpr double roundingShift = 6755399441055744.0;
+
+// ⌊c / 10⌋ and ⌊c / 100⌋ for a whole c from 0 to 2^38. The fraction of c / 10
+// is a whole number of tenths, of c / 100 of hundredths, and the computed
+// product differs from the exact quotient by less than 2^38 · 2^−52 · 0.2
+// < 10^−4; so the product less 0.45 (0.495) lies within 0.46 (0.496) of the
+// quotient's whole part, and rounds to it.
+double quotientByTen(double c) { return (c * 0.1 - 0.45 + roundingShift) - roundingShift; }
+double quotientByHundred(double c) { return (c * 0.01 - 0.495 + roundingShift) - roundingShift; }
 
 }  // namespace
 
 int smallDigitCount(int limbCount) { return (digitsPerGroup * limbCount + limbsPerGroup - 1) / limbsPerGroup; }
 
-void limbsToDigits(std::span<const double> limbs, double* digits) {
+KERNEL_CLONES void limbsToDigits(std::span<const double> limbs, double* digits) {
   const int count = static_cast<int>(limbs.size());
   for (int first = 0; first < count; first += limbsPerGroup) {
     std::uint32_t L[limbsPerGroup] = {};
@@ -49,12 +55,10 @@ void limbsToDigits(std::span<const double> limbs, double* digits) {
 // their limb, d3 and d5, are split so that their high parts go to the limb
 // above: d3·10^5 = (d3 mod 100)·10^5 + ⌊d3 / 100⌋·10^7 and
 // d5·10^6 = (d5 mod 10)·10^6 + ⌊d5 / 10⌋·10^7.
-void digitSumsToColumnSums(const double* coefficients, int coefficientCount, double* sums,
-                           int limbCount) {
+KERNEL_CLONES void digitSumsToColumnSums(const double* __restrict coefficients, double* __restrict sums,
+                                         int limbCount) {
   for (int first = 0; first < limbCount; first += limbsPerGroup) {
-    const int base = first / limbsPerGroup * digitsPerGroup;
-    double c[digitsPerGroup];
-    for (int k = 0; k < digitsPerGroup; ++k) c[k] = base + k < coefficientCount ? coefficients[base + k] : 0;
+    const double* c = coefficients + first / limbsPerGroup * digitsPerGroup;
     const double high3 = quotientByHundred(c[3]);
     const double high5 = quotientByTen(c[5]);
     sums[first] = c[0] + c[1] * 1e4;

@@ -20,11 +20,9 @@ int smallDigitCount(int limbCount);
 void limbsToDigits(std::span<const double> limbs, double* digits);
 
 // Sets sums[0 .. 4·⌈limbCount / 4⌉) to column sums of base 10^7 whose number
-// is Σ coefficients[k]·10^(4k), taking the coefficients from 0 to
-// coefficientCount − 1 and treating the others as 0. Precondition: every
+// is Σ coefficients[k]·10^(4k), k < 7·⌈limbCount / 4⌉. Precondition: every
 // coefficient is a whole number from 0 to 2^38 (2.7·10^11), so that every
 // sum stays below 2^53 (see the .cc).
-void digitSumsToColumnSums(const double* coefficients, int coefficientCount, double* sums,
-                           int limbCount);
+void digitSumsToColumnSums(const double* coefficients, double* sums, int limbCount);
 
 }  // namespace bignum

@@ -101,76 +101,138 @@ KERNEL_CLONES void inverseRadix2(double* __restrict re, double* __restrict im, i
   }
 }
 
-// The forward radix-4 stage of span s over n points. With t0 = a0 + a2,
-// t1 = a0 − a2, t2 = a1 + a3, t3 = −i·(a1 − a3) and w = e^(−2πi/4s), the
-// block (a0, a1, a2, a3) at offsets (j, j + s, j + 2s, j + 3s) becomes
+// A block of a radix-4 stage: the quarters q0..q3 of 4s points, each of s
+// complex points as real and imaginary parts.
+struct Quarters {
+  double* __restrict r0;
+  double* __restrict r1;
+  double* __restrict r2;
+  double* __restrict r3;
+  double* __restrict i0;
+  double* __restrict i1;
+  double* __restrict i2;
+  double* __restrict i3;
+};
+
+Quarters quartersOf(double* re, double* im, int block, int s) {
+  return {re + block, re + block + s, re + block + 2 * s, re + block + 3 * s,
+          im + block, im + block + s, im + block + 2 * s, im + block + 3 * s};
+}
+
+// The forward radix-4 butterfly of a block (j runs over its s points).
+// With t0 = a0 + a2, t1 = a0 − a2, t2 = a1 + a3, t3 = −i·(a1 − a3) and
+// w = e^(−2πi/4s), the quarters (a0, a1, a2, a3) become
 // (t0 + t2, (t0 − t2)·w^2j, (t1 + t3)·w^j, (t1 − t3)·w^3j).
-KERNEL_CLONES void forwardRadix4(double* __restrict re, double* __restrict im, int n, int s) {
-  const int offset = tableOffset(s);
-  const double* __restrict w1r = twiddles.radix4Re[0] + offset;
-  const double* __restrict w1i = twiddles.radix4Im[0] + offset;
-  const double* __restrict w2r = twiddles.radix4Re[1] + offset;
-  const double* __restrict w2i = twiddles.radix4Im[1] + offset;
-  const double* __restrict w3r = twiddles.radix4Re[2] + offset;
-  const double* __restrict w3i = twiddles.radix4Im[2] + offset;
-  for (int block = 0; block < n; block += 4 * s) {
-    double* __restrict r = re + block;
-    double* __restrict i = im + block;
-    for (int j = 0; j < s; ++j) {
-      const double t0r = r[j] + r[j + 2 * s], t0i = i[j] + i[j + 2 * s];
-      const double t1r = r[j] - r[j + 2 * s], t1i = i[j] - i[j + 2 * s];
-      const double t2r = r[j + s] + r[j + 3 * s], t2i = i[j + s] + i[j + 3 * s];
-      const double t3r = i[j + s] - i[j + 3 * s], t3i = r[j + 3 * s] - r[j + s];
-      double y1r = t0r - t2r, y1i = t0i - t2i;
-      double y2r = t1r + t3r, y2i = t1i + t3i;
-      double y3r = t1r - t3r, y3i = t1i - t3i;
-      rotate(y1r, y1i, w2r[j], w2i[j]);
-      rotate(y2r, y2i, w1r[j], w1i[j]);
-      rotate(y3r, y3i, w3r[j], w3i[j]);
-      r[j] = t0r + t2r;
-      i[j] = t0i + t2i;
-      r[j + s] = y1r;
-      i[j + s] = y1i;
-      r[j + 2 * s] = y2r;
-      i[j + 2 * s] = y2i;
-      r[j + 3 * s] = y3r;
-      i[j + 3 * s] = y3i;
-    }
+KERNEL_CLONES void forwardBlock(Quarters q, int s, const double* __restrict w1r,
+                                const double* __restrict w1i, const double* __restrict w2r,
+                                const double* __restrict w2i, const double* __restrict w3r,
+                                const double* __restrict w3i) {
+  for (int j = 0; j < s; ++j) {
+    const double t0r = q.r0[j] + q.r2[j], t0i = q.i0[j] + q.i2[j];
+    const double t1r = q.r0[j] - q.r2[j], t1i = q.i0[j] - q.i2[j];
+    const double t2r = q.r1[j] + q.r3[j], t2i = q.i1[j] + q.i3[j];
+    const double t3r = q.i1[j] - q.i3[j], t3i = q.r3[j] - q.r1[j];
+    double y1r = t0r - t2r, y1i = t0i - t2i;
+    double y2r = t1r + t3r, y2i = t1i + t3i;
+    double y3r = t1r - t3r, y3i = t1i - t3i;
+    rotate(y1r, y1i, w2r[j], w2i[j]);
+    rotate(y2r, y2i, w1r[j], w1i[j]);
+    rotate(y3r, y3i, w3r[j], w3i[j]);
+    q.r0[j] = t0r + t2r;
+    q.i0[j] = t0i + t2i;
+    q.r1[j] = y1r;
+    q.i1[j] = y1i;
+    q.r2[j] = y2r;
+    q.i2[j] = y2i;
+    q.r3[j] = y3r;
+    q.i3[j] = y3i;
   }
 }
 
-// Its inverse without the factor 4, the same steps backwards with the
+// Its inverse without the factor 4: the same steps backwards with the
 // conjugate twiddles.
-KERNEL_CLONES void inverseRadix4(double* __restrict re, double* __restrict im, int n, int s) {
+KERNEL_CLONES void inverseBlock(Quarters q, int s, const double* __restrict w1r,
+                                const double* __restrict w1i, const double* __restrict w2r,
+                                const double* __restrict w2i, const double* __restrict w3r,
+                                const double* __restrict w3i) {
+  for (int j = 0; j < s; ++j) {
+    double y1r = q.r1[j], y1i = q.i1[j];
+    double y2r = q.r2[j], y2i = q.i2[j];
+    double y3r = q.r3[j], y3i = q.i3[j];
+    rotate(y1r, y1i, w2r[j], -w2i[j]);
+    rotate(y2r, y2i, w1r[j], -w1i[j]);
+    rotate(y3r, y3i, w3r[j], -w3i[j]);
+    const double t0r = q.r0[j] + y1r, t0i = q.i0[j] + y1i;
+    const double t2r = q.r0[j] - y1r, t2i = q.i0[j] - y1i;
+    const double t1r = y2r + y3r, t1i = y2i + y3i;
+    const double t3r = y2r - y3r, t3i = y2i - y3i;  // −i·(a1 − a3), doubled
+    q.r0[j] = t0r + t1r;
+    q.i0[j] = t0i + t1i;
+    q.r2[j] = t0r - t1r;
+    q.i2[j] = t0i - t1i;
+    q.r1[j] = t2r - t3i;  // t2 + i·t3
+    q.i1[j] = t2i + t3r;
+    q.r3[j] = t2r + t3i;  // t2 − i·t3
+    q.i3[j] = t2i - t3r;
+  }
+}
+
+// The radix-4 stage of span 1, whose twiddles are all 1, over n points: the
+// butterflies of forwardBlock on four consecutive points at a time.
+KERNEL_CLONES void forwardSpanOne(double* __restrict re, double* __restrict im, int n) {
+  for (int k = 0; k < n; k += 4) {
+    const double t0r = re[k] + re[k + 2], t0i = im[k] + im[k + 2];
+    const double t1r = re[k] - re[k + 2], t1i = im[k] - im[k + 2];
+    const double t2r = re[k + 1] + re[k + 3], t2i = im[k + 1] + im[k + 3];
+    const double t3r = im[k + 1] - im[k + 3], t3i = re[k + 3] - re[k + 1];
+    re[k] = t0r + t2r;
+    im[k] = t0i + t2i;
+    re[k + 1] = t0r - t2r;
+    im[k + 1] = t0i - t2i;
+    re[k + 2] = t1r + t3r;
+    im[k + 2] = t1i + t3i;
+    re[k + 3] = t1r - t3r;
+    im[k + 3] = t1i - t3i;
+  }
+}
+
+// Its inverse without the factor 4, as inverseBlock.
+KERNEL_CLONES void inverseSpanOne(double* __restrict re, double* __restrict im, int n) {
+  for (int k = 0; k < n; k += 4) {
+    const double t0r = re[k] + re[k + 1], t0i = im[k] + im[k + 1];
+    const double t2r = re[k] - re[k + 1], t2i = im[k] - im[k + 1];
+    const double t1r = re[k + 2] + re[k + 3], t1i = im[k + 2] + im[k + 3];
+    const double t3r = re[k + 2] - re[k + 3], t3i = im[k + 2] - im[k + 3];
+    re[k] = t0r + t1r;
+    im[k] = t0i + t1i;
+    re[k + 2] = t0r - t1r;
+    im[k + 2] = t0i - t1i;
+    re[k + 1] = t2r - t3i;
+    im[k + 1] = t2i + t3r;
+    re[k + 3] = t2r + t3i;
+    im[k + 3] = t2i - t3r;
+  }
+}
+
+// The radix-4 stage of span s over n points, forward or inverse.
+void radix4Stage(double* re, double* im, int n, int s, bool inverse) {
+  if (s == 1) {
+    inverse ? inverseSpanOne(re, im, n) : forwardSpanOne(re, im, n);
+    return;
+  }
   const int offset = tableOffset(s);
-  const double* __restrict w1r = twiddles.radix4Re[0] + offset;
-  const double* __restrict w1i = twiddles.radix4Im[0] + offset;
-  const double* __restrict w2r = twiddles.radix4Re[1] + offset;
-  const double* __restrict w2i = twiddles.radix4Im[1] + offset;
-  const double* __restrict w3r = twiddles.radix4Re[2] + offset;
-  const double* __restrict w3i = twiddles.radix4Im[2] + offset;
+  const double* w1r = twiddles.radix4Re[0] + offset;
+  const double* w1i = twiddles.radix4Im[0] + offset;
+  const double* w2r = twiddles.radix4Re[1] + offset;
+  const double* w2i = twiddles.radix4Im[1] + offset;
+  const double* w3r = twiddles.radix4Re[2] + offset;
+  const double* w3i = twiddles.radix4Im[2] + offset;
   for (int block = 0; block < n; block += 4 * s) {
-    double* __restrict r = re + block;
-    double* __restrict i = im + block;
-    for (int j = 0; j < s; ++j) {
-      double y1r = r[j + s], y1i = i[j + s];
-      double y2r = r[j + 2 * s], y2i = i[j + 2 * s];
-      double y3r = r[j + 3 * s], y3i = i[j + 3 * s];
-      rotate(y1r, y1i, w2r[j], -w2i[j]);
-      rotate(y2r, y2i, w1r[j], -w1i[j]);
-      rotate(y3r, y3i, w3r[j], -w3i[j]);
-      const double t0r = r[j] + y1r, t0i = i[j] + y1i;
-      const double t2r = r[j] - y1r, t2i = i[j] - y1i;
-      const double t1r = y2r + y3r, t1i = y2i + y3i;
-      const double t3r = y2r - y3r, t3i = y2i - y3i;  // −i·(a1 − a3), doubled
-      r[j] = t0r + t1r;
-      i[j] = t0i + t1i;
-      r[j + 2 * s] = t0r - t1r;
-      i[j + 2 * s] = t0i - t1i;
-      r[j + s] = t2r - t3i;  // t2 + i·t3
-      i[j + s] = t2i + t3r;
-      r[j + 3 * s] = t2r + t3i;  // t2 − i·t3
-      i[j + 3 * s] = t2i - t3r;
+    const Quarters q = quartersOf(re, im, block, s);
+    if (inverse) {
+      inverseBlock(q, s, w1r, w1i, w2r, w2i, w3r, w3i);
+    } else {
+      forwardBlock(q, s, w1r, w1i, w2r, w2i, w3r, w3i);
     }
   }
 }
@@ -186,12 +248,12 @@ void forwardTransform(double* re, double* im, int n) {
     forwardRadix2(re, im, n / 2);
     span = n / 8;
   }
-  for (; span >= 1; span /= 4) forwardRadix4(re, im, n, span);
+  for (; span >= 1; span /= 4) radix4Stage(re, im, n, span, false);
 }
 
 void inverseTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
-  for (int span = 1; 4 * span <= n; span *= 4) inverseRadix4(re, im, n, span);
+  for (int span = 1; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 

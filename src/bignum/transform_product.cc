@@ -154,33 +154,36 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
 constexpr double roundingShift = 6755399441055744.0;
 
 // Undoes the weights and the factor M, rounds each coefficient into
-// `coefficients` (the real parts first, then the imaginary ones) and returns
-// the largest distance of a coefficient from its rounded value.
-KERNEL_CLONES double roundCoefficients(const double* __restrict re, const double* __restrict im,
-                                       const double* __restrict wr, const double* __restrict wi,
-                                       double* __restrict coefficients, int length) {
+// `coefficients` (the real parts first, then the imaginary ones) and tells
+// whether every one of them lay within `tolerance` of its rounded value.
+KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* __restrict im,
+                                     const double* __restrict wr, const double* __restrict wi,
+                                     double* __restrict coefficients, int length, double tolerance) {
   const double scale = 1.0 / length;  // a power of two: exact
-  double distance = 0;
+  int far = 0;
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
     const double roundedLow = (low + roundingShift) - roundingShift;
     const double roundedHigh = (high + roundingShift) - roundingShift;
-    distance = std::max(distance, std::max(std::fabs(low - roundedLow), std::fabs(high - roundedHigh)));
+    far += !(std::fabs(low - roundedLow) <= tolerance) + !(std::fabs(high - roundedHigh) <= tolerance);
     coefficients[j] = roundedLow;
     coefficients[j + length] = roundedHigh;
   }
-  return distance;
+  return far == 0;
 }
 
 // From the inverse transform in (firstRe, firstIm) to the limbs of the
 // product, or false when the check fails.
-bool finishProduct(int coefficientCount, int length, int limbCount, double* limbs, double tolerance) {
+bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
   inverseTransform(firstRe, firstIm, length);
-  const double distance = roundCoefficients(firstRe, firstIm, weights.re + length - 1,
-                                            weights.im + length - 1, smallDigits, length);
-  if (!(distance <= tolerance)) return false;
-  digitSumsToColumnSums(smallDigits, coefficientCount, columnSums, limbCount);
+  if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1,
+                         smallDigits, length, tolerance)) {
+    return false;
+  }
+  // The coefficients past the transform, up to the end of the last group.
+  std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
+  digitSumsToColumnSums(smallDigits, columnSums, limbCount);
   columnSums[limbCount] = 0;  // as every sum above the product's limbs
   sumsToLimbs(columnSums, limbCount, limbs);
   return true;
@@ -199,7 +202,7 @@ bool transformMultiply(std::span<const double> a, std::span<const double> b,
   loadOperand(a, length, firstRe, firstIm);
   loadOperand(b, length, secondRe, secondIm);
   multiplyPointwise(firstRe, firstIm, secondRe, secondIm, length);
-  return finishProduct(coefficientCount, length, limbCount, product.data(), tolerance);
+  return finishProduct(length, limbCount, product.data(), tolerance);
 }
 
 bool transformSquare(std::span<const double> a, std::span<double> square, double tolerance) {
@@ -210,7 +213,7 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   const int length = transformLength(coefficientCount);
   loadOperand(a, length, firstRe, firstIm);
   squarePointwise(firstRe, firstIm, length);
-  return finishProduct(coefficientCount, length, limbCount, square.data(), tolerance);
+  return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
 }  // namespace bignum
