@@ -2,15 +2,23 @@
 // the exponentiation, what the closing summary reports as computing time)
 // for the largest pairs the 14000-digit limit admits and two smaller ones,
 // side by side with GMP computing the same power and its decimal digits, and
-// with the plain reference steps. After the run a table gives each time and
-// its ratio to GMP's.
+// with the plain reference steps. After the run a table gives each time (the
+// median of the repetitions when there are several) and its ratio to GMP's,
+// and the rate of the largest square as a fraction of the core's peak.
+//
+// Beside them, the measurements behind the engine's choices: squares and
+// products by each kernel around the crossovers (square/KERNEL/N,
+// multiply/KERNEL/AxB) and the two chains for bases of several limbs
+// (chain/top/X^Q, chain/bottom/X^Q).
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,8 +26,11 @@
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
 #include "bignum/limb_stores.h"
+#include "bignum/schoolbook_product.h"
 #include "bignum/testing/gmp_digits.h"
 #include "bignum/testing/reference_engine.h"
+#include "bignum/transform_product.h"
+#include "fma_peak.h"
 
 namespace {
 
@@ -84,8 +95,8 @@ void timeReference(benchmark::State& state, Pair pair) {
   }
 }
 
-// The console reporter, which also keeps the fastest time of each run for
-// the closing table.
+// The console reporter, which also keeps the time of each benchmark for the
+// closing table: the median of its repetitions, or its one time.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal, so that a saved run is plain text.
@@ -93,23 +104,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      const double micros = run.GetAdjustedRealTime();
-      auto [entry, added] = fastest_.try_emplace(name, micros);
-      if (!added) entry->second = std::min(entry->second, micros);
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
+        medians_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The time of a method for a pair in microseconds, 0 when it did not run.
+  // The time of a benchmark in microseconds, 0 when it did not run.
+  double micros(const std::string& name) const {
+    const auto entry = medians_.find(name);
+    return entry == medians_.end() ? 0 : entry->second;
+  }
   double micros(const std::string& method, const Pair& pair) const {
-    const auto entry = fastest_.find(method + "/" + pair.name());
-    return entry == fastest_.end() ? 0 : entry->second;
+    return micros(method + "/" + pair.name());
   }
 
  private:
-  std::map<std::string, double> fastest_;
+  std::map<std::string, double> medians_;
 };
 
 // A time in microseconds, or "-" for a benchmark that did not run.
@@ -142,6 +157,110 @@ void printRatios(const RatioReporter& reporter) {
   }
 }
 
+// Random limbs, the same for every run.
+std::vector<double> randomLimbs(int count, unsigned seed) {
+  std::mt19937_64 generator(seed);
+  std::vector<double> limbs(count);
+  for (double& limb : limbs) limb = static_cast<double>(generator() % 10'000'000);
+  return limbs;
+}
+
+using SquareKernel = void (*)(std::span<const double>, std::span<double>);
+using MultiplyKernel = void (*)(std::span<const double>, std::span<const double>, std::span<double>);
+
+void transformSquareKernel(std::span<const double> a, std::span<double> square) {
+  if (!bignum::transformSquare(a, square)) std::abort();
+}
+void transformMultiplyKernel(std::span<const double> a, std::span<const double> b,
+                             std::span<double> product) {
+  if (!bignum::transformMultiply(a, b, product)) std::abort();
+}
+
+void timeSquare(benchmark::State& state, SquareKernel kernel, int size) {
+  const std::vector<double> a = randomLimbs(size, 1);
+  std::vector<double> square(2 * a.size());
+  for (auto _ : state) {
+    kernel(a, square);
+    benchmark::DoNotOptimize(square.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void timeMultiply(benchmark::State& state, MultiplyKernel kernel, int shorter, int longer) {
+  const std::vector<double> a = randomLimbs(shorter, 2);
+  const std::vector<double> b = randomLimbs(longer, 3);
+  std::vector<double> product(a.size() + b.size());
+  for (auto _ : state) {
+    kernel(a, b, product);
+    benchmark::DoNotOptimize(product.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// One calculation by the chain given, for a base of many digits.
+void timeChain(benchmark::State& state, void (*chain)(), std::string digits, unsigned long q) {
+  for (auto _ : state) {
+    bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
+    bignum::binaryDigitsOfExponent(static_cast<double>(q));
+    chain();
+    benchmark::DoNotOptimize(bignum::resultLimbs);
+    benchmark::ClobberMemory();
+  }
+}
+
+constexpr int squareSizes[] = {64, 128, 192, 256, 288, 320, 352, 384, 448, 512, 1000};
+constexpr int largestSquare = 1000;  // the last square of a 14000-digit power
+constexpr int shorterSizes[] = {32, 64, 96, 128, 192, 256};
+constexpr int longerSize = 1000;
+
+struct ChainPair {
+  int digits;
+  unsigned long q;
+};
+constexpr ChainPair chainPairs[] = {{14, 1000}, {70, 200}, {287, 48}, {280, 50}, {1000, 14}, {4666, 3}, {7000, 2}};
+
+void registerMeasurements() {
+  for (int size : squareSizes) {
+    const std::string n = std::to_string(size);
+    benchmark::RegisterBenchmark(("square/schoolbook/" + n).c_str(), timeSquare,
+                                 bignum::schoolbookSquare, size)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("square/transform/" + n).c_str(), timeSquare, transformSquareKernel,
+                                 size)->Unit(benchmark::kMicrosecond);
+  }
+  for (int size : shorterSizes) {
+    const std::string sizes = std::to_string(size) + "x" + std::to_string(longerSize);
+    benchmark::RegisterBenchmark(("multiply/schoolbook/" + sizes).c_str(), timeMultiply,
+                                 bignum::schoolbookMultiply, size, longerSize)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("multiply/transform/" + sizes).c_str(), timeMultiply,
+                                 transformMultiplyKernel, size, longerSize)->Unit(benchmark::kMicrosecond);
+  }
+  for (ChainPair pair : chainPairs) {
+    std::string digits(pair.digits, '7');
+    digits.front() = '9';
+    const std::string name = std::to_string(pair.digits) + "digits^" + std::to_string(pair.q);
+    benchmark::RegisterBenchmark(("chain/top/" + name).c_str(), timeChain, bignum::exponentiateFromTheTop,
+                                 digits, pair.q)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("chain/bottom/" + name).c_str(), timeChain,
+                                 bignum::exponentiateFromTheBottom, digits, pair.q)->Unit(benchmark::kMicrosecond);
+  }
+}
+
+// The largest square's multiply-adds (each cross product once, each limb's
+// square once) per second, against the core's peak; and what the transform
+// takes for the same square.
+void printKernelRate(const RatioReporter& reporter) {
+  const std::string n = std::to_string(largestSquare);
+  const double schoolbook = reporter.micros("square/schoolbook/" + n);
+  const double transform = reporter.micros("square/transform/" + n);
+  if (schoolbook == 0) return;
+  const double multiplyAdds = largestSquare * (largestSquare + 1) / 2.0;
+  const double rate = multiplyAdds / (schoolbook * 1e-6);
+  const double peak = bench::multiplyAddPeak();
+  std::printf("\nLargest square (%d limbs): schoolbook %.1f us, %.2f G multiply-adds/s = %.0f %% of the core's "
+              "peak (%.2f G/s); transform %s us\n",
+              largestSquare, schoolbook, rate * 1e-9, 100 * rate / peak, peak * 1e-9, timeText(transform).c_str());
+}
+
 void registerBenchmarks() {
   for (const Pair& pair : pairs) {
     benchmark::RegisterBenchmark(("powermod/" + pair.name()).c_str(), timePowermod, pair)
@@ -157,11 +276,13 @@ void registerBenchmarks() {
 
 int main(int argc, char** argv) {
   registerBenchmarks();
+  registerMeasurements();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   printRatios(reporter);
+  printKernelRate(reporter);
   return 0;
 }

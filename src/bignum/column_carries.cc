@@ -1,5 +1,6 @@
 #include "bignum/column_carries.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bignum/kernel_clones.h"
@@ -12,9 +13,7 @@
 namespace bignum {
 namespace {
 
-constexpr double inverseBase = 1 / limbBase;  // the double nearest 10^-7
-
-alignas(64) double quotients[maxColumnSums + 1];
+alignas(64) double quotients[maxSmallColumnSums + 1];
 
 // Copies the sums into `limbs`, and tells whether one of them is 10^7 or more.
 KERNEL_CLONES bool copyLimbs(const double* sums, int count, double* limbs) {
@@ -39,30 +38,43 @@ void rippleCarries(double* limbs, int count) {
 
 }  // namespace
 
-// The floor of the product with 10^-7 is the true quotient or one off (the
-// product's relative error is below 2^-52, the quotient below 10^9), so the
-// remainder formed from it lies in [−10^7, 2 × 10^7) and one correction
+// The floor of the product with the inverse is the true quotient or one off
+// (the product's relative error is below 2^-52, the quotient below 10^9), so
+// the remainder formed from it lies in [−base, 2·base) and one correction
 // either way makes it exact.
-KERNEL_CLONES void carryStep(double* sums, int count) {
+KERNEL_CLONES void carryStep(double* sums, int count, Radix radix) {
   for (int k = 0; k < count; ++k) {
-    const double quotient = std::floor(sums[k] * inverseBase);
-    const double remainder = sums[k] - quotient * limbBase;
-    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
+    const double quotient = std::floor(sums[k] * radix.inverse);
+    const double remainder = sums[k] - quotient * radix.base;
+    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= radix.base ? 1.0 : 0.0);
     quotients[k] = quotient + correction;
-    sums[k] = remainder - correction * limbBase;
+    sums[k] = remainder - correction * radix.base;
   }
   for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
 }
 
-// Two carry steps take sums of at most 2^53 to at most 9,999,999 + 91:
-// after the first a sum is at most 9,999,999 + 900,719,925 (its remainder
-// and the quotient from below; the sum above the last is 0 and receives a
-// quotient only). The rare sums then at 10^7 or above (a carry arriving
-// under a limb of 9,999,999) are settled by one ripple, whose carry is 0 or 1.
+// With b the base and every sum at most S: after one carry step a sum is at
+// most b − 1 + S / b (its remainder and the quotient from below; the sum
+// above the last is 0 and receives a quotient only), after two at most
+// b + S / b², after three at most b + S / b³.
+//
+// Limbs: with S = 2^53 two steps leave at most 9,999,999 + 91, and the rare
+// limbs then at 10^7 or above (a carry arriving under a limb of 9,999,999)
+// are settled by one ripple, whose carry is 0 or 1.
 void sumsToLimbs(double* sums, int count, double* limbs) {
   carryStep(sums, count);
   carryStep(sums, count);
   if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+}
+
+// Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most
+// 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
+// so the third leaves at most 10^4.
+void carrySmallDigits(double* sums, int count, double* digits) {
+  carryStep(sums, count, smallDigitRadix);
+  carryStep(sums, count, smallDigitRadix);
+  carryStep(sums, count, smallDigitRadix);
+  if (digits != sums) std::copy_n(sums, count, digits);
 }
 
 }  // namespace bignum

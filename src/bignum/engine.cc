@@ -6,14 +6,20 @@
 #include <cstddef>
 #include <span>
 
+#include "bignum/digit_groups.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
+#include "bignum/small_digits.h"
 
 namespace bignum {
 namespace {
 
 static_assert(powerCapacity == squareCapacity && resultCapacity == productCapacity,
               "a product is copied whole from its scratch store");
+
+// The result of the chain from the top in small digits, from the square
+// crossover on (with room for the whole groups that a conversion writes).
+double resultDigits[maxSmallDigits + digitsPerGroup];
 
 std::span<const double> limbsUpTo(const double* limbs, int top) {
   return {limbs, static_cast<std::size_t>(top) + 1};
@@ -89,14 +95,24 @@ void exponentiate() {
 // With a non-zero top limb, a product of numbers with top indices a and b
 // has its highest non-zero limb at a + b or a + b + 1, so lowering the
 // candidate top once gives that limb, and each top index stays within the
-// capacities: x^q has at most 2001 limbs, and so has every partial power.
+// capacities: x^q has at most 2001 limbs (3501 small digits), and so has
+// every partial power. From the square crossover on, the result is held in
+// small digits until the last step.
 void exponentiateFromTheTop() {
   std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
   resultTop = baseTop;
-  for (int digit = bitCount - 2; digit >= 0; --digit) {
+  int digit = bitCount - 2;
+  for (; digit >= 0 && resultTop + 1 < measuredRule.squareCrossover; --digit) {
     squareResult();
     if (exponentBits[digit] != 0) multiplyResultByBase();
   }
+  if (digit < 0) return;
+  int count = toSmallDigits(limbsUpTo(resultLimbs, resultTop), resultDigits);
+  for (; digit >= 0; --digit) {
+    count = squareSmallDigits(resultDigits, count);
+    if (exponentBits[digit] != 0) count = multiplySmallDigits(resultDigits, count, limbsUpTo(baseLimbs, baseTop));
+  }
+  resultTop = toLimbs(resultDigits, count, resultLimbs) - 1;
 }
 
 void exponentiateFromTheBottom() {

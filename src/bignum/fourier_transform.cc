@@ -123,10 +123,10 @@ Quarters quartersOf(double* re, double* im, int block, int s) {
 // With t0 = a0 + a2, t1 = a0 − a2, t2 = a1 + a3, t3 = −i·(a1 − a3) and
 // w = e^(−2πi/4s), the quarters (a0, a1, a2, a3) become
 // (t0 + t2, (t0 − t2)·w^2j, (t1 + t3)·w^j, (t1 − t3)·w^3j).
-KERNEL_CLONES void forwardBlock(Quarters q, int s, const double* __restrict w1r,
-                                const double* __restrict w1i, const double* __restrict w2r,
-                                const double* __restrict w2i, const double* __restrict w3r,
-                                const double* __restrict w3i) {
+inline void forwardBlock(Quarters q, int s, const double* __restrict w1r,
+                         const double* __restrict w1i, const double* __restrict w2r,
+                         const double* __restrict w2i, const double* __restrict w3r,
+                         const double* __restrict w3i) {
   for (int j = 0; j < s; ++j) {
     const double t0r = q.r0[j] + q.r2[j], t0i = q.i0[j] + q.i2[j];
     const double t1r = q.r0[j] - q.r2[j], t1i = q.i0[j] - q.i2[j];
@@ -151,10 +151,10 @@ KERNEL_CLONES void forwardBlock(Quarters q, int s, const double* __restrict w1r,
 
 // Its inverse without the factor 4: the same steps backwards with the
 // conjugate twiddles.
-KERNEL_CLONES void inverseBlock(Quarters q, int s, const double* __restrict w1r,
-                                const double* __restrict w1i, const double* __restrict w2r,
-                                const double* __restrict w2i, const double* __restrict w3r,
-                                const double* __restrict w3i) {
+inline void inverseBlock(Quarters q, int s, const double* __restrict w1r,
+                         const double* __restrict w1i, const double* __restrict w2r,
+                         const double* __restrict w2i, const double* __restrict w3r,
+                         const double* __restrict w3i) {
   for (int j = 0; j < s; ++j) {
     double y1r = q.r1[j], y1i = q.i1[j];
     double y2r = q.r2[j], y2i = q.i2[j];
@@ -215,11 +215,7 @@ KERNEL_CLONES void inverseSpanOne(double* __restrict re, double* __restrict im, 
 }
 
 // The radix-4 stage of span s over n points, forward or inverse.
-void radix4Stage(double* re, double* im, int n, int s, bool inverse) {
-  if (s == 1) {
-    inverse ? inverseSpanOne(re, im, n) : forwardSpanOne(re, im, n);
-    return;
-  }
+KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inverse) {
   const int offset = tableOffset(s);
   const double* w1r = twiddles.radix4Re[0] + offset;
   const double* w1i = twiddles.radix4Im[0] + offset;
@@ -234,6 +230,14 @@ void radix4Stage(double* re, double* im, int n, int s, bool inverse) {
     } else {
       forwardBlock(q, s, w1r, w1i, w2r, w2i, w3r, w3i);
     }
+  }
+}
+
+void radix4Stage(double* re, double* im, int n, int s, bool inverse) {
+  if (s == 1) {
+    inverse ? inverseSpanOne(re, im, n) : forwardSpanOne(re, im, n);
+  } else {
+    radix4Blocks(re, im, n, s, inverse);
   }
 }
 

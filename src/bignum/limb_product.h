@@ -25,7 +25,7 @@ struct ProductRule {
 };
 
 // Measured with powermod_bench (the README's Performance section).
-inline constexpr ProductRule measuredRule{90, 60, roundingTolerance};
+inline constexpr ProductRule measuredRule{300, 200, roundingTolerance};
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and

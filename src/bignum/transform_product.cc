@@ -11,7 +11,9 @@
 #include "bignum/kernel_clones.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
-// coefficients are their small digits (0..9999): na and nb of them, so the
+// coefficients are their small digits, whole numbers from 0 to D = 10^4
+// (from limbs at most 9999; between the squares of small_digits.h they are
+// carried only as far as 10^4): na and nb of them, so the
 // product x·y has T = na + nb − 1 coefficients, each the whole number
 // Σ x(j)·y(k − j). With M the least power of two for which T ≤ 2M, x·y is
 // found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
@@ -46,16 +48,16 @@
 // the pointwise product (√2·γ2) and the inverse transform (εF), every
 // computed coefficient differs from the exact one by at most
 //
-//   K·(3·εF + 2·εw + √2·γ2)·(1 + 10^−12) + √2·εw·M·9999²,
-//   K = max(‖x‖·‖y‖₁, ‖x‖₁·‖y‖) ≤ 9999² · max(√na·nb, na·√nb)
-//     ≤ 9999² · (2 / 3√3) · (na + nb)^(3/2).
+//   K·(3·εF + 2·εw + √2·γ2)·(1 + 10^−12) + √2·εw·M·D²,
+//   K = max(‖x‖·‖y‖₁, ‖x‖₁·‖y‖) ≤ D² · max(√na·nb, na·√nb)
+//     ≤ D² · (2 / 3√3) · (na + nb)^(3/2).
 //
 // The largest transform is M = 2048 (L = 11): a product of at most
 // maxColumnSums = 2151 limbs has at most 3765 small digits, and
 // na + nb ≤ 2M + 1 = 4097. There η = 7.393e−16, εF = 8.132e−15,
-// εw = 4.253e−16, K ≤ 1.0092e13, and the bound is
+// εw = 4.253e−16, K ≤ 1.0094e13, and the bound is
 //
-//   1.0092e13 · 2.5561e−14 + 1.2e−4 ≤ 0.259 < 1/2,
+//   1.0094e13 · 2.5561e−14 + 1.3e−4 ≤ 0.259 < 1/2,
 //
 // so every coefficient rounds to the exact whole number, with a margin of
 // 0.24. (For M = 1024 the bound is 0.084.) In practice the errors are a
@@ -65,9 +67,9 @@
 // is then refused, and the caller forms it by schoolbook.
 //
 // Exactness after the rounding. Each coefficient is a whole number from 0 to
-// min(na, nb)·9999² < 1883 · 10^8 < 2^38, which digitSumsToColumnSums
-// requires; the column sums it forms are below 2^53, which sumsToLimbs
-// requires.
+// min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
+// carries in base 10^4 require; the column sums it forms are below 2^53,
+// which the carries in base 10^7 require.
 
 namespace bignum {
 namespace {
@@ -121,12 +123,18 @@ KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* _
   }
 }
 
+// Transforms the small digits in smallDigits[0 .. filled), with 0 up to
+// 2·length, into (re, im).
+void transformSmallDigits(int filled, int length, double* re, double* im) {
+  if (filled < 2 * length) std::fill(smallDigits + filled, smallDigits + 2 * length, 0.0);
+  weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
+  forwardTransform(re, im, length);
+}
+
 void loadOperand(std::span<const double> limbs, int length, double* re, double* im) {
   limbsToDigits(limbs, smallDigits);
   const int written = digitsPerGroup * ((static_cast<int>(limbs.size()) + limbsPerGroup - 1) / limbsPerGroup);
-  if (written < 2 * length) std::fill(smallDigits + written, smallDigits + 2 * length, 0.0);
-  weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
-  forwardTransform(re, im, length);
+  transformSmallDigits(written, length, re, im);
 }
 
 // (re, im) *= (otherRe, otherIm), pointwise.
@@ -173,16 +181,22 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
   return far == 0;
 }
 
-// From the inverse transform in (firstRe, firstIm) to the limbs of the
-// product, or false when the check fails.
-bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
+// From the product's transform in (firstRe, firstIm) to its coefficients
+// in smallDigits (and 0 in the elements up to the end of the last group), or
+// false when the check fails.
+bool roundProduct(int length, double tolerance) {
   inverseTransform(firstRe, firstIm, length);
   if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1,
                          smallDigits, length, tolerance)) {
     return false;
   }
-  // The coefficients past the transform, up to the end of the last group.
   std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
+  return true;
+}
+
+// From the product's transform to its limbs, or false when the check fails.
+bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
+  if (!roundProduct(length, tolerance)) return false;
   digitSumsToColumnSums(smallDigits, columnSums, limbCount);
   columnSums[limbCount] = 0;  // as every sum above the product's limbs
   sumsToLimbs(columnSums, limbCount, limbs);
@@ -214,6 +228,18 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   loadOperand(a, length, firstRe, firstIm);
   squarePointwise(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
+}
+
+bool transformSquareDigits(double* digits, int count, double tolerance) {
+  assert(count > 0 && count <= maxTransformLength);
+  const int length = transformLength(2 * count - 1);
+  std::copy_n(digits, count, smallDigits);
+  transformSmallDigits(count, length, firstRe, firstIm);
+  squarePointwise(firstRe, firstIm, length);
+  if (!roundProduct(length, tolerance)) return false;
+  smallDigits[2 * count] = 0;  // as every coefficient above the square's
+  carrySmallDigits(smallDigits, 2 * count, digits);
+  return true;
 }
 
 }  // namespace bignum

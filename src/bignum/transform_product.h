@@ -9,6 +9,7 @@
 #include <span>
 
 #include "bignum/column_carries.h"
+#include "bignum/fourier_transform.h"
 
 namespace bignum {
 
@@ -29,5 +30,11 @@ bool transformMultiply(std::span<const double> a, std::span<const double> b,
 // The same for a × a with one forward transform, into the front of `square`.
 bool transformSquare(std::span<const double> a, std::span<double> square,
                      double tolerance = roundingTolerance);
+
+// Replaces the `count` small digits (base 10^4, 0..9999, least significant
+// first) in `digits` by the 2·count digits of their square and returns
+// true; or returns false, with the digits unchanged, when the rounding check
+// fails. Precondition: count is at most maxTransformLength.
+bool transformSquareDigits(double* digits, int count, double tolerance = roundingTolerance);
 
 }  // namespace bignum

@@ -1,0 +1,77 @@
+#include "bignum/small_digits.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "bignum/digit_groups.h"
+#include "bignum/kernel_clones.h"
+#include "bignum/schoolbook_product.h"
+
+namespace bignum {
+namespace {
+
+alignas(64) double limbs[maxColumnSums + limbsPerGroup + 1];
+alignas(64) double productLimbs[maxColumnSums + limbsPerGroup + 1];
+alignas(64) double columnSums[maxSmallDigits + digitsPerGroup + 1];
+
+// The count of digits up to the highest non-zero one, at least 1.
+int significantCount(const double* digits, int count) {
+  while (count > 1 && digits[count - 1] == 0) --count;
+  return count;
+}
+
+// sums[k] = digits[k] · factor: each at most 9999 · 9,999,999 < 10^11.
+KERNEL_CLONES void scaleDigits(const double* __restrict digits, int count, double factor,
+                               double* __restrict sums) {
+  for (int k = 0; k < count; ++k) sums[k] = digits[k] * factor;
+}
+
+}  // namespace
+
+int toSmallDigits(std::span<const double> limbNumber, double* digits) {
+  limbsToDigits(limbNumber, digits);
+  return significantCount(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
+}
+
+// The digits are at most 9999, far under the 2^38 that the regrouping allows.
+int toLimbs(const double* digits, int count, double* limbNumber) {
+  const int limbCount = (count + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
+  assert(limbCount + 1 <= maxColumnSums + limbsPerGroup);
+  std::copy_n(digits, count, columnSums);
+  std::fill_n(columnSums + count, digitsPerGroup, 0.0);
+  double* sums = productLimbs;
+  digitSumsToColumnSums(columnSums, sums, limbCount);
+  sums[limbCount] = 0;
+  sumsToLimbs(sums, limbCount, limbNumber);
+  return significantCount(limbNumber, limbCount);
+}
+
+int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
+  assert(count <= maxTransformLength);
+  const bool transform = count >= smallDigitCount(rule.squareCrossover);
+  if (transform && transformSquareDigits(digits, count, rule.tolerance)) {
+    return significantCount(digits, 2 * count);
+  }
+  const int limbCount = toLimbs(digits, count, limbs);
+  schoolbookSquare({limbs, static_cast<std::size_t>(limbCount)}, productLimbs);
+  return toSmallDigits({productLimbs, 2 * static_cast<std::size_t>(limbCount)}, digits);
+}
+
+// One limb: sums below 10^11 ≤ 10^4³ − 3·10^4², two digits above the
+// number's for the factor's at most 10^7 < 10^8.
+int multiplySmallDigits(double* digits, int count, std::span<const double> factor) {
+  if (factor.size() == 1) {
+    const int productCount = count + 2;
+    assert(productCount <= maxSmallDigits);
+    scaleDigits(digits, count, factor[0], columnSums);
+    std::fill_n(columnSums + count, 3, 0.0);
+    carrySmallDigits(columnSums, productCount, digits);
+    return significantCount(digits, productCount);
+  }
+  const int limbCount = toLimbs(digits, count, limbs);
+  multiplyLimbs({limbs, static_cast<std::size_t>(limbCount)}, factor, productLimbs);
+  return toSmallDigits({productLimbs, limbCount + factor.size()}, digits);
+}
+
+}  // namespace bignum

@@ -1,0 +1,40 @@
+// Numbers held as small digits (base 10^4, 0..9999, least significant
+// first) between the transform squares of the chain from the top: each
+// square then carries once in base 10^4 and regroups nothing, and the limbs
+// are formed again at the end. Every count given and returned is that of the
+// digits up to the highest non-zero one (at least 1).
+#pragma once
+
+#include <span>
+
+#include "bignum/column_carries.h"
+#include "bignum/limb_product.h"
+
+namespace bignum {
+
+// Room for the digits of any number these functions form: a square of
+// maxTransformLength digits.
+inline constexpr int maxSmallDigits = 2 * maxTransformLength;
+
+// Writes the small digits of the limbs into `digits` and returns their count.
+// Precondition: `digits` has room for 7·⌈limbs.size() / 4⌉ of them.
+int toSmallDigits(std::span<const double> limbs, double* digits);
+
+// Writes the limbs of the number into `limbs` and returns their count, up to
+// the highest non-zero limb. Precondition: `limbs` has room for
+// 4·⌈count / 7⌉ + 1 of them, and that is at most maxColumnSums.
+int toLimbs(const double* digits, int count, double* limbs);
+
+// Squares the number in place by the rule's method (the transform, or the
+// schoolbook product when the rounding check fails or the square is under
+// the crossover) and returns the new count. Precondition: count is at most
+// maxTransformLength.
+int squareSmallDigits(double* digits, int count, const ProductRule& rule = measuredRule);
+
+// Multiplies the number in place by the limb number `factor` and returns the
+// new count: digit by digit for one limb, by multiplyLimbs for more.
+// Precondition: the product has at most maxSmallDigits small digits and
+// maxColumnSums − 4 limbs.
+int multiplySmallDigits(double* digits, int count, std::span<const double> factor);
+
+}  // namespace bignum
