@@ -1,6 +1,5 @@
 #include "bignum/column_carries.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "bignum/kernel_clones.h"
@@ -13,7 +12,12 @@
 namespace bignum {
 namespace {
 
-alignas(64) double quotients[maxSmallColumnSums + 1];
+alignas(64) double quotients[maxColumnSums + 1];
+alignas(64) double smallDigitSums[maxSmallColumnSums];
+
+constexpr double inverseBase = 1 / limbBase;  // the double nearest 10^-7
+constexpr double smallBase = 10'000;
+constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
 
 // Copies the sums into `limbs`, and tells whether one of them is 10^7 or more.
 KERNEL_CLONES bool copyLimbs(const double* sums, int count, double* limbs) {
@@ -36,19 +40,33 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
+// ⌊s / 10^4⌋ for a whole s from 0 to 10^12: the double nearest 10^-4 lies
+// above 10^-4, so the product is never below a whole quotient, and its error
+// (below 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7) is far under the 10^-4
+// that separates any other quotient from the next whole number.
+inline double smallQuotient(double s) { return std::floor(s * inverseSmallBase); }
+
+// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0).
+// The quotient out of in[count − 1] is 0 when the number is below
+// 10^(4·count).
+KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restrict out, int count) {
+  for (int k = 0; k < count; ++k) out[k] = in[k] - smallQuotient(in[k]) * smallBase;
+  for (int k = 1; k < count; ++k) out[k] += smallQuotient(in[k - 1]);
+}
+
 }  // namespace
 
-// The floor of the product with the inverse is the true quotient or one off
-// (the product's relative error is below 2^-52, the quotient below 10^9), so
-// the remainder formed from it lies in [−base, 2·base) and one correction
+// The floor of the product with 10^-7 is the true quotient or one off (the
+// product's relative error is below 2^-52, the quotient below 10^9), so the
+// remainder formed from it lies in [−10^7, 2 × 10^7) and one correction
 // either way makes it exact.
-KERNEL_CLONES void carryStep(double* sums, int count, Radix radix) {
+KERNEL_CLONES void carryStep(double* sums, int count) {
   for (int k = 0; k < count; ++k) {
-    const double quotient = std::floor(sums[k] * radix.inverse);
-    const double remainder = sums[k] - quotient * radix.base;
-    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= radix.base ? 1.0 : 0.0);
+    const double quotient = std::floor(sums[k] * inverseBase);
+    const double remainder = sums[k] - quotient * limbBase;
+    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
     quotients[k] = quotient + correction;
-    sums[k] = remainder - correction * radix.base;
+    sums[k] = remainder - correction * limbBase;
   }
   for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
 }
@@ -56,7 +74,7 @@ KERNEL_CLONES void carryStep(double* sums, int count, Radix radix) {
 // With b the base and every sum at most S: after one carry step a sum is at
 // most b − 1 + S / b (its remainder and the quotient from below; the sum
 // above the last is 0 and receives a quotient only), after two at most
-// b + S / b², after three at most b + S / b³.
+// b + S / b².
 //
 // Limbs: with S = 2^53 two steps leave at most 9,999,999 + 91, and the rare
 // limbs then at 10^7 or above (a carry arriving under a limb of 9,999,999)
@@ -71,10 +89,9 @@ void sumsToLimbs(double* sums, int count, double* limbs) {
 // 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
 // so the third leaves at most 10^4.
 void carrySmallDigits(double* sums, int count, double* digits) {
-  carryStep(sums, count, smallDigitRadix);
-  carryStep(sums, count, smallDigitRadix);
-  carryStep(sums, count, smallDigitRadix);
-  if (digits != sums) std::copy_n(sums, count, digits);
+  smallCarryStep(sums, smallDigitSums, count);
+  smallCarryStep(smallDigitSums, sums, count);
+  smallCarryStep(sums, digits, count);
 }
 
 }  // namespace bignum

@@ -14,18 +14,12 @@ namespace bignum {
 inline constexpr int maxColumnSums = productCapacity;
 inline constexpr int maxSmallColumnSums = 2 * productCapacity;
 
-struct Radix {
-  double base;
-  double inverse;  // the double nearest 1 / base
-};
-inline constexpr Radix limbRadix{limbBase, 1 / limbBase};
-inline constexpr Radix smallDigitRadix{10'000, 1 / 10'000.0};
-
 // One carry step over sums[0 .. count): each sum keeps its remainder modulo
-// the base and passes its quotient to the sum above it (sums[count]
-// included). Precondition: every sum is at most 2^53 and its quotient below
-// 10^9; count is at most maxSmallColumnSums.
-void carryStep(double* sums, int count, Radix radix = limbRadix);
+// 10^7 and passes its quotient to the sum above it (sums[count] included).
+// Afterwards every sum is below 10^7 + 2^53 / 10^7 < 10^9 plus what it held
+// above it before. Precondition: every sum is at most 2^53, count is at most
+// maxColumnSums.
+void carryStep(double* sums, int count);
 
 // Turns sums[0 .. count), each at most 2^53, into the `count` limbs of the
 // number they add up to, in `limbs` (which may be `sums` itself), and writes
@@ -33,10 +27,11 @@ void carryStep(double* sums, int count, Radix radix = limbRadix);
 // sums[count] is 0.
 void sumsToLimbs(double* sums, int count, double* limbs);
 
-// Carries sums[0 .. count), each at most 10^12 − 10^8, in base 10^4 into `digits`
-// (which may be `sums` itself) that are at most 10^4: not all below the
-// base, but as small as the transform product needs. Writes sums[count].
-// Preconditions as for sumsToLimbs, in base 10^4.
+// Carries sums[0 .. count), each at most 10^12 − 10^8, in base 10^4 into
+// `digits` that are at most 10^4: not all below the base, but as small as
+// the transform product needs. Overwrites the sums. Preconditions: the
+// number they add up to is below 10^(4·count); count is at most
+// maxSmallColumnSums; `digits` is not `sums`.
 void carrySmallDigits(double* sums, int count, double* digits);
 
 }  // namespace bignum
