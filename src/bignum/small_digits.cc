@@ -15,10 +15,19 @@ alignas(64) double limbs[maxColumnSums + limbsPerGroup + 1];
 alignas(64) double productLimbs[maxColumnSums + limbsPerGroup + 1];
 alignas(64) double columnSums[maxSmallDigits + digitsPerGroup + 1];
 
-// The count of digits up to the highest non-zero one, at least 1.
-int significantCount(const double* digits, int count) {
+// The count of digits (or limbs) up to the highest non-zero one, at least 1.
+int countWithoutZerosAtTheTop(const double* digits, int count) {
   while (count > 1 && digits[count - 1] == 0) --count;
   return count;
+}
+
+// The count for digits that the carries left at most 10^4 and whose number
+// is below 10^(4·count): with c the count up to the highest non-zero digit,
+// the number is at most 10^4·(10^(4c) − 1) / 9999 < 10^(4(c + 1)), so one
+// digit more than c is enough (the digit there is 0), and never more than
+// count.
+int looseCount(const double* digits, int count) {
+  return std::min(countWithoutZerosAtTheTop(digits, count) + 1, count);
 }
 
 // sums[k] = digits[k] · factor: each at most 9999 · 9,999,999 < 10^11.
@@ -31,7 +40,9 @@ KERNEL_CLONES void scaleDigits(const double* __restrict digits, int count, doubl
 
 int toSmallDigits(std::span<const double> limbNumber, double* digits) {
   limbsToDigits(limbNumber, digits);
-  return significantCount(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
+  // Digits of at most 9999 are below 10^(4c) for the count c up to the
+  // highest non-zero one.
+  return countWithoutZerosAtTheTop(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
 }
 
 // The digits are at most 9999, far under the 2^38 that the regrouping allows.
@@ -44,14 +55,14 @@ int toLimbs(const double* digits, int count, double* limbNumber) {
   digitSumsToColumnSums(columnSums, sums, limbCount);
   sums[limbCount] = 0;
   sumsToLimbs(sums, limbCount, limbNumber);
-  return significantCount(limbNumber, limbCount);
+  return countWithoutZerosAtTheTop(limbNumber, limbCount);
 }
 
 int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
   assert(count <= maxTransformLength);
   const bool transform = count >= smallDigitCount(rule.squareCrossover);
   if (transform && transformSquareDigits(digits, count, rule.tolerance)) {
-    return significantCount(digits, 2 * count);
+    return looseCount(digits, 2 * count);
   }
   const int limbCount = toLimbs(digits, count, limbs);
   schoolbookSquare({limbs, static_cast<std::size_t>(limbCount)}, productLimbs);
@@ -67,7 +78,7 @@ int multiplySmallDigits(double* digits, int count, std::span<const double> facto
     scaleDigits(digits, count, factor[0], columnSums);
     std::fill_n(columnSums + count, 3, 0.0);
     carrySmallDigits(columnSums, productCount, digits);
-    return significantCount(digits, productCount);
+    return looseCount(digits, productCount);
   }
   const int limbCount = toLimbs(digits, count, limbs);
   multiplyLimbs({limbs, static_cast<std::size_t>(limbCount)}, factor, productLimbs);

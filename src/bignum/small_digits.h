@@ -1,8 +1,10 @@
 // Numbers held as small digits (base 10^4, 0..9999, least significant
 // first) between the transform squares of the chain from the top: each
 // square then carries once in base 10^4 and regroups nothing, and the limbs
-// are formed again at the end. Every count given and returned is that of the
-// digits up to the highest non-zero one (at least 1).
+// are formed again at the end. The digits are carried only as far as 10^4
+// (not below it). Every count given and returned is at least 1 and has the
+// number below 10^(4·count), at most one digit above its highest non-zero
+// digit.
 #pragma once
 
 #include <span>

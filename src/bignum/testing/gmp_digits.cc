@@ -2,7 +2,6 @@
 
 #include <gmp.h>
 
-#include <cstdio>
 
 namespace bignum {
 namespace {
@@ -47,16 +46,21 @@ std::string gmpProductDigits(std::string_view a, std::string_view b) {
   return product.digits();
 }
 
-std::string limbDigits(std::span<const double> limbs) {
-  std::string digits;
-  char group[16];
-  for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
-    std::snprintf(group, sizeof group, "%07.0f", *limb);
-    digits += group;
+std::string weightedSumDigits(std::span<const double> terms, int decimals) {
+  Integer sum;
+  Integer weight("1");
+  Integer step;
+  mpz_ui_pow_ui(step.get(), 10, decimals);
+  Integer term;
+  for (double value : terms) {
+    mpz_set_d(term.get(), value);
+    mpz_addmul(sum.get(), term.get(), weight.get());
+    mpz_mul(weight.get(), weight.get(), step.get());
   }
-  const std::size_t first = digits.find_first_not_of('0');
-  return first == std::string::npos ? "0" : digits.substr(first);
+  return sum.digits();
 }
+
+std::string limbDigits(std::span<const double> limbs) { return weightedSumDigits(limbs, 7); }
 
 std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count) {
   std::vector<double> limbs(count, 0.0);

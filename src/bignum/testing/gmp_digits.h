@@ -22,6 +22,11 @@ std::string gmpProductDigits(std::string_view a, std::string_view b);
 // leading zeros ("0" for zero).
 std::string limbDigits(std::span<const double> limbs);
 
+// The decimal digits of Σ terms[k]·10^(decimals·k), without leading zeros,
+// for whole terms of any size below 2^63 (digits that are not normalised,
+// column sums).
+std::string weightedSumDigits(std::span<const double> terms, int decimals);
+
 // The `count` lowest limbs of the number that `digits` spell.
 std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count);
 

@@ -1,0 +1,57 @@
+#include "bignum/column_carries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "bignum/testing/gmp_digits.h"
+
+namespace bignum {
+namespace {
+
+// Sums as large as each carry allows (all at the bound, at random below
+// it, and small), with enough sums 0 at the top that the number fits the
+// digits: a sum of 2^53 takes three limbs, one of 10^12 four small digits.
+std::vector<double> sumsUpTo(double largest, int count, int zeroTop, int fill, unsigned seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_real_distribution<double> fraction(0, 1);
+  std::vector<double> sums(count + 1, 0.0);
+  for (int k = 0; k < count - zeroTop; ++k) {
+    sums[k] = fill == 0 ? largest : fill == 1 ? std::floor(largest * fraction(generator)) : k % 10;
+  }
+  return sums;
+}
+
+TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
+  for (int count : {3, 4, 5, 64, 2151}) {
+    for (int fill = 0; fill < 3; ++fill) {
+      SCOPED_TRACE(testing::Message() << count << " sums, fill " << fill);
+      std::vector<double> sums = sumsUpTo(std::ldexp(1.0, 53), count, 2, fill, count);
+      const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
+      std::vector<double> limbs(count, -1.0);
+      sumsToLimbs(sums.data(), count, limbs.data());
+      EXPECT_EQ(limbDigits(limbs), expected);
+      EXPECT_TRUE(std::all_of(limbs.begin(), limbs.end(), [](double l) { return l >= 0 && l < limbBase; }));
+    }
+  }
+}
+
+TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
+  for (int count : {4, 5, 6, 64, 4302}) {
+    for (int fill = 0; fill < 3; ++fill) {
+      SCOPED_TRACE(testing::Message() << count << " sums, fill " << fill);
+      std::vector<double> sums = sumsUpTo(1e12 - 1e8, count, 3, fill, count);
+      const std::string expected = weightedSumDigits(std::span(sums).first(count), 4);
+      std::vector<double> digits(count, -1.0);
+      carrySmallDigits(sums.data(), count, digits.data());
+      EXPECT_EQ(weightedSumDigits(digits, 4), expected);
+      EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](double d) { return d >= 0 && d <= 10000; }));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bignum

@@ -1,0 +1,83 @@
+#include "bignum/fourier_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace bignum {
+namespace {
+
+using Complex = std::complex<long double>;
+
+// k with its log2(n) binary digits reversed.
+int bitReversed(int k, int n) {
+  int reversed = 0;
+  for (int bit = 1; bit < n; bit <<= 1) reversed = (reversed << 1) | ((k & bit) != 0);
+  return reversed;
+}
+
+// The transform by its definition, in extended precision.
+std::vector<Complex> definedTransform(const std::vector<double>& re, const std::vector<double>& im) {
+  const int n = static_cast<int>(re.size());
+  std::vector<Complex> transform(n);
+  for (int k = 0; k < n; ++k) {
+    for (int j = 0; j < n; ++j) {
+      const long double angle = -2 * std::numbers::pi_v<long double> * ((static_cast<long>(j) * k) % n) / n;
+      transform[k] += Complex(re[j], im[j]) * Complex(std::cos(angle), std::sin(angle));
+    }
+  }
+  return transform;
+}
+
+std::vector<double> randomParts(int n, unsigned seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_real_distribution<double> part(-10000, 10000);
+  std::vector<double> parts(n);
+  for (double& p : parts) p = part(generator);
+  return parts;
+}
+
+// Every length, odd and even powers of two: the frequencies by their
+// definition, in bit-reversed order, to far better than the error bound the
+// products rely on; and the inverse gives n times the input back.
+TEST(FourierTransform, GivesTheDefinedFrequenciesInBitReversedOrderAndBack) {
+  for (int n = 1; n <= maxTransformLength; n *= 2) {
+    SCOPED_TRACE(testing::Message() << "length " << n);
+    const std::vector<double> re = randomParts(n, n), im = randomParts(n, n + 1);
+    const std::vector<Complex> expected = definedTransform(re, im);
+    std::vector<double> transformRe = re, transformIm = im;
+    forwardTransform(transformRe.data(), transformIm.data(), n);
+    const double scale = 10000.0 * n;  // bound of every frequency
+    for (int k = 0; k < n; ++k) {
+      const int at = bitReversed(k, n);
+      ASSERT_NEAR(transformRe[at], static_cast<double>(expected[k].real()), 1e-13 * scale) << "frequency " << k;
+      ASSERT_NEAR(transformIm[at], static_cast<double>(expected[k].imag()), 1e-13 * scale) << "frequency " << k;
+    }
+    inverseTransform(transformRe.data(), transformIm.data(), n);
+    for (int j = 0; j < n; ++j) {
+      ASSERT_NEAR(transformRe[j], n * re[j], 1e-13 * scale) << "point " << j;
+      ASSERT_NEAR(transformIm[j], n * im[j], 1e-13 * scale) << "point " << j;
+    }
+  }
+}
+
+// The rounding bound that the error bound of the products assumes.
+TEST(UnitRoot, IsWithinTheRoundingBoundOfTheExactRoot) {
+  const long double bound = std::ldexp(1.0L, -53) * (1 + std::ldexp(1.0L, -9));
+  for (long n : {4L, 8192L, 4096L * 3}) {
+    for (long k = -n; k <= n; k += std::max(1L, n / 512)) {
+      const std::complex<double> root = unitRoot(k, n);
+      const long double angle = 2 * std::numbers::pi_v<long double> * k / n;
+      ASSERT_LE(std::abs(Complex(root.real(), root.imag()) - Complex(std::cos(angle), std::sin(angle))), bound)
+          << k << " / " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bignum
