@@ -9,6 +9,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <random>
 #include <vector>
 
 #include "bignum/decimal_conversion.h"
@@ -232,6 +233,72 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{"00000002", 2048}, DigitsCase{"00000002", 4096},
                       DigitsCase{"00000002", 46506}, DigitsCase{"0000000000000003", 29342},
                       DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300}));
+
+// The largest q the 14000-digit limit admits for x (at least 1), or 10^6
+// for x = 1, which it admits with any q.
+double largestAdmittedExponent(const std::string& digits) {
+  const long double logarithm = std::log10(std::stold(digits));
+  if (logarithm == 0) return 1e6;
+  double q = std::max(1.0, static_cast<double>(std::floor(14000 / logarithm)));
+  while (q > 1 && !admitted(digits, q)) --q;
+  while (admitted(digits, q + 1)) ++q;
+  return q;
+}
+
+// x^q against GMP: the digits, and the top index at the highest non-zero
+// limb (the plain steps' top for a base without zero limbs at its top).
+void expectExactPower(const std::string& digits, double q) {
+  SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
+  computePower(digits, q);
+  const std::string expected = gmpPowerDigits(digits, static_cast<unsigned long>(q));
+  ASSERT_EQ(limbDigits(resultVector()), expected);
+  EXPECT_EQ(resultTop + 1, static_cast<int>((expected.size() + 6) / 7));
+}
+
+std::string randomDigits(std::mt19937_64& generator, int length) {
+  std::string digits(length, '0');
+  for (char& digit : digits) digit = static_cast<char>('0' + generator() % 10);
+  if (digits[0] == '0') digits[0] = '1';
+  return digits;
+}
+
+// The digits of `high`, `zeros` zeros, then the digits of `low`.
+std::string withZerosInside(const std::string& high, int zeros, const std::string& low) {
+  std::string digits = high;
+  digits.append(zeros, '0');
+  digits.append(low);
+  return digits;
+}
+
+// The pairs at the limit and one below it, for bases of every kind: one and
+// more limbs, powers of ten and the numbers just below them, many zero limbs
+// inside, and the prime just above a power of ten.
+TEST(Exponentiate, GivesTheExactDigitsAtTheLimit) {
+  std::vector<std::string> bases = {"2", "3", "5", "7", "11", "99", "12345", "9999999", "10000000", "10000001",
+                                    withZerosInside("1", 200, "1"), withZerosInside("3", 100, "7"),
+                                    withZerosInside(withZerosInside("1", 30, "1"), 30, "1")};
+  for (int k = 1; k <= 30; ++k) bases.insert(bases.end(), {withZerosInside("1", k, ""), std::string(k, '9')});
+  for (const std::string& base : bases) {
+    const double q = largestAdmittedExponent(base);
+    expectExactPower(base, q);
+    if (q > 1) expectExactPower(base, q - 1);
+  }
+}
+
+// x of every length from 1 to 226 digits at its largest admitted q, and
+// random pairs below the limit.
+TEST(Exponentiate, GivesTheExactDigitsForBasesOfEveryLengthAndRandomPairs) {
+  std::mt19937_64 generator(12);
+  for (int length = 1; length <= 226; ++length) {
+    const std::string base = randomDigits(generator, length);
+    expectExactPower(base, largestAdmittedExponent(base));
+  }
+  for (int pair = 0; pair < 200; ++pair) {
+    const std::string base = randomDigits(generator, 1 + static_cast<int>(generator() % 40));
+    const double largest = largestAdmittedExponent(base);
+    expectExactPower(base, 1 + static_cast<double>(generator() % static_cast<unsigned long>(largest)));
+  }
+}
 
 // Every sample pair within the limit, against GMP.
 TEST(Exponentiate, GivesTheExactDigitsForEverySamplePair) {
