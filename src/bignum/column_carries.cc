@@ -50,8 +50,11 @@ inline double smallQuotient(double s) { return std::floor(s * inverseSmallBase);
 // The quotient out of in[count − 1] is 0 when the number is below
 // 10^(4·count).
 KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restrict out, int count) {
-  for (int k = 0; k < count; ++k) out[k] = in[k] - smallQuotient(in[k]) * smallBase;
-  for (int k = 1; k < count; ++k) out[k] += smallQuotient(in[k - 1]);
+  for (int k = 1; k < count; ++k) {
+    const double quotient = smallQuotient(in[k]), quotientBelow = smallQuotient(in[k - 1]);
+    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
+  }
+  out[0] = in[0] - smallQuotient(in[0]) * smallBase;
 }
 
 }  // namespace

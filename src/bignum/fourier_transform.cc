@@ -214,6 +214,49 @@ KERNEL_CLONES void inverseSpanOne(double* __restrict re, double* __restrict im, 
   }
 }
 
+// (re, im)² into (re, im).
+inline void squareInPlace(double& re, double& im) {
+  const double r = re * re - im * im;
+  im = 2 * re * im;
+  re = r;
+}
+
+// (re, im) = (re, im)², pointwise over n points.
+KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im, int n) {
+  for (int k = 0; k < n; ++k) squareInPlace(re[k], im[k]);
+}
+
+// forwardSpanOne, the pointwise square and inverseSpanOne on each four
+// consecutive points, in one pass.
+KERNEL_CLONES void squareSpanOne(double* __restrict re, double* __restrict im, int n) {
+  for (int k = 0; k < n; k += 4) {
+    const double t0r = re[k] + re[k + 2], t0i = im[k] + im[k + 2];
+    const double t1r = re[k] - re[k + 2], t1i = im[k] - im[k + 2];
+    const double t2r = re[k + 1] + re[k + 3], t2i = im[k + 1] + im[k + 3];
+    const double t3r = im[k + 1] - im[k + 3], t3i = re[k + 3] - re[k + 1];
+    double y0r = t0r + t2r, y0i = t0i + t2i;
+    double y1r = t0r - t2r, y1i = t0i - t2i;
+    double y2r = t1r + t3r, y2i = t1i + t3i;
+    double y3r = t1r - t3r, y3i = t1i - t3i;
+    squareInPlace(y0r, y0i);
+    squareInPlace(y1r, y1i);
+    squareInPlace(y2r, y2i);
+    squareInPlace(y3r, y3i);
+    const double u0r = y0r + y1r, u0i = y0i + y1i;
+    const double u2r = y0r - y1r, u2i = y0i - y1i;
+    const double u1r = y2r + y3r, u1i = y2i + y3i;
+    const double u3r = y2r - y3r, u3i = y2i - y3i;
+    re[k] = u0r + u1r;
+    im[k] = u0i + u1i;
+    re[k + 2] = u0r - u1r;
+    im[k + 2] = u0i - u1i;
+    re[k + 1] = u2r - u3i;
+    im[k + 1] = u2i + u3r;
+    re[k + 3] = u2r + u3i;
+    im[k + 3] = u2i - u3r;
+  }
+}
+
 // The radix-4 stage of span s over n points, forward or inverse.
 KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inverse) {
   const int offset = tableOffset(s);
@@ -258,6 +301,25 @@ void forwardTransform(double* re, double* im, int n) {
 void inverseTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
   for (int span = 1; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
+  if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
+}
+
+void squareThroughTransform(double* re, double* im, int n) {
+  assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
+  if (n < 4) {
+    forwardTransform(re, im, n);
+    squarePointwise(re, im, n);
+    inverseTransform(re, im, n);
+    return;
+  }
+  int span = n / 4;
+  if (hasOddLog2(n)) {
+    forwardRadix2(re, im, n / 2);
+    span = n / 8;
+  }
+  for (; span > 1; span /= 4) radix4Stage(re, im, n, span, false);
+  squareSpanOne(re, im, n);
+  for (span = 4; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 

@@ -20,6 +20,13 @@ void forwardTransform(double* re, double* im, int n);
 // leaves n·x in natural order. Precondition as for forwardTransform.
 void inverseTransform(double* re, double* im, int n);
 
+// inverseTransform(square of forwardTransform, pointwise): leaves n times
+// the cyclic convolution of x with itself, with the same operations in the
+// same order, the last forward stage, the squares and the first inverse
+// stage taken in one pass over the points. Precondition as for
+// forwardTransform.
+void squareThroughTransform(double* re, double* im, int n);
+
 // e^(2πi·k/n), rounded to the nearest double in each part from a value
 // computed in extended precision: |error| ≤ 2^−53·(1 + 2^−9).
 std::complex<double> unitRoot(long k, long n);

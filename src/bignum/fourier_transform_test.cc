@@ -66,6 +66,23 @@ TEST(FourierTransform, GivesTheDefinedFrequenciesInBitReversedOrderAndBack) {
   }
 }
 
+// n times the cyclic convolution of x with itself, by its definition.
+TEST(SquareThroughTransform, GivesTheCyclicConvolutionOfThePointsWithThemselves) {
+  for (int n = 1; n <= maxTransformLength; n *= 2) {
+    SCOPED_TRACE(testing::Message() << "length " << n);
+    const std::vector<double> re = randomParts(n, 3 * n), im = randomParts(n, 3 * n + 1);
+    std::vector<double> squareRe = re, squareIm = im;
+    squareThroughTransform(squareRe.data(), squareIm.data(), n);
+    const double scale = 1e8 * n * n;  // bound of every convolution point, times n
+    for (int k = 0; k < n; k += std::max(1, n / 64)) {
+      Complex expected = 0;
+      for (int j = 0; j < n; ++j) expected += Complex(re[j], im[j]) * Complex(re[(n + k - j) % n], im[(n + k - j) % n]);
+      ASSERT_NEAR(squareRe[k], static_cast<double>(n * expected.real()), 1e-13 * scale) << "point " << k;
+      ASSERT_NEAR(squareIm[k], static_cast<double>(n * expected.imag()), 1e-13 * scale) << "point " << k;
+    }
+  }
+}
+
 // The rounding bound that the error bound of the products assumes.
 TEST(UnitRoot, IsWithinTheRoundingBoundOfTheExactRoot) {
   const long double bound = std::ldexp(1.0L, -53) * (1 + std::ldexp(1.0L, -9));

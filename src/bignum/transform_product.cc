@@ -123,18 +123,18 @@ KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* _
   }
 }
 
-// Transforms the small digits in smallDigits[0 .. filled), with 0 up to
+// Weights the small digits in smallDigits[0 .. filled), with 0 up to
 // 2·length, into (re, im).
-void transformSmallDigits(int filled, int length, double* re, double* im) {
+void weightSmallDigits(int filled, int length, double* re, double* im) {
   if (filled < 2 * length) std::fill(smallDigits + filled, smallDigits + 2 * length, 0.0);
   weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
-  forwardTransform(re, im, length);
 }
 
-void loadOperand(std::span<const double> limbs, int length, double* re, double* im) {
+// Weights the small digits of the limbs into (re, im).
+void weightLimbs(std::span<const double> limbs, int length, double* re, double* im) {
   limbsToDigits(limbs, smallDigits);
   const int written = digitsPerGroup * ((static_cast<int>(limbs.size()) + limbsPerGroup - 1) / limbsPerGroup);
-  transformSmallDigits(written, length, re, im);
+  weightSmallDigits(written, length, re, im);
 }
 
 // (re, im) *= (otherRe, otherIm), pointwise.
@@ -144,15 +144,6 @@ KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict i
   for (int k = 0; k < length; ++k) {
     const double r = re[k] * otherRe[k] - im[k] * otherIm[k];
     im[k] = re[k] * otherIm[k] + im[k] * otherRe[k];
-    re[k] = r;
-  }
-}
-
-// (re, im) = (re, im)², pointwise.
-KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im, int length) {
-  for (int k = 0; k < length; ++k) {
-    const double r = re[k] * re[k] - im[k] * im[k];
-    im[k] = 2 * re[k] * im[k];
     re[k] = r;
   }
 }
@@ -181,11 +172,10 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
   return far == 0;
 }
 
-// From the product's transform in (firstRe, firstIm) to its coefficients
-// in smallDigits (and 0 in the elements up to the end of the last group), or
-// false when the check fails.
+// From the product's weighted convolution in (firstRe, firstIm) to its
+// coefficients in smallDigits (and 0 in the elements up to the end of the
+// last group), or false when the check fails.
 bool roundProduct(int length, double tolerance) {
-  inverseTransform(firstRe, firstIm, length);
   if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1,
                          smallDigits, length, tolerance)) {
     return false;
@@ -213,9 +203,12 @@ bool transformMultiply(std::span<const double> a, std::span<const double> b,
   const int coefficientCount = smallDigitCount(static_cast<int>(a.size())) +
                                smallDigitCount(static_cast<int>(b.size())) - 1;
   const int length = transformLength(coefficientCount);
-  loadOperand(a, length, firstRe, firstIm);
-  loadOperand(b, length, secondRe, secondIm);
+  weightLimbs(a, length, firstRe, firstIm);
+  weightLimbs(b, length, secondRe, secondIm);
+  forwardTransform(firstRe, firstIm, length);
+  forwardTransform(secondRe, secondIm, length);
   multiplyPointwise(firstRe, firstIm, secondRe, secondIm, length);
+  inverseTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, product.data(), tolerance);
 }
 
@@ -225,8 +218,8 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   assert(static_cast<std::size_t>(limbCount) <= square.size());
   const int coefficientCount = 2 * smallDigitCount(static_cast<int>(a.size())) - 1;
   const int length = transformLength(coefficientCount);
-  loadOperand(a, length, firstRe, firstIm);
-  squarePointwise(firstRe, firstIm, length);
+  weightLimbs(a, length, firstRe, firstIm);
+  squareThroughTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
@@ -234,8 +227,8 @@ bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
   std::copy_n(digits, count, smallDigits);
-  transformSmallDigits(count, length, firstRe, firstIm);
-  squarePointwise(firstRe, firstIm, length);
+  weightSmallDigits(count, length, firstRe, firstIm);
+  squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
   smallDigits[2 * count] = 0;  // as every coefficient above the square's
   carrySmallDigits(smallDigits, 2 * count, digits);
