@@ -7,7 +7,8 @@
 // and the rate of the largest square as a fraction of the core's peak.
 //
 // Beside them, the measurements behind the engine's choices: squares and
-// products by each kernel around the crossovers (square/KERNEL/N,
+// products by each kernel around the crossovers (square/KERNEL/N, with the
+// chain's square in small digits as square/small-digits/N, and
 // multiply/KERNEL/AxB) and the two chains for bases of several limbs
 // (chain/top/X^Q, chain/bottom/X^Q).
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include "bignum/engine.h"
 #include "bignum/limb_stores.h"
 #include "bignum/schoolbook_product.h"
+#include "bignum/small_digits.h"
 #include "bignum/testing/gmp_digits.h"
 #include "bignum/testing/reference_engine.h"
 #include "bignum/transform_product.h"
@@ -186,6 +188,20 @@ void timeSquare(benchmark::State& state, SquareKernel kernel, int size) {
   }
 }
 
+// The square of the chain from the top above the crossover: small digits in,
+// small digits out.
+void timeSmallDigitSquare(benchmark::State& state, int size) {
+  const std::vector<double> a = randomLimbs(size, 1);
+  std::vector<double> digits(bignum::maxSmallDigits + 8), work(digits.size());
+  const int count = bignum::toSmallDigits(a, digits.data());
+  const bignum::ProductRule transformAlways{1, 1, bignum::roundingTolerance};
+  for (auto _ : state) {
+    std::copy_n(digits.begin(), count, work.begin());
+    benchmark::DoNotOptimize(bignum::squareSmallDigits(work.data(), count, transformAlways));
+    benchmark::ClobberMemory();
+  }
+}
+
 void timeMultiply(benchmark::State& state, MultiplyKernel kernel, int shorter, int longer) {
   const std::vector<double> a = randomLimbs(shorter, 2);
   const std::vector<double> b = randomLimbs(longer, 3);
@@ -208,7 +224,7 @@ void timeChain(benchmark::State& state, void (*chain)(), std::string digits, uns
   }
 }
 
-constexpr int squareSizes[] = {64, 128, 192, 256, 288, 320, 352, 384, 448, 512, 1000};
+constexpr int squareSizes[] = {64, 96, 128, 160, 192, 224, 256, 320, 384, 512, 1000};
 constexpr int largestSquare = 1000;  // the last square of a 14000-digit power
 constexpr int shorterSizes[] = {32, 64, 96, 128, 192, 256};
 constexpr int longerSize = 1000;
@@ -226,6 +242,8 @@ void registerMeasurements() {
                                  bignum::schoolbookSquare, size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("square/transform/" + n).c_str(), timeSquare, transformSquareKernel,
                                  size)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("square/small-digits/" + n).c_str(), timeSmallDigitSquare, size)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (int size : shorterSizes) {
     const std::string sizes = std::to_string(size) + "x" + std::to_string(longerSize);

@@ -304,6 +304,20 @@ void inverseTransform(double* re, double* im, int n) {
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 
+// The stages of spans `span` down to 1, the squares and the inverse stages
+// back up to `span`, on one block of 4·span points that no other point
+// enters.
+void squareBlock(double* re, double* im, int span) {
+  const int n = 4 * span;
+  for (int s = span; s > 1; s /= 4) radix4Stage(re, im, n, s, false);
+  squareSpanOne(re, im, n);
+  for (int s = 4; s <= span; s *= 4) radix4Stage(re, im, n, s, true);
+}
+
+// Blocks of up to 1024 points (16 KB of parts) are squared one after the
+// other, so that all their stages find the points in the first-level cache.
+constexpr int cachedBlockPoints = 1024;
+
 void squareThroughTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
   if (n < 4) {
@@ -317,9 +331,9 @@ void squareThroughTransform(double* re, double* im, int n) {
     forwardRadix2(re, im, n / 2);
     span = n / 8;
   }
-  for (; span > 1; span /= 4) radix4Stage(re, im, n, span, false);
-  squareSpanOne(re, im, n);
-  for (span = 4; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
+  for (; 4 * span > cachedBlockPoints; span /= 4) radix4Stage(re, im, n, span, false);
+  for (int block = 0; block < n; block += 4 * span) squareBlock(re + block, im + block, span);
+  for (span *= 4; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 
