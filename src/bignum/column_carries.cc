@@ -79,19 +79,26 @@ KERNEL_CLONES void carryStep(double* sums, int count) {
 // above the last is 0 and receives a quotient only), after two at most
 // b + S / b².
 //
-// Limbs: with S = 2^53 two steps leave at most 9,999,999 + 91, and the rare
-// limbs then at 10^7 or above (a carry arriving under a limb of 9,999,999)
-// are settled by one ripple, whose carry is 0 or 1.
-void sumsToLimbs(double* sums, int count, double* limbs) {
+// Limbs: with S = 2^53 two steps leave at most 9,999,999 + 91, with
+// S ≤ 10^14 − 10^7 one step leaves at most 9,999,999 + 10^7 − 1; the rare
+// limbs then at 10^7 or above (a carry arriving under a large limb) are
+// settled by one ripple, whose carry is 0 or 1.
+void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
   carryStep(sums, count);
-  carryStep(sums, count);
+  if (largestSum > 1e14 - 1e7) carryStep(sums, count);
   if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
 }
 
 // Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most
 // 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
-// so the third leaves at most 10^4.
-void carrySmallDigits(double* sums, int count, double* digits) {
+// so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
+// 9999 + 10^4, and the second at most 10^4.
+void carrySmallDigits(double* sums, int count, double* digits, double largestSum) {
+  if (largestSum <= 1e8) {
+    smallCarryStep(sums, smallDigitSums, count);
+    smallCarryStep(smallDigitSums, digits, count);
+    return;
+  }
   smallCarryStep(sums, smallDigitSums, count);
   smallCarryStep(smallDigitSums, sums, count);
   smallCarryStep(sums, digits, count);

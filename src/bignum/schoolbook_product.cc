@@ -105,7 +105,8 @@ void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
       addEightRows(columnSums + row, rows.data() + row, columnLimbs, 0, columnCount + 7);
     }
     for (; row < last; ++row) addRow(columnSums + row, rows[row], columnLimbs, columnCount);
-    carryStep(columnSums + first, last + columnCount - 1 - first);
+    // The last chunk's sums go to the final carries as they are.
+    if (last < rowCount) carryStep(columnSums + first, last + columnCount - 1 - first);
   }
   sumsToLimbs(columnSums, limbCount, product.data());
 }

@@ -45,7 +45,9 @@ int toSmallDigits(std::span<const double> limbNumber, double* digits) {
   return countWithoutZerosAtTheTop(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
 }
 
-// The digits are at most 9999, far under the 2^38 that the regrouping allows.
+// The digits are at most 10^4, far under the 2^38 that the regrouping
+// allows; the column sums it forms are then at most 10^4 + 10^4·10^4 (limb
+// 0 of a group; the others take less), under the bound of one carry step.
 int toLimbs(const double* digits, int count, double* limbNumber) {
   const int limbCount = (count + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
   assert(limbCount + 1 <= maxColumnSums + limbsPerGroup);
@@ -54,7 +56,7 @@ int toLimbs(const double* digits, int count, double* limbNumber) {
   double* sums = productLimbs;
   digitSumsToColumnSums(columnSums, sums, limbCount);
   sums[limbCount] = 0;
-  sumsToLimbs(sums, limbCount, limbNumber);
+  sumsToLimbs(sums, limbCount, limbNumber, 1e4 + 1e8);
   return countWithoutZerosAtTheTop(limbNumber, limbCount);
 }
 
@@ -69,15 +71,16 @@ int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
   return toSmallDigits({productLimbs, 2 * static_cast<std::size_t>(limbCount)}, digits);
 }
 
-// One limb: sums below 10^11 ≤ 10^4³ − 3·10^4², two digits above the
-// number's for the factor's at most 10^7 < 10^8.
+// One limb: sums of at most 10^4 · 9,999,999 < 10^12 − 10^8 (at most 10^8
+// for a factor below 10^4), two digits above the number's for the factor's
+// at most 10^7 < 10^8.
 int multiplySmallDigits(double* digits, int count, std::span<const double> factor) {
   if (factor.size() == 1) {
     const int productCount = count + 2;
     assert(productCount <= maxSmallDigits);
     scaleDigits(digits, count, factor[0], columnSums);
     std::fill_n(columnSums + count, 3, 0.0);
-    carrySmallDigits(columnSums, productCount, digits);
+    carrySmallDigits(columnSums, productCount, digits, 1e4 * factor[0]);
     return looseCount(digits, productCount);
   }
   const int limbCount = toLimbs(digits, count, limbs);

@@ -223,6 +223,9 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
+// Every coefficient is at most 2048 · 10^8 (the .cc's opening comment).
+constexpr double largestCoefficient = 2048e8;
+
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
@@ -231,7 +234,7 @@ bool transformSquareDigits(double* digits, int count, double tolerance) {
   squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
   smallDigits[2 * count] = 0;  // as every coefficient above the square's
-  carrySmallDigits(smallDigits, 2 * count, digits);
+  carrySmallDigits(smallDigits, 2 * count, digits, largestCoefficient);
   return true;
 }
 
