@@ -226,34 +226,111 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
   for (int k = 0; k < n; ++k) squareInPlace(re[k], im[k]);
 }
 
-// forwardSpanOne, the pointwise square and inverseSpanOne on each four
-// consecutive points, in one pass.
-KERNEL_CLONES void squareSpanOne(double* __restrict re, double* __restrict im, int n) {
-  for (int k = 0; k < n; k += 4) {
-    const double t0r = re[k] + re[k + 2], t0i = im[k] + im[k + 2];
-    const double t1r = re[k] - re[k + 2], t1i = im[k] - im[k + 2];
-    const double t2r = re[k + 1] + re[k + 3], t2i = im[k + 1] + im[k + 3];
-    const double t3r = im[k + 1] - im[k + 3], t3i = re[k + 3] - re[k + 1];
-    double y0r = t0r + t2r, y0i = t0i + t2i;
-    double y1r = t0r - t2r, y1i = t0i - t2i;
-    double y2r = t1r + t3r, y2i = t1i + t3i;
-    double y3r = t1r - t3r, y3i = t1i - t3i;
-    squareInPlace(y0r, y0i);
-    squareInPlace(y1r, y1i);
-    squareInPlace(y2r, y2i);
-    squareInPlace(y3r, y3i);
-    const double u0r = y0r + y1r, u0i = y0i + y1i;
-    const double u2r = y0r - y1r, u2i = y0i - y1i;
-    const double u1r = y2r + y3r, u1i = y2i + y3i;
-    const double u3r = y2r - y3r, u3i = y2i - y3i;
-    re[k] = u0r + u1r;
-    im[k] = u0i + u1i;
-    re[k + 2] = u0r - u1r;
-    im[k + 2] = u0i - u1i;
-    re[k + 1] = u2r - u3i;
-    im[k + 1] = u2i + u3r;
-    re[k + 3] = u2r + u3i;
-    im[k + 3] = u2i - u3r;
+// Four doubles as one value (a GNU vector type: AVX registers in the
+// x86-64-v3 clone, pairs of SSE2 registers in the plain one). The functions
+// that take and give them are inlined into the one kernel below, so the
+// calling convention for such values, about which GCC warns when AVX is not
+// enabled for the whole file, never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Four __attribute__((vector_size(32)));
+typedef long long FourIndices __attribute__((vector_size(32)));
+
+Four loadFour(const double* at) {
+  Four v;
+  __builtin_memcpy(&v, at, sizeof v);
+  return v;
+}
+
+void storeFour(double* at, Four v) { __builtin_memcpy(at, &v, sizeof v); }
+
+// The rows of a 4 × 4 matrix become its columns.
+inline void transpose(Four& a, Four& b, Four& c, Four& d) {
+  const Four ab0 = __builtin_shuffle(a, b, FourIndices{0, 4, 2, 6});
+  const Four ab1 = __builtin_shuffle(a, b, FourIndices{1, 5, 3, 7});
+  const Four cd0 = __builtin_shuffle(c, d, FourIndices{0, 4, 2, 6});
+  const Four cd1 = __builtin_shuffle(c, d, FourIndices{1, 5, 3, 7});
+  a = __builtin_shuffle(ab0, cd0, FourIndices{0, 1, 4, 5});
+  b = __builtin_shuffle(ab1, cd1, FourIndices{0, 1, 4, 5});
+  c = __builtin_shuffle(ab0, cd0, FourIndices{2, 3, 6, 7});
+  d = __builtin_shuffle(ab1, cd1, FourIndices{2, 3, 6, 7});
+}
+
+// (re, im) *= (wr, wi), four at a time.
+inline void rotateFour(Four& re, Four& im, Four wr, Four wi) {
+  const Four r = re * wr - im * wi;
+  im = re * wi + im * wr;
+  re = r;
+}
+
+// The forward radix-4 butterfly of forwardBlock on four quarters at once,
+// each rotated by its twiddles (none when the pointers are null).
+inline void forwardFour(Four (&r)[4], Four (&i)[4], const Four* w) {
+  const Four t0r = r[0] + r[2], t0i = i[0] + i[2];
+  const Four t1r = r[0] - r[2], t1i = i[0] - i[2];
+  const Four t2r = r[1] + r[3], t2i = i[1] + i[3];
+  const Four t3r = i[1] - i[3], t3i = r[3] - r[1];
+  r[0] = t0r + t2r, i[0] = t0i + t2i;
+  r[1] = t0r - t2r, i[1] = t0i - t2i;
+  r[2] = t1r + t3r, i[2] = t1i + t3i;
+  r[3] = t1r - t3r, i[3] = t1i - t3i;
+  if (w == nullptr) return;
+  rotateFour(r[1], i[1], w[2], w[3]);
+  rotateFour(r[2], i[2], w[0], w[1]);
+  rotateFour(r[3], i[3], w[4], w[5]);
+}
+
+// The inverse butterfly of inverseBlock on four quarters at once, after the
+// conjugate rotations (none when the pointers are null).
+inline void inverseFour(Four (&r)[4], Four (&i)[4], const Four* w) {
+  if (w != nullptr) {
+    rotateFour(r[1], i[1], w[2], -w[3]);
+    rotateFour(r[2], i[2], w[0], -w[1]);
+    rotateFour(r[3], i[3], w[4], -w[5]);
+  }
+  const Four t0r = r[0] + r[1], t0i = i[0] + i[1];
+  const Four t2r = r[0] - r[1], t2i = i[0] - i[1];
+  const Four t1r = r[2] + r[3], t1i = i[2] + i[3];
+  const Four t3r = r[2] - r[3], t3i = i[2] - i[3];
+  r[0] = t0r + t1r, i[0] = t0i + t1i;
+  r[2] = t0r - t1r, i[2] = t0i - t1i;
+  r[1] = t2r - t3i, i[1] = t2i + t3r;
+  r[3] = t2r + t3i, i[3] = t2i - t3r;
+}
+
+// The stages of spans 4 and 1, the squares and the inverse stages of spans
+// 1 and 4 on each block of 16 consecutive points: the same operations as
+// radix4Blocks, squarePointwise and the span-1 stages, with the points of a
+// block in four vectors of four, transposed between the spans.
+KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, int n) {
+  const int offset = tableOffset(4);
+  Four w[6];  // w^j, w^2j and w^3j of span 4, real and imaginary parts
+  for (int m = 0; m < 3; ++m) {
+    w[2 * m] = loadFour(twiddles.radix4Re[m] + offset);
+    w[2 * m + 1] = loadFour(twiddles.radix4Im[m] + offset);
+  }
+  for (int block = 0; block < n; block += 16) {
+    Four r[4], i[4];
+    for (int q = 0; q < 4; ++q) {
+      r[q] = loadFour(re + block + 4 * q);
+      i[q] = loadFour(im + block + 4 * q);
+    }
+    forwardFour(r, i, w);
+    transpose(r[0], r[1], r[2], r[3]);
+    transpose(i[0], i[1], i[2], i[3]);
+    forwardFour(r, i, nullptr);
+    for (int q = 0; q < 4; ++q) {
+      const Four square = r[q] * r[q] - i[q] * i[q];
+      i[q] = 2 * r[q] * i[q];
+      r[q] = square;
+    }
+    inverseFour(r, i, nullptr);
+    transpose(r[0], r[1], r[2], r[3]);
+    transpose(i[0], i[1], i[2], i[3]);
+    inverseFour(r, i, w);
+    for (int q = 0; q < 4; ++q) {
+      storeFour(re + block + 4 * q, r[q]);
+      storeFour(im + block + 4 * q, i[q]);
+    }
   }
 }
 
@@ -309,9 +386,9 @@ void inverseTransform(double* re, double* im, int n) {
 // enters.
 void squareBlock(double* re, double* im, int span) {
   const int n = 4 * span;
-  for (int s = span; s > 1; s /= 4) radix4Stage(re, im, n, s, false);
-  squareSpanOne(re, im, n);
-  for (int s = 4; s <= span; s *= 4) radix4Stage(re, im, n, s, true);
+  for (int s = span; s > 4; s /= 4) radix4Stage(re, im, n, s, false);
+  squareSpanFour(re, im, n);
+  for (int s = 16; s <= span; s *= 4) radix4Stage(re, im, n, s, true);
 }
 
 // Blocks of up to 1024 points (16 KB of parts) are squared one after the
@@ -320,7 +397,7 @@ constexpr int cachedBlockPoints = 1024;
 
 void squareThroughTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
-  if (n < 4) {
+  if (n < 16) {
     forwardTransform(re, im, n);
     squarePointwise(re, im, n);
     inverseTransform(re, im, n);
