@@ -28,34 +28,34 @@ std::vector<double> sumsUpTo(double largest, int count, int zeroTop, int fill, u
 // Each bound of the sums: the most for two carry steps and for one.
 TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
   for (double largest : {std::ldexp(1.0, 53), 1e14 - 1e7}) {
-  for (int count : {3, 4, 5, 64, 2151}) {
-    for (int fill = 0; fill < 3; ++fill) {
-      SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
-      std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
-      const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
-      std::vector<double> limbs(count, -1.0);
-      sumsToLimbs(sums.data(), count, limbs.data(), largest);
-      EXPECT_EQ(limbDigits(limbs), expected);
-      EXPECT_TRUE(std::all_of(limbs.begin(), limbs.end(), [](double l) { return l >= 0 && l < limbBase; }));
+    for (int count : {3, 4, 5, 64, 2151}) {
+      for (int fill = 0; fill < 3; ++fill) {
+        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
+        std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
+        const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
+        std::vector<double> limbs(count, -1.0);
+        sumsToLimbs(sums.data(), count, limbs.data(), largest);
+        EXPECT_EQ(limbDigits(limbs), expected);
+        EXPECT_TRUE(std::all_of(limbs.begin(), limbs.end(), [](double l) { return l >= 0 && l < limbBase; }));
+      }
     }
-  }
   }
 }
 
 // Each bound of the sums: the most for three carry steps and for two.
 TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
   for (double largest : {1e12 - 1e8, 1e8}) {
-  for (int count : {4, 5, 6, 64, 4302}) {
-    for (int fill = 0; fill < 3; ++fill) {
-      SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
-      std::vector<double> sums = sumsUpTo(largest, count, 3, fill, count);
-      const std::string expected = weightedSumDigits(std::span(sums).first(count), 4);
-      std::vector<double> digits(count, -1.0);
-      carrySmallDigits(sums.data(), count, digits.data(), largest);
-      EXPECT_EQ(weightedSumDigits(digits, 4), expected);
-      EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](double d) { return d >= 0 && d <= 10000; }));
+    for (int count : {4, 5, 6, 64, 4302}) {
+      for (int fill = 0; fill < 3; ++fill) {
+        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
+        std::vector<double> sums = sumsUpTo(largest, count, 3, fill, count);
+        const std::string expected = weightedSumDigits(std::span(sums).first(count), 4);
+        std::vector<double> digits(count, -1.0);
+        carrySmallDigits(sums.data(), count, digits.data(), largest);
+        EXPECT_EQ(weightedSumDigits(digits, 4), expected);
+        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](double d) { return d >= 0 && d <= 10000; }));
+      }
     }
-  }
   }
 }
 

@@ -177,43 +177,6 @@ inline void inverseBlock(Quarters q, int s, const double* __restrict w1r,
   }
 }
 
-// The radix-4 stage of span 1, whose twiddles are all 1, over n points: the
-// butterflies of forwardBlock on four consecutive points at a time.
-KERNEL_CLONES void forwardSpanOne(double* __restrict re, double* __restrict im, int n) {
-  for (int k = 0; k < n; k += 4) {
-    const double t0r = re[k] + re[k + 2], t0i = im[k] + im[k + 2];
-    const double t1r = re[k] - re[k + 2], t1i = im[k] - im[k + 2];
-    const double t2r = re[k + 1] + re[k + 3], t2i = im[k + 1] + im[k + 3];
-    const double t3r = im[k + 1] - im[k + 3], t3i = re[k + 3] - re[k + 1];
-    re[k] = t0r + t2r;
-    im[k] = t0i + t2i;
-    re[k + 1] = t0r - t2r;
-    im[k + 1] = t0i - t2i;
-    re[k + 2] = t1r + t3r;
-    im[k + 2] = t1i + t3i;
-    re[k + 3] = t1r - t3r;
-    im[k + 3] = t1i - t3i;
-  }
-}
-
-// Its inverse without the factor 4, as inverseBlock.
-KERNEL_CLONES void inverseSpanOne(double* __restrict re, double* __restrict im, int n) {
-  for (int k = 0; k < n; k += 4) {
-    const double t0r = re[k] + re[k + 1], t0i = im[k] + im[k + 1];
-    const double t2r = re[k] - re[k + 1], t2i = im[k] - im[k + 1];
-    const double t1r = re[k + 2] + re[k + 3], t1i = im[k + 2] + im[k + 3];
-    const double t3r = re[k + 2] - re[k + 3], t3i = im[k + 2] - im[k + 3];
-    re[k] = t0r + t1r;
-    im[k] = t0i + t1i;
-    re[k + 2] = t0r - t1r;
-    im[k + 2] = t0i - t1i;
-    re[k + 1] = t2r - t3i;
-    im[k + 1] = t2i + t3r;
-    re[k + 3] = t2r + t3i;
-    im[k + 3] = t2i - t3r;
-  }
-}
-
 // (re, im)² into (re, im).
 inline void squareInPlace(double& re, double& im) {
   const double r = re * re - im * im;
@@ -299,7 +262,7 @@ inline void inverseFour(Four (&r)[4], Four (&i)[4], const Four* w) {
 
 // The stages of spans 4 and 1, the squares and the inverse stages of spans
 // 1 and 4 on each block of 16 consecutive points: the same operations as
-// radix4Blocks, squarePointwise and the span-1 stages, with the points of a
+// radix4Blocks and squarePointwise, with the points of a
 // block in four vectors of four, transposed between the spans.
 KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, int n) {
   const int offset = tableOffset(4);
@@ -353,14 +316,6 @@ KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inver
   }
 }
 
-void radix4Stage(double* re, double* im, int n, int s, bool inverse) {
-  if (s == 1) {
-    inverse ? inverseSpanOne(re, im, n) : forwardSpanOne(re, im, n);
-  } else {
-    radix4Blocks(re, im, n, s, inverse);
-  }
-}
-
 bool hasOddLog2(int n) { return (std::countr_zero(static_cast<unsigned>(n)) & 1) != 0; }
 
 }  // namespace
@@ -372,12 +327,12 @@ void forwardTransform(double* re, double* im, int n) {
     forwardRadix2(re, im, n / 2);
     span = n / 8;
   }
-  for (; span >= 1; span /= 4) radix4Stage(re, im, n, span, false);
+  for (; span >= 1; span /= 4) radix4Blocks(re, im, n, span, false);
 }
 
 void inverseTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
-  for (int span = 1; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
+  for (int span = 1; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 
@@ -386,9 +341,9 @@ void inverseTransform(double* re, double* im, int n) {
 // enters.
 void squareBlock(double* re, double* im, int span) {
   const int n = 4 * span;
-  for (int s = span; s > 4; s /= 4) radix4Stage(re, im, n, s, false);
+  for (int s = span; s > 4; s /= 4) radix4Blocks(re, im, n, s, false);
   squareSpanFour(re, im, n);
-  for (int s = 16; s <= span; s *= 4) radix4Stage(re, im, n, s, true);
+  for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
 }
 
 // Blocks of up to 1024 points (16 KB of parts) are squared one after the
@@ -408,9 +363,9 @@ void squareThroughTransform(double* re, double* im, int n) {
     forwardRadix2(re, im, n / 2);
     span = n / 8;
   }
-  for (; 4 * span > cachedBlockPoints; span /= 4) radix4Stage(re, im, n, span, false);
+  for (; 4 * span > cachedBlockPoints; span /= 4) radix4Blocks(re, im, n, span, false);
   for (int block = 0; block < n; block += 4 * span) squareBlock(re + block, im + block, span);
-  for (span *= 4; 4 * span <= n; span *= 4) radix4Stage(re, im, n, span, true);
+  for (span *= 4; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
 
