@@ -24,8 +24,12 @@ struct ProductRule {
   double tolerance;
 };
 
-// Measured with powermod_bench (the README's Performance section).
-inline constexpr ProductRule measuredRule{300, 200, roundingTolerance};
+// Measured with powermod_bench (square/… and multiply/…, the README's
+// Performance section): a square by transform ties with the schoolbook
+// square at 256 limbs (a transform of 512 points) and wins from about 384
+// limbs on (1024 points and more); a product of a shorter operand by 1000
+// limbs wins from about 400.
+inline constexpr ProductRule measuredRule{384, 400, roundingTolerance};
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and
