@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/testing/floating_point_traps_on.h"
+#include "terminal/testing/floating_point_traps_on.h"
 
 namespace fuzz {
 
@@ -16,7 +16,7 @@ namespace fuzz {
 // result there is a SIGFPE that libFuzzer reports. The reference
 // computations of a target run outside it: the C library may raise those
 // flags on purpose.
-using ProgramTraps = console::fixtures::FloatingPointTrapsOn;
+using ProgramTraps = terminal::fixtures::FloatingPointTrapsOn;
 
 [[noreturn]] [[gnu::format(printf, 1, 2)]] inline void fault(const char* format, ...) {
   std::va_list arguments;

@@ -262,7 +262,7 @@ std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
 testing::AssertionResult PtySession::textInColour(int row, int colour) const {
   bool anyText = false;
   for (int column = 1; column <= screen_.columns(); ++column) {
-    const Cell here = screen_.cell(row, column);
+    const EmulatedCell here = screen_.cell(row, column);
     if (here.text == " " || here.text.empty()) continue;
     anyText = true;
     if (here.foreground != colour) {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "exit_status.h"
-#include "terminal_screen.h"
+#include "emulated_screen.h"
 
 namespace e2e {
 
@@ -80,17 +80,17 @@ class PtySession {
   std::optional<ExitStatus> waitForExit(milliseconds timeout = defaultTimeout);
 
   // The screen, as of the output taken in by the last wait.
-  const TerminalScreen& screen() const { return screen_; }
+  const EmulatedScreen& screen() const { return screen_; }
   std::string rowText(int row) const { return screen_.rowText(row); }
   std::string textAt(int row, int column, int length) const {
     return screen_.textAt(row, column, length);
   }
-  Cell cell(int row, int column) const { return screen_.cell(row, column); }
+  EmulatedCell cell(int row, int column) const { return screen_.cell(row, column); }
   int foreground(int row, int column) const { return screen_.cell(row, column).foreground; }
   int background(int row, int column) const { return screen_.cell(row, column).background; }
   CursorPosition cursor() const { return screen_.cursor(); }
   bool cursorVisible() const { return screen_.cursorVisible(); }
-  CursorShape cursorShape() const { return screen_.cursorShape(); }
+  EmulatedCursorShape cursorShape() const { return screen_.cursorShape(); }
   int bellCount() const { return screen_.bellCount(); }
   // Success when every non-blank cell of `row` has the foreground `colour`
   // (and the row is not empty).
@@ -122,7 +122,7 @@ class PtySession {
   pid_t pid_ = -1;
   termios initialModes_{};
   std::optional<ExitStatus> exitStatus_;
-  TerminalScreen screen_;
+  EmulatedScreen screen_;
   std::string output_;
   std::string pendingReplies_;  // the emulator's answers, typed once its input is taken in
 };

@@ -24,7 +24,7 @@ class TerminalModesTest : public testing::Test {
   void expectTerminalRestored() {
     EXPECT_TRUE(session.modesUnchanged());
     EXPECT_TRUE(session.cursorVisible());
-    EXPECT_EQ(session.cursorShape(), CursorShape::block);  // this emulator's own shape
+    EXPECT_EQ(session.cursorShape(), EmulatedCursorShape::block);  // this emulator's own shape
   }
 
   PtySession session{powermodCommand()};

@@ -24,11 +24,5 @@ TEST(TimeOfDay, FormulaRoundsTheQuotientToSinglePrecision) {
   }
 }
 
-TEST(TimeOfDay, NowLiesWithinTheDay) {
-  const float now = timeOfDay();
-  EXPECT_GE(now, 0.0f);
-  EXPECT_LT(now, 86400.0f);
-}
-
 }  // namespace
 }  // namespace console

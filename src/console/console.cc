@@ -5,7 +5,6 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/program_end.h"
-#include "console/terminal_screen.h"
 
 namespace console {
 
@@ -44,8 +43,8 @@ std::string keyTextOf(const KeyEvent& event) {
 
 }  // namespace
 
-Console::Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, StreamOutput* redirected)
-    : screen_(screen), keys_(keys), terminal_(terminal), redirected_(redirected) {}
+Console::Console(Screen& screen, KeySource& keys, Display* display, StreamOutput* redirected)
+    : screen_(screen), keys_(keys), display_(display), redirected_(redirected) {}
 
 void Console::setForeground(int colour) {
   if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
@@ -59,18 +58,18 @@ void Console::clearScreen() {
 }
 
 void Console::present() {
-  if (terminal_) terminal_->present(screen_);
+  if (display_) display_->present(screen_);
   if (redirected_) redirected_->flush();
 }
 
 void Console::redraw() {
-  if (!terminal_) return;
-  terminal_->invalidate();
-  terminal_->present(screen_);
+  if (!display_) return;
+  display_->invalidate();
+  display_->present(screen_);
 }
 
 void Console::finish() {
-  if (terminal_) terminal_->finish(screen_);
+  if (display_) display_->finish(screen_);
   if (redirected_) redirected_->flush();
 }
 
@@ -93,7 +92,7 @@ std::optional<KeyEvent> Console::takeEvent() {
 }
 
 void Console::beep() {
-  if (terminal_) terminal_->bell();
+  if (display_) display_->bell();
 }
 
 void installConsole(Console* console) { installed = console; }

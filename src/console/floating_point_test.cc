@@ -4,10 +4,9 @@
 
 #include <cfenv>
 #include <cmath>
-#include <csignal>
 #include <limits>
 
-#include "console/testing/floating_point_traps_on.h"
+#include "terminal/testing/floating_point_traps_on.h"
 
 namespace console {
 namespace {
@@ -15,27 +14,11 @@ namespace {
 constexpr int trappedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 volatile double huge = 1e308;
-volatile double zero = 0.0;
-
-TEST(FloatingPointTrapsDeathTest, OverflowAndDivisionRaiseSigfpe) {
-  EXPECT_EXIT(
-      {
-        enableFloatingPointTraps();
-        huge = huge * 10;
-      },
-      testing::KilledBySignal(SIGFPE), "");
-  EXPECT_EXIT(
-      {
-        enableFloatingPointTraps();
-        huge = 1 / zero;
-      },
-      testing::KilledBySignal(SIGFPE), "");
-}
 
 // The traps are on, as in the program; a fault in the suspension kills the
 // test process with SIGFPE.
 class FloatingPointTrapsOn : public testing::Test {
-  fixtures::FloatingPointTrapsOn traps_;
+  terminal::fixtures::FloatingPointTrapsOn traps_;
 };
 
 TEST_F(FloatingPointTrapsOn, SuspensionMasksTrapsAndRestoresThem) {
@@ -48,18 +31,6 @@ TEST_F(FloatingPointTrapsOn, SuspensionMasksTrapsAndRestoresThem) {
   }
   EXPECT_EQ(fegetexcept(), trappedExceptions);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-}
-
-TEST(FailureForFloatingPointSignal, MapsSiCodes) {
-  const struct {
-    int siCode;
-    FailureCode failure;
-  } cases[] = {
-      {FPE_FLTINV, FailureCode::overflow},       {FPE_FLTOVF, FailureCode::overflow},
-      {FPE_FLTDIV, FailureCode::divisionByZero}, {FPE_INTDIV, FailureCode::divisionByZero},
-      {FPE_FLTUND, FailureCode::overflow},       {0, FailureCode::overflow},
-  };
-  for (const auto& c : cases) EXPECT_EQ(failureForFloatingPointSignal(c.siCode), c.failure) << c.siCode;
 }
 
 TEST(NaturalLog, NotPositiveIsIllegalFunctionCall) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/testing/floating_point_traps_on.h"
+#include "terminal/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -13,7 +13,7 @@ namespace {
 
 // The program formats with the floating-point traps on.
 class NumberFormatTest : public testing::Test {
-  fixtures::FloatingPointTrapsOn traps_;
+  terminal::fixtures::FloatingPointTrapsOn traps_;
 };
 
 TEST_F(NumberFormatTest, Forms) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "console/testing/floating_point_traps_on.h"
+#include "terminal/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -34,7 +34,7 @@ class NumberParseTest : public testing::Test {
   }
 
  private:
-  fixtures::FloatingPointTrapsOn traps_;
+  terminal::fixtures::FloatingPointTrapsOn traps_;
 };
 
 bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

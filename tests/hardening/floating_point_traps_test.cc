@@ -29,6 +29,8 @@
 #include "console/text_store.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
+#include "terminal/floating_point_traps.h"
+#include "terminal/system_clock.h"
 
 namespace hardening {
 namespace {
@@ -53,7 +55,7 @@ std::optional<int> trapIn(const std::function<void()>& body) {
   std::fegetenv(&saved);
   std::optional<int> trapped;
   if (sigsetjmp(trapExit, 1) == 0) {
-    console::enableFloatingPointTraps();
+    terminal::enableFloatingPointTraps();
     body();
   } else {
     trapped = trapCode;
@@ -160,10 +162,13 @@ TEST(TrapsNeverFire, InTheClock) {
       }
     }
   });
+  terminal::SystemClock clock;
+  console::installClock(&clock);
   EXPECT_NO_TRAP({
     display::takeClockStart();
     display::takeClockStop();
   });
+  console::installClock(nullptr);
   EXPECT_GE(display::elapsedSeconds, 0);
   const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
   double acrossMidnight = 0;

@@ -23,6 +23,7 @@
 
 #include "bignum/limb_stores.h"
 #include "bignum/testing/gmp_digits.h"
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/key_source.h"
@@ -31,9 +32,11 @@
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 #include "dialogue/driver.h"
+#include "terminal/descriptor_sink.h"
+#include "terminal/system_clock.h"
+#include "terminal/testing/floating_point_traps_on.h"
 #include "shown_result.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -304,20 +307,24 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   OutputFile output;
   SimulatedUser user(output, 20240517);
   console::Screen screen;
-  console::StreamOutput stream(output.fd());
+  terminal::DescriptorSink sink(output.fd());
+  console::StreamOutput stream(&sink);
   console::Console console(screen, user, nullptr, &stream);
+  terminal::SystemClock clock;
   console::installConsole(&console);
+  console::installClock(&clock);
   bignum::clearLimbStores();
 
   std::optional<int> status;
   try {
-    const console::fixtures::FloatingPointTrapsOn traps;  // a trap kills the test with SIGFPE
+    const terminal::fixtures::FloatingPointTrapsOn traps;  // a trap kills the test with SIGFPE
     dialogue::runCalculator();
   } catch (const console::ProgramExit& exit) {
     status = exit.status;
   } catch (const console::Failure& failure) {
     ADD_FAILURE() << "failure " << static_cast<int>(failure.code) << "\n" << user.transcript();
   }
+  console::installClock(nullptr);
   console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);

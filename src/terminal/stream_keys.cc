@@ -1,0 +1,38 @@
+#include "terminal/stream_keys.h"
+
+namespace terminal {
+
+using console::KeyEvent;
+
+StreamKeySource::StreamKeySource(Terminal& terminal) : terminal_(terminal) {}
+
+std::optional<KeyEvent> StreamKeySource::next(bool wait) {
+  for (;;) {
+    if (terminal_.takeBreak()) return KeyEvent{KeyEvent::Kind::breakKey, 0};
+    // The output may still be a terminal that was resized.
+    if (terminal_.takeRedraw()) return KeyEvent{KeyEvent::Kind::redraw, 0};
+    if (std::optional<KeyEvent> key = takeBuffered()) return key;
+    if (ended_) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (terminal_.waitForInput(wait ? -1 : 0)) {
+      std::optional<std::string> bytes = terminal_.readInput();
+      ended_ = !bytes;
+      buffer_ = bytes.value_or(std::string());
+      position_ = 0;
+    } else if (!wait) {
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<KeyEvent> StreamKeySource::takeBuffered() {
+  while (position_ < buffer_.size()) {
+    const auto byte = static_cast<std::uint8_t>(buffer_[position_++]);
+    const bool swallowed = byte == '\n' && afterCarriageReturn_;
+    afterCarriageReturn_ = byte == '\r';
+    if (swallowed) continue;
+    return KeyEvent::character(byte == '\n' ? '\r' : byte);
+  }
+  return std::nullopt;
+}
+
+}  // namespace terminal
