@@ -19,15 +19,17 @@
 
 #include "bignum/limb_stores.h"
 #include "bignum/testing/gmp_digits.h"
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/stream_keys.h"
-#include "console/terminal.h"
 #include "dialogue/driver.h"
 #include "dialogue/operand_entry.h"
+#include "terminal/stream_keys.h"
+#include "terminal/system_clock.h"
+#include "terminal/terminal.h"
 #include "fuzz_support.h"
 #include "shown_result.h"
 
@@ -122,14 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status;
   std::string output;
   {
-    console::Terminal terminal(fd, -1);
-    console::StreamKeySource keys(terminal);
+    terminal::Terminal terminal(fd, -1);
+    terminal::StreamKeySource keys(terminal);
     console::Screen screen;
     console::StreamOutput stream;
     console::Console console(screen, keys, nullptr, toScreen ? nullptr : &stream);
+    terminal::SystemClock clock;
     console::installConsole(&console);
+    console::installClock(&clock);
     startAsTheProgramDoes();
     status = runDialogue();
+    console::installClock(nullptr);
     console::installConsole(nullptr);
     output = stream.pending();
   }

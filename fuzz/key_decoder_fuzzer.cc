@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "console/key_event.h"
-#include "console/terminal.h"
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_keys.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct Decoding {
 
 Decoding decodeWhole(std::string_view bytes) {
   Decoding result;
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!decoder.pending()) result.restartPoints.emplace_back(i, result.events.size());
     decoder.feed(static_cast<std::uint8_t>(bytes[i]), result.events);
@@ -45,7 +45,7 @@ Decoding decodeWhole(std::string_view bytes) {
 }
 
 Events decodeByteByByte(std::string_view bytes) {
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   Events all;
   for (char byte : bytes) {
     Events one;
@@ -59,7 +59,7 @@ Events decodeByteByByte(std::string_view bytes) {
 }
 
 Events decodeFrom(std::string_view bytes) {
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   Events events;
   for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), events);
   decoder.flush(events);
@@ -75,8 +75,8 @@ Events decodeThroughPipe(std::string_view bytes, std::uint32_t seed) {
   if (pipe(fds) != 0) fuzz::fault("no pipe");
   Events events;
   {
-    console::Terminal terminal(fds[0], -1);
-    console::TerminalKeySource keys(terminal, std::chrono::hours(1));
+    terminal::Terminal terminal(fds[0], -1);
+    terminal::TerminalKeySource keys(terminal, std::chrono::hours(1));
     std::size_t at = 0;
     auto takeWaiting = [&] {
       while (std::optional<KeyEvent> event = keys.next(false)) {

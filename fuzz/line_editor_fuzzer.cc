@@ -22,12 +22,12 @@
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/line_editor.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "terminal/key_decoder.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int colour = data[2] % 32;
   const bool redirected = data[2] >= 128;
 
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   std::deque<KeyEvent> events;
   for (std::size_t i = 3; i < size; ++i) decoder.feed(data[i], events);
   decoder.flush(events);

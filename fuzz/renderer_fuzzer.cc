@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
 #include "console/screen.h"
+#include "terminal/cp437.h"
+#include "terminal/renderer.h"
 #include "fuzz_support.h"
 #include "emulated_screen.h"
 
@@ -31,7 +31,7 @@ void compare(const Screen& model, const e2e::EmulatedScreen& terminal) {
       const console::Cell& wanted = model.cell(row, column);
       const e2e::EmulatedCell shown = terminal.cell(row, column);
       std::string glyph;
-      console::appendCp437AsUtf8(wanted.character, glyph);
+      terminal::appendCp437AsUtf8(wanted.character, glyph);
       const int foreground = ansiIndex(wanted.attribute & 0x0F);
       const int background = ansiIndex((wanted.attribute >> 4) & 0x07);
       const bool blink = (wanted.attribute & 0x80) != 0;
@@ -75,10 +75,10 @@ class Bytes {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return -1;
   Bytes input(data, size);
-  console::TerminalSize terminalSize{25, 80};
+  terminal::TerminalSize terminalSize{25, 80};
   e2e::EmulatedScreen terminal(terminalSize.rows, terminalSize.columns, [](std::string_view) {});
   Screen model;
-  console::Renderer renderer;
+  terminal::Renderer renderer;
   auto draw = [&] {
     terminal.feed(renderer.render(model, terminalSize));
     if (terminalSize.rows >= Screen::rowCount && terminalSize.columns >= Screen::columnCount) compare(model, terminal);
