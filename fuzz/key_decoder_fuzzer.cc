@@ -79,7 +79,7 @@ Events decodeThroughPipe(std::string_view bytes, std::uint32_t seed) {
     terminal::TerminalKeySource keys(terminal, std::chrono::hours(1));
     std::size_t at = 0;
     auto takeWaiting = [&] {
-      while (std::optional<KeyEvent> event = keys.next(false)) {
+      while (std::optional<KeyEvent> event = keys.next(console::Wait::never)) {
         if (event->kind == KeyEvent::Kind::endOfInput) return false;
         events.push_back(*event);
       }

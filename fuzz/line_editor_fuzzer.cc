@@ -41,7 +41,7 @@ using console::Screen;
 class RecordingKeys : public console::KeySource {
  public:
   explicit RecordingKeys(std::deque<KeyEvent> events) : events_(std::move(events)) {}
-  std::optional<KeyEvent> next(bool) override {
+  std::optional<KeyEvent> next(console::Wait) override {
     if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
     handedOut_.push_back(events_.front());
     events_.pop_front();

@@ -76,7 +76,7 @@ void Console::finish() {
 KeyEvent Console::waitForEvent() {
   present();
   for (;;) {
-    std::optional<KeyEvent> event = keys_.next(true);
+    std::optional<KeyEvent> event = keys_.next(Wait::untilEvent);
     if (!event) continue;
     if (event->kind != KeyEvent::Kind::redraw) return *event;
     redraw();
@@ -85,7 +85,7 @@ KeyEvent Console::waitForEvent() {
 
 std::optional<KeyEvent> Console::takeEvent() {
   for (;;) {
-    std::optional<KeyEvent> event = keys_.next(false);
+    std::optional<KeyEvent> event = keys_.next(Wait::never);
     if (!event || event->kind != KeyEvent::Kind::redraw) return event;
     redraw();
   }

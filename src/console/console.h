@@ -83,9 +83,11 @@ void printBlanks(int count);
 void clearScreen();
 void setForeground(int colour);
 
-// One entry: the prompt, "? " when asked for, the edit line, a line end
-// when asked for, and the one text item of the line.
-Text inputText(TextView prompt, bool withQuestionMark, bool lineEndAfterEntry);
+enum class QuestionMark { omitted, shown };
+
+// One entry: the prompt, "? " when shown, the edit line, a line end after
+// the entry with endLine, and the one text item of the line.
+Text inputText(TextView prompt, QuestionMark questionMark, LineEnding afterEntry);
 
 // The next waiting key as a text of 1 character, or 2 (code 0 and a scan
 // code); the empty text when none is waiting.

@@ -2,7 +2,7 @@
 
 namespace console {
 
-std::optional<KeyEvent> ScriptedKeySource::next(bool /*wait*/) {
+std::optional<KeyEvent> ScriptedKeySource::next(Wait /*wait*/) {
   if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
   KeyEvent event = events_.front();
   events_.pop_front();

@@ -266,7 +266,7 @@ class WatchedKeySource : public KeySource {
   void push(const Keys& keys) {
     for (const KeyEvent& key : keys) script_.push(key);
   }
-  std::optional<KeyEvent> next(bool wait) override {
+  std::optional<KeyEvent> next(Wait wait) override {
     sights_.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.cursorShape()});
     return script_.next(wait);
   }

@@ -90,7 +90,7 @@ void askRepeatQuestion() {
   printText("SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ", endLine);
   console::setForeground(15);
   printText("", endLine);
-  repeatAnswer = console::inputText(" ", true, true);
+  repeatAnswer = console::inputText(" ", console::QuestionMark::shown, console::endLine);
 }
 
 void startNewCycle() {

@@ -49,7 +49,7 @@ std::optional<std::string> acceptedDigits(const Text& text, double length) {
 bool enterBase() {
   console::setForeground(15);
   printText("  ");
-  baseText = console::inputText(basePrompt, false, false);
+  baseText = console::inputText(basePrompt, console::QuestionMark::omitted, console::continueLine);
   baseValue = console::textToNumber(baseText);
   baseLength = console::textLength(baseText);
   printText("", endLine);
@@ -66,7 +66,7 @@ bool enterBase() {
 
 // One pass of the q entry. False when q was refused.
 bool enterExponent() {
-  exponentText = console::inputText(exponentPrompt, false, false);
+  exponentText = console::inputText(exponentPrompt, console::QuestionMark::omitted, console::continueLine);
   exponentValue = console::textToNumber(exponentText);
   exponentLength = console::textLength(exponentText);
   if (!acceptedDigits(exponentText, exponentLength)) {

@@ -90,7 +90,7 @@ Text formatGroup(double limb) {
 void showResult(const Text& baseText, double baseValue, double exponentValue) {
   showInstructions(baseValue, exponentValue);
   console::setForeground(15);
-  displayChoice = console::inputText("", true, true);
+  displayChoice = console::inputText("", console::QuestionMark::shown, console::endLine);
   printText("", endLine);
   showHeader(baseText, exponentValue);
   showGroups(console::textEquals(displayChoice, groupModeAnswer));

@@ -91,7 +91,7 @@ TEST_F(ResultDisplayTest, RedirectedLineGrowsPastColumn80ThenTheNextGroupStartsA
 class WatchedKeys : public console::ScriptedKeySource {
  public:
   explicit WatchedKeys(std::function<std::string()> look) : look_(std::move(look)) {}
-  std::optional<console::KeyEvent> next(bool wait) override {
+  std::optional<console::KeyEvent> next(console::Wait wait) override {
     const std::string seen = look_();
     std::optional<console::KeyEvent> event = ScriptedKeySource::next(wait);
     if (event && event->kind == console::KeyEvent::Kind::character) seenBefore[static_cast<char>(event->code)] = seen;

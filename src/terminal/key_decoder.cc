@@ -249,9 +249,9 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<KeyEvent>& events) {
 
 void KeyDecoder::escape(std::uint8_t byte, std::deque<KeyEvent>& events) {
   if (byte == '[') {
-    startSequence(State::csi, false);
+    startSequence(State::csi, Introducer::escape);
   } else if (byte == 'O') {
-    startSequence(State::ss3, false);
+    startSequence(State::ss3, Introducer::escape);
   } else if (byte == esc) {
     state_ = State::doubleEscape;
   } else if (byte >= 0x20 && byte <= 0x7E) {
@@ -271,9 +271,9 @@ void KeyDecoder::escape(std::uint8_t byte, std::deque<KeyEvent>& events) {
 
 void KeyDecoder::doubleEscape(std::uint8_t byte, std::deque<KeyEvent>& events) {
   if (byte == '[') {
-    startSequence(State::csi, true);
+    startSequence(State::csi, Introducer::doubleEscape);
   } else if (byte == 'O') {
-    startSequence(State::ss3, true);
+    startSequence(State::ss3, Introducer::doubleEscape);
   } else {
     events.push_back(escKey);
     state_ = State::escape;
@@ -328,9 +328,9 @@ void KeyDecoder::utf8(std::uint8_t byte, std::deque<KeyEvent>& events) {
   if (const std::optional<std::uint8_t> c = unicodeToCp437(codePoint_)) events.push_back(KeyEvent::character(*c));
 }
 
-void KeyDecoder::startSequence(State state, bool altPrefix) {
+void KeyDecoder::startSequence(State state, Introducer introducer) {
   state_ = state;
-  altPrefix_ = altPrefix;
+  altPrefix_ = introducer == Introducer::doubleEscape;
   body_.clear();
   overlong_ = false;
 }

@@ -47,7 +47,9 @@ class KeyDecoder {
   void linuxFunction(std::uint8_t byte, std::deque<console::KeyEvent>& events);
   void utf8(std::uint8_t byte, std::deque<console::KeyEvent>& events);
 
-  void startSequence(State state, bool altPrefix);
+  // What came before the sequence's [ or O: ESC, or ESC ESC (rxvt's Alt).
+  enum class Introducer { escape, doubleEscape };
+  void startSequence(State state, Introducer introducer);
   void startUtf8(std::uint8_t lead);
   // A byte that cannot continue the sequence: the sequence is one unmapped
   // key and the byte starts afresh.

@@ -85,7 +85,7 @@ void Renderer::drawCells(const Screen& screen, bool everything, std::string& out
       const Cell& wanted = screen.cell(top_ + row - 1, left_ + column - 1);
       Cell& shown = drawn_[static_cast<std::size_t>((row - 1) * shownColumns_ + column - 1)];
       if (!everything && shown == wanted) continue;
-      showCursor(false, out);  // no cursor flickering across the changes
+      setCursorShown(false, out);  // no cursor flickering across the changes
       moveTo(row, column, out);
       setPen(wanted.attribute, out);
       appendCp437AsUtf8(wanted.character, out);
@@ -102,7 +102,7 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
   cursorColumn_ = screen.cursorColumn();
   const CursorShape shape = screen.cursorShape();
   if (shape == CursorShape::hidden) {
-    showCursor(false, out);
+    setCursorShown(false, out);
     return;
   }
   moveTo(cursorRow_, std::min(cursorColumn_, Screen::columnCount) - left_ + 1, out);
@@ -110,7 +110,7 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
     out += shape == CursorShape::underline ? "\x1b[4 q" : "\x1b[2 q";
     shapeSent_ = shape;
   }
-  showCursor(true, out);
+  setCursorShown(true, out);
 }
 
 void Renderer::moveTo(int row, int column, std::string& out) {
@@ -141,7 +141,7 @@ void Renderer::setPen(std::uint8_t attribute, std::string& out) {
   pen_ = wanted;
 }
 
-void Renderer::showCursor(bool shown, std::string& out) {
+void Renderer::setCursorShown(bool shown, std::string& out) {
   if (cursorShown_ == shown) return;
   out += shown ? "\x1b[?25h" : "\x1b[?25l";
   cursorShown_ = shown;

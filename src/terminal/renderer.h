@@ -52,7 +52,7 @@ class Renderer {
   void placeCursor(const console::Screen& screen, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void setPen(std::uint8_t attribute, std::string& out);
-  void showCursor(bool shown, std::string& out);
+  void setCursorShown(bool shown, std::string& out);
   int lastRowInUse() const;
 
   bool valid_ = false;

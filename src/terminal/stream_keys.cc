@@ -3,22 +3,23 @@
 namespace terminal {
 
 using console::KeyEvent;
+using console::Wait;
 
 StreamKeySource::StreamKeySource(Terminal& terminal) : terminal_(terminal) {}
 
-std::optional<KeyEvent> StreamKeySource::next(bool wait) {
+std::optional<KeyEvent> StreamKeySource::next(Wait wait) {
   for (;;) {
     if (terminal_.takeBreak()) return KeyEvent{KeyEvent::Kind::breakKey, 0};
     // The output may still be a terminal that was resized.
     if (terminal_.takeRedraw()) return KeyEvent{KeyEvent::Kind::redraw, 0};
     if (std::optional<KeyEvent> key = takeBuffered()) return key;
     if (ended_) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
-    if (terminal_.waitForInput(wait ? -1 : 0)) {
+    if (terminal_.waitForInput(wait == Wait::untilEvent ? -1 : 0)) {
       std::optional<std::string> bytes = terminal_.readInput();
       ended_ = !bytes;
       buffer_ = bytes.value_or(std::string());
       position_ = 0;
-    } else if (!wait) {
+    } else if (wait == Wait::never) {
       return std::nullopt;
     }
   }

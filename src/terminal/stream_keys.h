@@ -17,7 +17,7 @@ class StreamKeySource : public console::KeySource {
   // Reads the input of `terminal`, which must outlive this.
   explicit StreamKeySource(Terminal& terminal);
 
-  std::optional<console::KeyEvent> next(bool wait) override;
+  std::optional<console::KeyEvent> next(console::Wait wait) override;
 
   // A file or a pipe holds no type-ahead: what it holds is the rest of the
   // input, which stays.

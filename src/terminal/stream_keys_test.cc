@@ -11,6 +11,7 @@
 namespace terminal {
 
 using console::KeyEvent;
+using console::Wait;
 namespace {
 
 // A redirected input: the read end of a pipe.
@@ -21,7 +22,7 @@ constexpr KeyEvent endOfInput{KeyEvent::Kind::endOfInput, 0};
 // The characters up to the end of the input.
 std::string charactersOf(StreamKeySource& keys) {
   std::string characters;
-  for (std::optional<KeyEvent> key = keys.next(true); key != endOfInput; key = keys.next(true)) {
+  for (std::optional<KeyEvent> key = keys.next(Wait::untilEvent); key != endOfInput; key = keys.next(Wait::untilEvent)) {
     EXPECT_EQ(key->kind, KeyEvent::Kind::character);
     characters += static_cast<char>(key->code);
   }
@@ -57,9 +58,9 @@ TEST_F(StreamKeysTest, ALfInTheNextReadAfterACrIsStillSwallowed) {
   Terminal terminal(input(), output());
   StreamKeySource keys(terminal);
   send("1\r");
-  EXPECT_EQ(keys.next(false), KeyEvent::character('1'));
-  EXPECT_EQ(keys.next(false), KeyEvent::character('\r'));
-  EXPECT_EQ(keys.next(false), std::nullopt);  // nothing waiting yet
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('1'));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('\r'));
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);  // nothing waiting yet
   send("\n2");
   endInput();
   EXPECT_EQ(charactersOf(keys), "2");
@@ -69,9 +70,9 @@ TEST_F(StreamKeysTest, TheEndOfTheInputIsReportedAgainAndAgain) {
   Terminal terminal(input(), output());
   StreamKeySource keys(terminal);
   endInput();
-  EXPECT_EQ(keys.next(true), endOfInput);
-  EXPECT_EQ(keys.next(false), endOfInput);
-  EXPECT_EQ(keys.next(true), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
+  EXPECT_EQ(keys.next(Wait::never), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
 }
 
 TEST_F(StreamKeysTest, ALongInputIsReadInBlocksWithNothingLost) {
@@ -85,7 +86,7 @@ TEST_F(StreamKeysTest, ALongInputIsReadInBlocksWithNothingLost) {
   std::string got;
   for (std::size_t at = 0; at < text.size(); at += 4095) {
     send(text.substr(at, 4095));
-    while (std::optional<KeyEvent> key = keys.next(false)) got += static_cast<char>(key->code);
+    while (std::optional<KeyEvent> key = keys.next(Wait::never)) got += static_cast<char>(key->code);
   }
   endInput();
   got += charactersOf(keys);
@@ -98,8 +99,8 @@ TEST_F(StreamKeysTest, SigintIsABreakKey) {
   StreamKeySource keys(terminal);
   send("5");
   raise(SIGINT);
-  EXPECT_EQ(keys.next(true), (KeyEvent{KeyEvent::Kind::breakKey, 0}));
-  EXPECT_EQ(keys.next(true), KeyEvent::character('5'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), (KeyEvent{KeyEvent::Kind::breakKey, 0}));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('5'));
   terminal.restore();
 }
 

@@ -3,6 +3,7 @@
 namespace terminal {
 
 using console::KeyEvent;
+using console::Wait;
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr KeyEvent endEvent{KeyEvent::Kind::endOfInput, 0};
 TerminalKeySource::TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause)
     : terminal_(terminal), escapePause_(escapePause) {}
 
-std::optional<KeyEvent> TerminalKeySource::next(bool wait) {
+std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
   for (;;) {
     takeArrivals();
     if (!queue_.empty()) {
@@ -25,7 +26,7 @@ std::optional<KeyEvent> TerminalKeySource::next(bool wait) {
     }
     // A terminal whose input has ended (hung up) has no more keys.
     if (ended_) return endEvent;
-    if (!wait) return std::nullopt;
+    if (wait == Wait::never) return std::nullopt;
     terminal_.waitForInput(msUntilPauseEnds());
   }
 }

@@ -23,7 +23,7 @@ class TerminalKeySource : public console::KeySource {
   // Reads the input of `terminal`, which must outlive this.
   explicit TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause = defaultEscapePause);
 
-  std::optional<console::KeyEvent> next(bool wait) override;
+  std::optional<console::KeyEvent> next(console::Wait wait) override;
   void discardTypeAhead() override;
 
  private:

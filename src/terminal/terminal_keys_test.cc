@@ -10,6 +10,7 @@
 namespace terminal {
 
 using console::KeyEvent;
+using console::Wait;
 namespace {
 
 using namespace std::chrono_literals;
@@ -24,10 +25,10 @@ TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal);
   send("a\x1b[A\xc3\xa8");
-  EXPECT_EQ(keys.next(false), KeyEvent::character('a'));
-  EXPECT_EQ(keys.next(false), KeyEvent::scan(72));
-  EXPECT_EQ(keys.next(false), KeyEvent::character(0x8A));
-  EXPECT_EQ(keys.next(false), std::nullopt);
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(72));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character(0x8A));
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
 }
 
 // A sequence that arrives in two reads is still one key.
@@ -35,25 +36,25 @@ TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal, 10s);
   send("\x1b[1;");
-  EXPECT_EQ(keys.next(false), std::nullopt);
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   send("5D");
-  EXPECT_EQ(keys.next(false), KeyEvent::scan(115));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(115));
 }
 
 TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyAfterThePause) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal, 20ms);
   send("\x1b");
-  EXPECT_EQ(keys.next(true), KeyEvent::character(27));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character(27));
 }
 
 TEST_F(TerminalKeysTest, DiscardDropsWhatWasTypedAhead) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal);
   send("abc");
-  EXPECT_EQ(keys.next(false), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
   keys.discardTypeAhead();
-  EXPECT_EQ(keys.next(false), std::nullopt);
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
 }
 
 TEST_F(TerminalKeysTest, AnInputThatEndsReportsItsEndEachTime) {
@@ -61,9 +62,9 @@ TEST_F(TerminalKeysTest, AnInputThatEndsReportsItsEndEachTime) {
   TerminalKeySource keys(terminal);
   send("x");
   endInput();
-  EXPECT_EQ(keys.next(true), KeyEvent::character('x'));
-  EXPECT_EQ(keys.next(true), endOfInput);
-  EXPECT_EQ(keys.next(false), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('x'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
+  EXPECT_EQ(keys.next(Wait::never), endOfInput);
 }
 
 // SIGINT is Ctrl+Break, behind the keys that came before it.
@@ -73,12 +74,12 @@ TEST_F(TerminalKeysTest, SigintIsABreakKeyInItsPlace) {
   TerminalKeySource keys(terminal);
   send("ab");
   raise(SIGINT);
-  EXPECT_EQ(keys.next(true), KeyEvent::character('a'));
-  EXPECT_EQ(keys.next(true), KeyEvent::character('b'));
-  EXPECT_EQ(keys.next(true), breakKey);
-  EXPECT_EQ(keys.next(false), std::nullopt);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('b'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   raise(SIGINT);
-  EXPECT_EQ(keys.next(true), breakKey);  // wakes a wait
+  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);  // wakes a wait
   terminal.restore();
 }
 

@@ -123,7 +123,7 @@ class SimulatedUser : public console::KeySource {
     transcript_.reserve(1 << 18);  // more than any cycle writes, so the heap stays as it is
   }
 
-  std::optional<KeyEvent> next(bool) override {
+  std::optional<KeyEvent> next(console::Wait) override {
     if (keys_.empty()) answer();
     if (keys_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
     const KeyEvent key = keys_.front();
