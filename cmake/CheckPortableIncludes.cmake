@@ -1,7 +1,8 @@
 # cmake -DROOT=<source dir> -P CheckPortableIncludes.cmake
 #
 # Fails when a file of the portable libraries (console, bignum, dialogue,
-# display) includes a POSIX or Linux header: only src/terminal may meet the
+# display) includes a POSIX or Linux header, or when their code (tests
+# aside) includes a header of the terminal: only src/terminal may meet the
 # operating system. Run by CTest as PortableIncludes.
 set(portable_dirs console bignum dialogue display)
 set(posix_headers
@@ -12,12 +13,17 @@ set(posix_headers
   "sys/[^>]*" "linux/[^>]*" "asm/[^>]*" "bits/[^>]*" "netinet/[^>]*" "arpa/[^>]*")
 list(JOIN posix_headers "|" alternatives)
 set(pattern "#[ \t]*include[ \t]*<(${alternatives})>")
+set(terminal_pattern "#[ \t]*include[ \t]*\"terminal/")
 
 set(offences "")
 foreach(dir IN LISTS portable_dirs)
   file(GLOB_RECURSE files "${ROOT}/src/${dir}/*.h" "${ROOT}/src/${dir}/*.cc")
   foreach(path IN LISTS files)
     file(STRINGS "${path}" lines REGEX "${pattern}")
+    if(NOT path MATCHES "(_test\\.cc|/testing/[^/]*)$")
+      file(STRINGS "${path}" terminal_lines REGEX "${terminal_pattern}")
+      list(APPEND lines ${terminal_lines})
+    endif()
     foreach(line IN LISTS lines)
       file(RELATIVE_PATH name "${ROOT}" "${path}")
       string(APPEND offences "\n  ${name}: ${line}")
@@ -26,5 +32,5 @@ foreach(dir IN LISTS portable_dirs)
 endforeach()
 
 if(offences)
-  message(FATAL_ERROR "POSIX or Linux headers outside src/terminal:${offences}")
+  message(FATAL_ERROR "POSIX, Linux or terminal headers in the portable libraries:${offences}")
 endif()

@@ -7,9 +7,9 @@
 #include <vector>
 
 namespace terminal {
+namespace {
 
 using console::KeyEvent;
-namespace {
 
 using namespace std::string_view_literals;
 

@@ -20,14 +20,14 @@
 
 namespace terminal {
 
-using console::KeySource;
-using console::Screen;
+using console::CodeLocation;
 using console::Console;
-using console::StreamOutput;
 using console::Failure;
 using console::FailureCode;
-using console::CodeLocation;
+using console::KeySource;
 using console::ProgramExit;
+using console::Screen;
+using console::StreamOutput;
 using console::failureReport;
 using console::installConsole;
 

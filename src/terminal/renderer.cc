@@ -6,9 +6,9 @@
 
 namespace terminal {
 
-using console::Screen;
 using console::Cell;
 using console::CursorShape;
+using console::Screen;
 
 namespace {
 

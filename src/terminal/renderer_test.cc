@@ -9,11 +9,11 @@
 #include "terminal/cp437.h"
 
 namespace terminal {
+namespace {
 
-using console::Screen;
 using console::Cell;
 using console::CursorShape;
-namespace {
+using console::Screen;
 
 // A small terminal that understands exactly what a renderer may send, and
 // fails the test on anything else. It shows what a user would see.

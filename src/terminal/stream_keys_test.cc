@@ -9,10 +9,10 @@
 #include "terminal/testing/pipe_input.h"
 
 namespace terminal {
+namespace {
 
 using console::KeyEvent;
 using console::Wait;
-namespace {
 
 // A redirected input: the read end of a pipe.
 class StreamKeysTest : public fixtures::PipeInput {};

@@ -7,9 +7,9 @@
 #include <string>
 
 namespace terminal {
+namespace {
 
 using console::Screen;
-namespace {
 
 // The terminal's output is a pipe that the test reads.
 class TerminalDisplayTest : public testing::Test {

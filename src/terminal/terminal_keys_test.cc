@@ -8,10 +8,10 @@
 #include "terminal/testing/pipe_input.h"
 
 namespace terminal {
+namespace {
 
 using console::KeyEvent;
 using console::Wait;
-namespace {
 
 using namespace std::chrono_literals;
 
