@@ -9,6 +9,8 @@
 
 namespace console {
 
+// The end of the run as the console hands it to the platform: whoever
+// started the dialogue catches it and ends the process with `status`.
 struct ProgramExit {
   int status;
 };
