@@ -1,7 +1,9 @@
 #include "dialogue/size_estimate.h"
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/failure.h"
@@ -38,10 +40,10 @@ std::optional<std::size_t> powerOfTenExponent(std::string_view digits) {
   return significant.size() - 1;
 }
 
-// log10(x) as the quotient of two extended-precision logarithms, exact where
-// x is a power of ten, where the logarithms' last bits could put it one unit
-// below k. The logarithm is taken first in every case: it is what fails for
-// x ≤ 0, whose digits carry no sign.
+// log10(x) as the quotient of two extended-precision logarithms, taken as
+// exactly k where x is 10^k: there the logarithms' last bits could put the
+// quotient one unit below k. The logarithms are taken in every case, as it
+// is they that fail for x ≤ 0, whose digits carry no sign.
 long double decimalLogarithm(double x, std::string_view xDigits) {
   const long double quotient = console::naturalLog(x) / console::naturalLog(ten);
   if (const std::optional<std::size_t> k = powerOfTenExponent(xDigits)) return static_cast<long double>(*k);

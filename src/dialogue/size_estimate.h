@@ -32,9 +32,10 @@ extern double rawEstimate;
 
 enum class SizeVerdict { accepted, refused };
 
-// Ends the q prompt line, prints the estimate line of baseValue (with
-// baseDigits) and exponentValue, and applies the limit: a refused pair gets the size
-// warning. Both outcomes end with the colour the next step expects.
+// Ends the q prompt line, prints the estimate line of baseValue (its powers
+// of ten told by baseDigits) and exponentValue, and applies the limit: a
+// refused pair gets the size warning. Both outcomes end with the colour the
+// next step expects.
 SizeVerdict checkResultSize();
 
 }  // namespace dialogue
