@@ -71,8 +71,7 @@ void runCycle() {
   readAdmittedOperands();
   computePower();
   display::showResult(baseText, baseValue, exponentValue);
-  // The closing count is the estimate line's computation on the same values.
-  display::showSummary(baseText, exponentValue, estimateResultSize(baseValue, exponentValue).digits);
+  display::showSummary(baseText, exponentValue);
 }
 
 // True for the answers that start a new cycle: exactly "s" or "S".

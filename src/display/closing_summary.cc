@@ -1,7 +1,12 @@
 #include "display/closing_summary.h"
 
+#include <cstddef>
+#include <span>
+
+#include "bignum/limb_stores.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "display/digit_count.h"
 
 namespace display {
 
@@ -25,7 +30,9 @@ void takeClockStop() {
   elapsedSeconds = secondsBetween(clockStart, clockStop);
 }
 
-void showSummary(const console::Text& baseText, double exponentValue, double closingDigitCount) {
+void showSummary(const console::Text& baseText, double exponentValue) {
+  const std::span<const double> result(bignum::resultLimbs, static_cast<std::size_t>(bignum::resultTop) + 1);
+  const double closingDigitCount = digitCount(result);
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);

@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "bignum/limb_stores.h"
 #include "console/testing/console_fixture.h"
+#include "display/testing/result_store.h"
 
 namespace display {
 namespace {
 
 using console::Text;
-
-// Puts a result, given from its top limb down, into resultLimbs.
-void setResult(std::vector<double> limbsFromTop) {
-  std::reverse(limbsFromTop.begin(), limbsFromTop.end());
-  std::copy(limbsFromTop.begin(), limbsFromTop.end(), bignum::resultLimbs);
-  bignum::resultTop = static_cast<int>(limbsFromTop.size()) - 1;
-}
+using fixtures::setResult;
 
 const std::vector<double> twoTo100 = {126, 7650600, 2282294, 149670, 3205376};
 const std::vector<double> twoTo300 = {2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,

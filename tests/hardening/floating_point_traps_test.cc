@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
@@ -134,13 +135,15 @@ TEST(TrapsNeverFire, InTheNumberFormatOfAnyFiniteDouble) {
 }
 
 TEST(TrapsNeverFire, InTheSizeEstimate) {
+  // Digits that write no power of ten: every estimate comes from the logarithms.
+  const std::string_view logarithmsOnly = "2";
   const double large = std::numeric_limits<double>::max();
   const double xs[] = {1, 2, 10, 9999999, 1e7, 1e16, 1e300, large, std::numeric_limits<double>::denorm_min(), 0.5};
   const double qs[] = {1, 2, 46506, 1e10, 1e300, 1e306, large};
   for (double x : xs) {
     for (double q : qs) {
       std::optional<console::FailureCode> failure;
-      EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, q); })) << x << " ^ " << q;
+      EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, q); })) << x << " ^ " << q;
       // log10(x) × q beyond a double is "Overflow"; below that it is an estimate.
       const long double product = std::log10(static_cast<long double>(x)) * q;
       const bool beyond = std::fabs(product) > static_cast<long double>(large);
@@ -149,7 +152,7 @@ TEST(TrapsNeverFire, InTheSizeEstimate) {
   }
   for (double x : {0.0, -0.0, -1.0, -large}) {
     std::optional<console::FailureCode> failure;
-    EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, 2); })) << x;
+    EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, 2); })) << x;
     EXPECT_EQ(failure, console::FailureCode::illegalFunctionCall) << x;
   }
 }
