@@ -1,7 +1,5 @@
 #include "dialogue/driver.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "bignum/decimal_conversion.h"
@@ -29,19 +27,16 @@ constexpr std::string_view titleLine = " ---------------------------- CALCOLO DI
 static_assert(titleLine.size() == 79, "the title must never wrap on an 80-column screen");
 
 // The limb arithmetic is exact only because its base is 10 raised to its
-// digits per limb (every running sum stays below 2^53). Each cycle
-// confirms it with the library's power function; a build whose constants
-// disagree must not compute at all.
-void confirmLimbBase() {
-  if (std::pow(10.0, bignum::digitsPerLimb) != bignum::limbBase) std::abort();
-}
+// digits per limb (every running sum stays below 2^53); a build whose
+// constants disagree must not compile.
+constexpr double powerOfTen(int exponent) { return exponent == 0 ? 1 : 10 * powerOfTen(exponent - 1); }
+static_assert(powerOfTen(bignum::digitsPerLimb) == bignum::limbBase, "the limb base is 10^digitsPerLimb");
 
 void showTitle() {
   console::setForeground(10);
   printText("", endLine);
   printText(titleLine, endLine);
   printText("", endLine);
-  confirmLimbBase();
 }
 
 // Operand entry until a pair passes the size limit; a refused pair goes on
@@ -60,7 +55,7 @@ void computePower() {
   display::takeClockStart();
   bignum::baseTop = bignum::textToLimbs(baseDigits, bignum::baseLimbs);
   console::naturalLog(exponentValue);
-  bignum::bitCount = bignum::binaryDigitsOfExponent(exponentValue);
+  bignum::binaryDigitsOfExponent(exponentValue);
   printText("", endLine);
   bignum::exponentiate();
   display::takeClockStop();

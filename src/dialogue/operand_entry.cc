@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/floating_point.h"
 #include "console/number_parse.h"
 #include "dialogue/whole_number.h"
 
@@ -30,7 +31,7 @@ constexpr console::TextView exponentPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI 
 // True when the text holds "." at a position before its last one. The
 // positions are looked at one by one, each through a one-character text.
 bool hasMisplacedPoint(const Text& text, double length) {
-  const int last = static_cast<int>(length);
+  const int last = console::toCount(length);
   for (int i = 1; i < last; ++i) {
     if (console::textEquals(console::midText(text, i, 1), ".")) return true;
   }
