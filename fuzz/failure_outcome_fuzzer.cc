@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfenv>
 #include <cstdint>
 #include <string>
@@ -51,7 +52,10 @@ int statusWithTraps(std::string_view input) {
     _exit(fuzz::runDialogue(input, fuzz::DialogueOutput::stream).status);
   }
   int wait = 0;
-  if (waitpid(child, &wait, 0) != child) fuzz::fault("no child status");
+  pid_t waited;
+  while ((waited = waitpid(child, &wait, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited != child) fuzz::fault("no child status");
   if (!WIFEXITED(wait)) fuzz::fault("the child with the traps on ended by signal %d", WTERMSIG(wait));
   return WEXITSTATUS(wait);
 }

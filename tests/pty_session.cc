@@ -5,12 +5,14 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -335,6 +337,35 @@ testing::AssertionResult PtySession::modesUnchanged() const {
   if (differences.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the terminal's modes differ from those at the start:\n"
                                      << differences;
+}
+
+void PtySession::holdOutput() { tcflow(slave_, TCOOFF); }
+
+void PtySession::releaseOutput() { tcflow(slave_, TCOON); }
+
+// The number of the system call the process is in, first in its
+// /proc/PID/syscall ("running" when it is in none).
+bool PtySession::programBlockedInWrite() const {
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string number;
+  syscall >> number;
+  return number == std::to_string(SYS_write);
+}
+
+// In canonical mode a line without its end cannot be read, so the bytes are
+// taken in a non-canonical mode that returns at once.
+std::string PtySession::inputLeftForTheShell() const {
+  const termios modes = currentModes();
+  termios immediate = modes;
+  immediate.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  immediate.c_cc[VMIN] = 0;
+  immediate.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &immediate);
+  std::string bytes;
+  char buffer[256];
+  for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  tcsetattr(slave_, TCSANOW, &modes);
+  return bytes;
 }
 
 }  // namespace e2e

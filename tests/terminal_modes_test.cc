@@ -45,6 +45,29 @@ TEST_F(TerminalModesTest, RestoredAfterTheNormalEnd) {
   EXPECT_EQ(session.rowText(12), "    1024");
 }
 
+// Keys typed after the program's last read are its own, not the shell's:
+// they are dropped when the modes are given back. The terminal's output is
+// held before the last answer, so the program, which writes its last screen
+// after reading it and before it gives the terminal back, waits in that
+// write when they arrive.
+TEST_F(TerminalModesTest, KeysTypedAfterTheLastReadAreNotLeftForTheShell) {
+  ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
+  session.type("2\r");
+  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  session.type("10\r");
+  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  session.holdOutput();
+  session.type("\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the last answer read"));
+  session.type("ls\r");
+  session.releaseOutput();
+  EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
+  EXPECT_EQ(session.inputLeftForTheShell(), "");
+  expectTerminalRestored();
+}
+
 TEST_F(TerminalModesTest, RestoredWhenSigtermEndsTheProgram) {
   ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
   session.sendSignal(SIGTERM);
