@@ -21,6 +21,16 @@ class TerminalModesTest : public testing::Test {
     EXPECT_EQ(modes.c_iflag & (IXON | ICRNL), 0u);
   }
 
+  // x = 2, q = 10, all digits at once, then the repeat question waits.
+  void answerUpToTheRepeatQuestion() {
+  session.type("2\r");
+  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  session.type("10\r");
+  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  }
+
   void expectTerminalRestored() {
     EXPECT_TRUE(session.modesUnchanged());
     EXPECT_TRUE(session.cursorVisible());
@@ -32,12 +42,7 @@ class TerminalModesTest : public testing::Test {
 
 TEST_F(TerminalModesTest, RestoredAfterTheNormalEnd) {
   ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
-  session.type("2\r");
-  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
-  session.type("10\r");
-  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
-  session.type("\r");
-  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  ASSERT_NO_FATAL_FAILURE(answerUpToTheRepeatQuestion());
   session.type("\r");
   EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
   expectTerminalRestored();
@@ -52,12 +57,7 @@ TEST_F(TerminalModesTest, RestoredAfterTheNormalEnd) {
 // write when they arrive.
 TEST_F(TerminalModesTest, KeysTypedAfterTheLastReadAreNotLeftForTheShell) {
   ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
-  session.type("2\r");
-  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
-  session.type("10\r");
-  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
-  session.type("\r");
-  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  ASSERT_NO_FATAL_FAILURE(answerUpToTheRepeatQuestion());
   session.holdOutput();
   session.type("\r");
   ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the last answer read"));

@@ -26,22 +26,22 @@ struct PcKey {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr PcKey upKey{72, 72, 141, 152};
-constexpr PcKey downKey{80, 80, 145, 160};
-constexpr PcKey rightKey{77, 77, 116, 157};
-constexpr PcKey leftKey{75, 75, 115, 155};
-constexpr PcKey homeKey{71, 71, 119, 151};
-constexpr PcKey endKey{79, 79, 117, 159};
-constexpr PcKey pageUpKey{73, 73, 132, 153};
-constexpr PcKey pageDownKey{81, 81, 118, 161};
-constexpr PcKey insertKey{82, 82, 146, 162};
-constexpr PcKey deleteKey{83, 83, 147, 163};
-constexpr PcKey centreKey{76, 76, 143, 0};  // keypad 5 without NumLock
+constexpr PcKey upKey{scan::up, scan::up, scan::ctrlUp, scan::altUp};
+constexpr PcKey downKey{scan::down, scan::down, scan::ctrlDown, scan::altDown};
+constexpr PcKey rightKey{scan::right, scan::right, scan::ctrlRight, scan::altRight};
+constexpr PcKey leftKey{scan::left, scan::left, scan::ctrlLeft, scan::altLeft};
+constexpr PcKey homeKey{scan::home, scan::home, scan::ctrlHome, scan::altHome};
+constexpr PcKey endKey{scan::end, scan::end, scan::ctrlEnd, scan::altEnd};
+constexpr PcKey pageUpKey{scan::pageUp, scan::pageUp, scan::ctrlPageUp, scan::altPageUp};
+constexpr PcKey pageDownKey{scan::pageDown, scan::pageDown, scan::ctrlPageDown, scan::altPageDown};
+constexpr PcKey insertKey{scan::insert, scan::insert, scan::ctrlInsert, scan::altInsert};
+constexpr PcKey deleteKey{scan::del, scan::del, scan::ctrlDel, scan::altDel};
+constexpr PcKey centreKey{scan::centre, scan::centre, scan::ctrlCentre, 0};  // keypad 5 without NumLock
 
 // F1..F12.
 PcKey functionKey(int number) {
-  if (number == 11) return {133, 135, 137, 139};
-  if (number == 12) return {134, 136, 138, 140};
+  if (number == 11) return {scan::f11, scan::shiftF11, scan::ctrlF11, scan::altF11};
+  if (number == 12) return {scan::f12, scan::shiftF12, scan::ctrlF12, scan::altF12};
   const auto n = static_cast<std::uint8_t>(number - 1);
   return {static_cast<std::uint8_t>(scan::f1 + n), static_cast<std::uint8_t>(scan::shiftF1 + n),
           static_cast<std::uint8_t>(scan::ctrlF1 + n), static_cast<std::uint8_t>(scan::altF1 + n)};
@@ -64,12 +64,7 @@ KeyEvent pcEvent(const PcKey& key, Modifiers modifiers) {
 
 // Alt with a letter or a digit: the scan code of that key on the PC.
 KeyEvent altCharacter(std::uint8_t c) {
-  static constexpr std::uint8_t letters[26] = {
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-  };
-  if (c >= 'a' && c <= 'z') return KeyEvent::scan(letters[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return KeyEvent::scan(letters[c - 'A']);
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyEvent::scan(scan::altLetter(static_cast<char>(c)));
   if (c == '0') return KeyEvent::scan(scan::altDigit1 + 9);
   if (c >= '1' && c <= '9') return KeyEvent::scan(static_cast<std::uint8_t>(scan::altDigit1 + (c - '1')));
   return unmapped;
@@ -79,9 +74,9 @@ KeyEvent altCharacter(std::uint8_t c) {
 // the PC's scan codes for them, none of which a program sees.
 std::optional<std::uint8_t> altControlKey(std::uint8_t c) {
   switch (c) {
-    case 8: case 0x7F: return 14;
-    case 9: return 165;
-    case 13: return 28;
+    case 8: case 0x7F: return scan::altBackspace;
+    case 9: return scan::altTab;
+    case 13: return scan::altEnter;
     default: return std::nullopt;
   }
 }
@@ -239,7 +234,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else if (byte == 0x7F) {
     events.push_back(KeyEvent::character(8));  // Backspace as 127 or as 8
   } else if (byte == 0) {
-    events.push_back(KeyEvent::scan(3));  // Ctrl+@: the PC gives no character, scan code 3
+    events.push_back(KeyEvent::scan(scan::ctrlAt));  // Ctrl+@: the PC gives no character
   } else if (byte < 0x80) {
     events.push_back(KeyEvent::character(byte));
   } else {

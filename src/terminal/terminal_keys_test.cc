@@ -11,6 +11,7 @@ namespace terminal {
 namespace {
 
 using console::KeyEvent;
+namespace scan = console::scan;
 using console::Wait;
 
 using namespace std::chrono_literals;
@@ -26,7 +27,7 @@ TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
   TerminalKeySource keys(terminal);
   send("a\x1b[A\xc3\xa8");
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
-  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(72));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::up));
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::character(0x8A));
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
 }
@@ -38,7 +39,7 @@ TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
   send("\x1b[1;");
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   send("5D");
-  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(115));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::ctrlLeft));
 }
 
 TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyAfterThePause) {
