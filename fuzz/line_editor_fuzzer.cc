@@ -42,7 +42,7 @@ class RecordingKeys : public console::KeySource {
  public:
   explicit RecordingKeys(std::deque<KeyEvent> events) : events_(std::move(events)) {}
   std::optional<KeyEvent> next(console::Wait) override {
-    if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (events_.empty()) return KeyEvent::endOfInput();
     handedOut_.push_back(events_.front());
     events_.pop_front();
     return handedOut_.back();

@@ -352,6 +352,12 @@ bool PtySession::programBlockedInWrite() const {
   return number == std::to_string(SYS_write);
 }
 
+int PtySession::unreadByteCount() const {
+  int count = 0;
+  ioctl(slave_, FIONREAD, &count);
+  return count;
+}
+
 // In canonical mode a line without its end cannot be read, so the bytes are
 // taken in a non-canonical mode that returns at once.
 std::string PtySession::inputLeftForTheShell() const {

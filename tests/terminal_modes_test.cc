@@ -62,6 +62,8 @@ TEST_F(TerminalModesTest, KeysTypedAfterTheLastReadAreNotLeftForTheShell) {
   session.type("\r");
   ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the last answer read"));
   session.type("ls\r");
+  // Typed bytes reach the terminal's input a moment later.
+  ASSERT_TRUE(session.waitUntil([&] { return session.unreadByteCount() == 3; }, "the keys in the terminal's input"));
   session.releaseOutput();
   EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
   EXPECT_EQ(session.inputLeftForTheShell(), "");

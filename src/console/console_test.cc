@@ -108,10 +108,10 @@ TEST_F(ConsoleTest, RedirectedLineLongerThanTheWidthSendsEveryItemToANewLine) {
 }
 
 TEST_F(ConsoleTest, PollKeyReportsCharactersAndScanCodesAndDropsTheRest) {
-  keys_.push(KeyEvent{KeyEvent::Kind::breakKey, 0});
+  keys_.push(KeyEvent::breakKey());
   keys_.push(KeyEvent::character('a'));
   keys_.push(KeyEvent::scan(scan::up));
-  keys_.push(KeyEvent{KeyEvent::Kind::unmapped, 0});
+  keys_.push(KeyEvent::unmapped());
   EXPECT_EQ(pollKey().view(), "a");
   EXPECT_EQ(pollKey().view(), std::string_view("\0H", 2));
   EXPECT_EQ(pollKey().view(), "");

@@ -22,6 +22,10 @@ struct KeyEvent {
 
   static constexpr KeyEvent character(std::uint8_t c) { return {Kind::character, c}; }
   static constexpr KeyEvent scan(std::uint8_t s) { return {Kind::scanCode, s}; }
+  static constexpr KeyEvent breakKey() { return {Kind::breakKey, 0}; }
+  static constexpr KeyEvent unmapped() { return {Kind::unmapped, 0}; }
+  static constexpr KeyEvent endOfInput() { return {Kind::endOfInput, 0}; }
+  static constexpr KeyEvent redraw() { return {Kind::redraw, 0}; }
   bool operator==(const KeyEvent&) const = default;
 };
 

@@ -32,7 +32,6 @@ constexpr KeyEvent ctrlLeft = KeyEvent::scan(scan::ctrlLeft);
 constexpr KeyEvent ctrlRight = KeyEvent::scan(scan::ctrlRight);
 constexpr KeyEvent ctrlEnd = KeyEvent::scan(scan::ctrlEnd);
 constexpr KeyEvent breakKey{KeyEvent::Kind::breakKey, 0};
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 
 constexpr KeyEvent ctrl(char letter) { return KeyEvent::character(static_cast<std::uint8_t>(letter & 0x1F)); }
 
@@ -207,7 +206,7 @@ TEST(LineEditorTest, KeysThatOnlyBeepOrDoNothing) {
       {"F11", KeyEvent::scan(scan::f11), Outcome::editing},
       {"F12", KeyEvent::scan(scan::f12), Outcome::editing},
       {"keypad 5, not a reported scan code", KeyEvent::scan(scan::centre), Outcome::editing},
-      {"a key without a scan code", unmapped, Outcome::editing},
+      {"a key without a scan code", KeyEvent::unmapped(), Outcome::editing},
       {"Ctrl+T", ctrl('T'), Outcome::editing},
   };
   for (const QuietCase& c : cases) {
@@ -248,7 +247,7 @@ TEST(LineEditorTest, EndingKeys) {
   }
 
   LineEditor ended = editorAt("12", 2);
-  EXPECT_EQ(ended.apply(KeyEvent{KeyEvent::Kind::endOfInput, 0}), Outcome::inputEnded);
+  EXPECT_EQ(ended.apply(KeyEvent::endOfInput()), Outcome::inputEnded);
 }
 
 // A script of keys that notes, at each wait for a key, where the cursor

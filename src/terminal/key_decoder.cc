@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 constexpr std::size_t longestBody = 16;
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 constexpr KeyEvent escKey = KeyEvent::character(esc);
 
 // A key without a character: its PC scan codes alone and with Shift, Ctrl
@@ -59,7 +58,7 @@ Modifiers modifiersFrom(int parameter) {
 
 KeyEvent pcEvent(const PcKey& key, Modifiers modifiers) {
   const std::uint8_t code = modifiers.alt ? key.alt : modifiers.ctrl ? key.ctrl : modifiers.shift ? key.shift : key.plain;
-  return code != 0 ? KeyEvent::scan(code) : unmapped;
+  return code != 0 ? KeyEvent::scan(code) : KeyEvent::unmapped();
 }
 
 // Alt with a letter or a digit: the scan code of that key on the PC.
@@ -67,7 +66,7 @@ KeyEvent altCharacter(std::uint8_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyEvent::scan(scan::altLetter(static_cast<char>(c)));
   if (c == '0') return KeyEvent::scan(scan::altDigit1 + 9);
   if (c >= '1' && c <= '9') return KeyEvent::scan(static_cast<std::uint8_t>(scan::altDigit1 + (c - '1')));
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 // Alt with Backspace, Tab or Enter (xterm and VTE send ESC and the key):
@@ -159,25 +158,25 @@ std::optional<PcKey> tildeKey(int number, Modifiers& modifiers) {
 }
 
 KeyEvent tildeSequence(const std::vector<int>& parameters, char final, bool altPrefix) {
-  if (parameters.empty()) return unmapped;
+  if (parameters.empty()) return KeyEvent::unmapped();
   Modifiers modifiers = modifiersFrom(parameterOr(parameters, 1, 1));
   modifiers.shift = modifiers.shift || final == '$' || final == '@';
   modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';
   modifiers.alt = modifiers.alt || altPrefix;
   const std::optional<PcKey> key = tildeKey(parameters[0], modifiers);
-  return key ? pcEvent(*key, modifiers) : unmapped;
+  return key ? pcEvent(*key, modifiers) : KeyEvent::unmapped();
 }
 
 KeyEvent csiSequence(std::string_view body, char final, bool altPrefix) {
   const std::optional<std::vector<int>> parameters = parametersOf(body);
-  if (!parameters) return unmapped;
+  if (!parameters) return KeyEvent::unmapped();
   if (final == '~' || final == '$' || final == '^' || final == '@') return tildeSequence(*parameters, final, altPrefix);
   if (final == 'Z') return KeyEvent::scan(scan::shiftTab);
   if (const std::optional<PcKey> key = rxvtArrow(final); key && parameters->empty()) {
     return pcEvent(*key, {.shift = true, .alt = altPrefix});
   }
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 // The keypad in application mode: SS3 with M (Enter), X (=) and j..y.
@@ -191,11 +190,11 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 
 KeyEvent ss3Sequence(std::string_view body, char final, bool altPrefix) {
   const std::optional<std::vector<int>> parameters = parametersOf(body);
-  if (!parameters) return unmapped;
+  if (!parameters) return KeyEvent::unmapped();
   if (const std::optional<PcKey> key = rxvtArrow(final)) return pcEvent(*key, {.alt = altPrefix, .ctrl = true});
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
   if (const std::optional<std::uint8_t> c = keypadCharacter(final)) return KeyEvent::character(*c);
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -222,8 +221,8 @@ void KeyDecoder::flush(std::deque<KeyEvent>& events) {
     case State::ground: case State::utf8: break;
     case State::escape: events.push_back(escKey); break;
     case State::doubleEscape: events.push_back(escKey); events.push_back(escKey); break;
-    case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : unmapped); break;
-    case State::csi: case State::linuxFunction: events.push_back(unmapped); break;
+    case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : KeyEvent::unmapped()); break;
+    case State::csi: case State::linuxFunction: events.push_back(KeyEvent::unmapped()); break;
   }
   state_ = State::ground;
 }
@@ -282,7 +281,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else if (isFinalByte(byte) || (state_ == State::csi && byte == '$')) {
     const char final = static_cast<char>(byte);
     if (overlong_) {
-      events.push_back(unmapped);
+      events.push_back(KeyEvent::unmapped());
     } else {
       events.push_back(state_ == State::csi ? csiSequence(body_, final, altPrefix_) : ss3Sequence(body_, final, altPrefix_));
     }
@@ -305,7 +304,7 @@ void KeyDecoder::linuxFunction(std::uint8_t byte, std::deque<KeyEvent>& events) 
     return;
   }
   const bool known = byte >= 'A' && byte <= 'E';
-  events.push_back(known ? pcEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : unmapped);
+  events.push_back(known ? pcEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : KeyEvent::unmapped());
   state_ = State::ground;
 }
 
@@ -352,7 +351,7 @@ void KeyDecoder::startUtf8(std::uint8_t lead) {
 
 void KeyDecoder::abandonSequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
   if (altPrefix_) events.push_back(escKey);
-  events.push_back(unmapped);
+  events.push_back(KeyEvent::unmapped());
   state_ = State::ground;
   ground(byte, events);
 }

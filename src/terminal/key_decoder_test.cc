@@ -14,7 +14,6 @@ namespace scan = console::scan;
 
 using namespace std::string_view_literals;
 
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 KeyEvent ch(std::uint8_t c) { return KeyEvent::character(c); }
 KeyEvent sc(std::uint8_t s) { return KeyEvent::scan(s); }
 
@@ -37,7 +36,7 @@ std::string describe(const std::vector<KeyEvent>& events) {
   for (const KeyEvent& e : events) {
     if (e.kind == KeyEvent::Kind::character) text += "char " + std::to_string(e.code) + ", ";
     else if (e.kind == KeyEvent::Kind::scanCode) text += "scan " + std::to_string(e.code) + ", ";
-    else text += "unmapped, ";
+    else text += "KeyEvent::unmapped(), ";
   }
   return text;
 }
@@ -120,7 +119,7 @@ const std::vector<DecoderCase> decoderCases = {
     {"xterm", "\x1b" "1", {sc(scan::altDigit1)}},
     {"xterm", "\x1b" "9", {sc(scan::altDigit1 + 8)}},
     {"xterm", "\x1b" "0", {sc(scan::altDigit1 + 9)}},
-    {"xterm", "\x1b-", {unmapped}},
+    {"xterm", "\x1b-", {KeyEvent::unmapped()}},
     {"xterm", "\x1b\x7f", {sc(scan::altBackspace)}},  // Alt+Backspace
     {"xterm", "\x1b\r", {sc(scan::altEnter)}},    // Alt+Enter
     {"xterm", "\x1bOM", {ch(13)}},    // keypad in application mode
@@ -180,7 +179,7 @@ const std::vector<DecoderCase> decoderCases = {
     {"Linux console", "\x1b[[D", {sc(scan::f1 + 3)}},
     {"Linux console", "\x1b[[E", {sc(scan::f1 + 4)}},
     {"Linux console", "\x1b[G", {sc(scan::centre)}},  // keypad 5
-    {"Linux console", "\x1b[[Z", {unmapped}},
+    {"Linux console", "\x1b[[Z", {KeyEvent::unmapped()}},
 
     {"UTF-8", "\xc3\xa8", {ch(0x8A)}},           // è
     {"UTF-8", "\xc3\xb9", {ch(0x97)}},           // ù
@@ -195,14 +194,14 @@ const std::vector<DecoderCase> decoderCases = {
     {"UTF-8", "\xa8x", {ch('x')}},               // stray continuation byte
     {"UTF-8", "\xed\xa0\x80", {}},               // a surrogate
 
-    {"unknown and broken sequences", "\x1b[200~x", {unmapped, ch('x')}},
-    {"unknown and broken sequences", "\x1b[?1;2cx", {unmapped, ch('x')}},
-    {"unknown and broken sequences", "\x1b[27;5;9~", {unmapped}},
-    {"unknown and broken sequences", "\x1b[99~", {unmapped}},
-    {"unknown and broken sequences", "\x1b[1;5X", {unmapped}},
-    {"unknown and broken sequences", "\x1bOz", {unmapped}},
-    {"unknown and broken sequences", "\x1b[12345678901234567890123456789A", {unmapped}},
-    {"unknown and broken sequences", "\x1b[1;\x03", {unmapped, ch(3)}},  // Ctrl+C survives
+    {"unknown and broken sequences", "\x1b[200~x", {KeyEvent::unmapped(), ch('x')}},
+    {"unknown and broken sequences", "\x1b[?1;2cx", {KeyEvent::unmapped(), ch('x')}},
+    {"unknown and broken sequences", "\x1b[27;5;9~", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[99~", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[1;5X", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1bOz", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[12345678901234567890123456789A", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[1;\x03", {KeyEvent::unmapped(), ch(3)}},  // Ctrl+C survives
     {"unknown and broken sequences", "\x1b\x03", {ch(27), ch(3)}},
     {"unknown and broken sequences", "\x1b\x1bx", {ch(27), sc(scan::altLetter('X'))}},
     {"unknown and broken sequences", "\x1b\x1b\x1b[A", {ch(27), sc(scan::altUp)}},
@@ -265,10 +264,10 @@ TEST(KeyDecoder, APauseEndsWhatIsPending) {
       {"a\x1b", {ch('a'), ch(27)}},
       {"\x1b\x1b", {ch(27), ch(27)}},
       {"\x1bO", {sc(scan::altLetter('O'))}},  // Alt+O
-      {"\x1b[", {unmapped}},
-      {"\x1b\x1b[", {ch(27), unmapped}},
-      {"\x1b[1;5", {unmapped}},
-      {"\x1b[[", {unmapped}},
+      {"\x1b[", {KeyEvent::unmapped()}},
+      {"\x1b\x1b[", {ch(27), KeyEvent::unmapped()}},
+      {"\x1b[1;5", {KeyEvent::unmapped()}},
+      {"\x1b[[", {KeyEvent::unmapped()}},
       {"\xe2\x95", {}},  // half a character is dropped
   };
   for (const FlushCase& c : cases) {

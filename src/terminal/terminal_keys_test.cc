@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 // The key source over a pipe standing in for the terminal's input.
 class TerminalKeysTest : public fixtures::PipeInput {};
 
-constexpr KeyEvent breakKey{KeyEvent::Kind::breakKey, 0};
-constexpr KeyEvent endOfInput{KeyEvent::Kind::endOfInput, 0};
 
 TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
   Terminal terminal(input(), output());
@@ -64,8 +62,8 @@ TEST_F(TerminalKeysTest, AnInputThatEndsReportsItsEndEachTime) {
   send("x");
   endInput();
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('x'));
-  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
-  EXPECT_EQ(keys.next(Wait::never), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::endOfInput());
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
 }
 
 // SIGINT is Ctrl+Break, behind the keys that came before it.
@@ -77,10 +75,10 @@ TEST_F(TerminalKeysTest, SigintIsABreakKeyInItsPlace) {
   raise(SIGINT);
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('a'));
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('b'));
-  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   raise(SIGINT);
-  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);  // wakes a wait
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());  // wakes a wait
   terminal.restore();
 }
 

@@ -125,7 +125,7 @@ class SimulatedUser : public console::KeySource {
 
   std::optional<KeyEvent> next(console::Wait) override {
     if (keys_.empty()) answer();
-    if (keys_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (keys_.empty()) return KeyEvent::endOfInput();
     const KeyEvent key = keys_.front();
     keys_.pop_front();
     return key;
