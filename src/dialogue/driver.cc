@@ -1,13 +1,12 @@
 #include "dialogue/driver.h"
 
-#include <string_view>
-
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
 #include "bignum/limb_stores.h"
 #include "console/console.h"
 #include "console/floating_point.h"
 #include "console/program_end.h"
+#include "dialogue/dialogue_texts.h"
 #include "dialogue/operand_entry.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
@@ -23,8 +22,6 @@ namespace {
 // What the user typed after the repeat question.
 console::Text repeatAnswer;
 
-constexpr std::string_view titleLine = " ---------------------------- CALCOLO DI x^q ----------------------------------";
-static_assert(titleLine.size() == 79, "the title must never wrap on an 80-column screen");
 
 // The limb arithmetic is exact only because its base is 10 raised to its
 // digits per limb (every running sum stays below 2^53); a build whose
@@ -35,7 +32,7 @@ static_assert(powerOfTen(bignum::digitsPerLimb) == bignum::limbBase, "the limb b
 void showTitle() {
   console::setForeground(10);
   printText("", endLine);
-  printText(titleLine, endLine);
+  printText(texts::title, endLine);
   printText("", endLine);
 }
 
@@ -78,10 +75,10 @@ void askRepeatQuestion() {
   console::setForeground(14);
   printText("", endLine);
   printText("", endLine);
-  printText("SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio");
+  printText(texts::repeatQuestion);
   printText("", endLine);
   printText("", endLine);
-  printText("SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ", endLine);
+  printText(texts::endQuestion, endLine);
   console::setForeground(15);
   printText("", endLine);
   repeatAnswer = console::inputText(" ", console::QuestionMark::shown, console::endLine);

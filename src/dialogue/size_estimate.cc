@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/floating_point.h"
+#include "dialogue/dialogue_texts.h"
 #include "dialogue/operand_entry.h"
 
 namespace dialogue {
@@ -60,7 +61,7 @@ SizeVerdict checkResultSize() {
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);
-  printText(" cifre di", continueLine);
+  printText(texts::estimateHead, continueLine);
   printNumber(baseValue, continueLine);
   printText(" ^ ", continueLine);
   printNumber(exponentValue, continueLine);
@@ -72,19 +73,19 @@ SizeVerdict checkResultSize() {
   if (tooLarge) {
     console::setForeground(14);
     printText("", endLine);
-    printText(" ATTENZIONE !", endLine);
+    printText(texts::warningHead, endLine);
     printText("", endLine);
-    printText(" il valore", continueLine);
+    printText(texts::warningValue, continueLine);
     printNumber(baseValue, continueLine);
     printText("^", continueLine);
     printNumber(exponentValue, continueLine);
-    printText(" \x8A troppo grande", endLine);
+    printText(texts::warningTooLarge, endLine);
   }
   printText("", endLine);
   if (tooLarge) {
-    printText(" il valore x ^ q da introdurre deve avere al massimo 14000 cifre", endLine);
+    printText(texts::warningLimit, endLine);
     printText("", endLine);
-    printText(" introdurre pertanto valori pi\x97 piccoli o di x o di q", endLine);
+    printText(texts::warningSmaller, endLine);
     printText("", endLine);
     return SizeVerdict::refused;
   }
