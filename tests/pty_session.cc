@@ -22,7 +22,7 @@ namespace e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How long the terminal must stay quiet after the program's end before all
 // that the program wrote counts as taken in: the kernel hands the last bytes
@@ -150,12 +150,12 @@ PtySession::~PtySession() {
 }
 
 void PtySession::type(std::string_view bytes) {
-  const auto deadline = Clock::now() + defaultTimeout;
+  const auto deadline = SteadyClock::now() + defaultTimeout;
   while (!bytes.empty()) {
     const ssize_t written = write(master_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
-    } else if (written < 0 && errno == EAGAIN && Clock::now() < deadline) {
+    } else if (written < 0 && errno == EAGAIN && SteadyClock::now() < deadline) {
       receive(pollSlice);  // the program is not reading: keep its output flowing
     } else if (written < 0 && errno != EINTR) {
       ADD_FAILURE() << "typing failed: " << (errno == EAGAIN ? "the program reads nothing"
@@ -205,14 +205,14 @@ void PtySession::reap() {
 
 testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& condition,
                                                std::string_view what, milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
     if (condition()) return testing::AssertionSuccess();
     if (exitStatus_) {
       return testing::AssertionFailure() << "the program ended (" << *exitStatus_
                                          << ") before " << what << "\n" << describe();
     }
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (now >= deadline) {
       return testing::AssertionFailure() << "timed out after " << timeout.count()
                                          << " ms waiting for " << what << "\n" << describe();
@@ -252,9 +252,9 @@ testing::AssertionResult PtySession::waitForEntry(int row, int column, milliseco
 }
 
 std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto deadline = SteadyClock::now() + timeout;
   reap();
-  while (!exitStatus_ && Clock::now() < deadline) {
+  while (!exitStatus_ && SteadyClock::now() < deadline) {
     receive(pollSlice);
     reap();
   }
