@@ -4,7 +4,8 @@
 // result must be GMP's x^q digit for digit; its top index must be that of
 // the highest non-zero limb for a base without zero limbs at its top, and
 // that of the plain reference steps for the others (where their stores hold
-// the pair). The engine runs under the program's floating-point traps.
+// the pair). The engine raises none of the floating-point exceptions that
+// the program checks for.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -51,11 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double q = 1 + std::floor((largest - 1) * fraction / 65535.0);
 
   {
-    fuzz::ProgramTraps traps;
+    const console::fixtures::ExceptionFlagsWatch flags;
     bignum::clearLimbStores();
     bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
     bignum::binaryDigitsOfExponent(q);
     bignum::exponentiate();
+    fuzz::checkNoUncheckedException(flags);
   }
   const std::span<const double> result(bignum::resultLimbs, bignum::resultTop + 1);
   const std::string expected = bignum::gmpPowerDigits(digits, static_cast<unsigned long>(q));

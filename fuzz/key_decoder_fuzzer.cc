@@ -15,15 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "console/key_event.h"
-#include "console/terminal.h"
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_keys.h"
 #include "fuzz_support.h"
 
 namespace {
 
 using console::KeyEvent;
+namespace scan = console::scan;
 using Events = std::deque<KeyEvent>;
 
 struct Decoding {
@@ -34,7 +35,7 @@ struct Decoding {
 
 Decoding decodeWhole(std::string_view bytes) {
   Decoding result;
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!decoder.pending()) result.restartPoints.emplace_back(i, result.events.size());
     decoder.feed(static_cast<std::uint8_t>(bytes[i]), result.events);
@@ -45,7 +46,7 @@ Decoding decodeWhole(std::string_view bytes) {
 }
 
 Events decodeByteByByte(std::string_view bytes) {
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   Events all;
   for (char byte : bytes) {
     Events one;
@@ -59,7 +60,7 @@ Events decodeByteByByte(std::string_view bytes) {
 }
 
 Events decodeFrom(std::string_view bytes) {
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   Events events;
   for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), events);
   decoder.flush(events);
@@ -75,11 +76,11 @@ Events decodeThroughPipe(std::string_view bytes, std::uint32_t seed) {
   if (pipe(fds) != 0) fuzz::fault("no pipe");
   Events events;
   {
-    console::Terminal terminal(fds[0], -1);
-    console::TerminalKeySource keys(terminal, std::chrono::hours(1));
+    terminal::Terminal terminal(fds[0], -1);
+    terminal::TerminalKeySource keys(terminal, std::chrono::hours(1));
     std::size_t at = 0;
     auto takeWaiting = [&] {
-      while (std::optional<KeyEvent> event = keys.next(false)) {
+      while (std::optional<KeyEvent> event = keys.next(console::Wait::never)) {
         if (event->kind == KeyEvent::Kind::endOfInput) return false;
         events.push_back(*event);
       }
@@ -116,7 +117,7 @@ void checkPlainAscii(std::string_view bytes, const Events& events) {
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte == 0x7F) expected.push_back(KeyEvent::character(8));
-    else if (byte == 0) expected.push_back(KeyEvent::scan(3));
+    else if (byte == 0) expected.push_back(KeyEvent::scan(scan::ctrlAt));
     else expected.push_back(KeyEvent::character(byte));
   }
   expectSame(expected, events, "plain ASCII");

@@ -22,12 +22,12 @@
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/line_editor.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "terminal/key_decoder.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -41,8 +41,8 @@ using console::Screen;
 class RecordingKeys : public console::KeySource {
  public:
   explicit RecordingKeys(std::deque<KeyEvent> events) : events_(std::move(events)) {}
-  std::optional<KeyEvent> next(bool) override {
-    if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+  std::optional<KeyEvent> next(console::Wait) override {
+    if (events_.empty()) return KeyEvent::endOfInput();
     handedOut_.push_back(events_.front());
     events_.pop_front();
     return handedOut_.back();
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int colour = data[2] % 32;
   const bool redirected = data[2] >= 128;
 
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   std::deque<KeyEvent> events;
   for (std::size_t i = 3; i < size; ++i) decoder.feed(data[i], events);
   decoder.flush(events);
@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::installConsole(&console);
   console.setForeground(colour);
 
+  const console::fixtures::ExceptionFlagsWatch flags;
   try {
-    fuzz::ProgramTraps traps;
     for (;;) {
       const Cells before = cellsOf(screen);
       // The field starts at the cursor, or at the next row's start behind a full row.
@@ -207,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fault("the editor failed with %d", static_cast<int>(failure.code));
     }
   }
+  fuzz::checkNoUncheckedException(flags);
   console::installConsole(nullptr);
   return 0;
 }

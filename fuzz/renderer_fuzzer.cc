@@ -1,5 +1,5 @@
 // The renderer against a real terminal emulator (libvterm, through the
-// end-to-end tests' TerminalScreen): any sequence of changes to the screen
+// end-to-end tests' EmulatedScreen): any sequence of changes to the screen
 // model, drawn frame by frame on a terminal of any size, leaves a terminal
 // of at least 80 × 25 showing exactly the model: every glyph, every colour
 // and blink, the cursor where it is and in its shape, or hidden. Smaller
@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
 #include "console/screen.h"
+#include "terminal/cp437.h"
+#include "terminal/renderer.h"
 #include "fuzz_support.h"
-#include "terminal_screen.h"
+#include "emulated_screen.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ int ansiIndex(int pcColour) {
   return pcColour < 8 ? low[pcColour] : 8 + low[pcColour - 8];
 }
 
-void compare(const Screen& model, const e2e::TerminalScreen& terminal) {
+void compare(const Screen& model, const e2e::EmulatedScreen& terminal) {
   for (int row = 1; row <= Screen::rowCount; ++row) {
     for (int column = 1; column <= Screen::columnCount; ++column) {
       const console::Cell& wanted = model.cell(row, column);
-      const e2e::Cell shown = terminal.cell(row, column);
+      const e2e::EmulatedCell shown = terminal.cell(row, column);
       std::string glyph;
-      console::appendCp437AsUtf8(wanted.character, glyph);
+      terminal::appendCp437AsUtf8(wanted.character, glyph);
       const int foreground = ansiIndex(wanted.attribute & 0x0F);
       const int background = ansiIndex((wanted.attribute >> 4) & 0x07);
       const bool blink = (wanted.attribute & 0x80) != 0;
@@ -51,8 +51,8 @@ void compare(const Screen& model, const e2e::TerminalScreen& terminal) {
   if (at.row != model.cursorRow() || at.column != column) {
     fuzz::fault("cursor at %d,%d instead of %d,%d", at.row, at.column, model.cursorRow(), column);
   }
-  const e2e::CursorShape shape = model.cursorShape() == console::CursorShape::underline ? e2e::CursorShape::underline
-                                                                                         : e2e::CursorShape::block;
+  const e2e::EmulatedCursorShape shape = model.cursorShape() == console::CursorShape::underline ? e2e::EmulatedCursorShape::underline
+                                                                                         : e2e::EmulatedCursorShape::block;
   if (terminal.cursorShape() != shape) fuzz::fault("the cursor has the wrong shape");
 }
 
@@ -75,10 +75,10 @@ class Bytes {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return -1;
   Bytes input(data, size);
-  console::TerminalSize terminalSize{25, 80};
-  e2e::TerminalScreen terminal(terminalSize.rows, terminalSize.columns, [](std::string_view) {});
+  terminal::TerminalSize terminalSize{25, 80};
+  e2e::EmulatedScreen terminal(terminalSize.rows, terminalSize.columns, [](std::string_view) {});
   Screen model;
-  console::Renderer renderer;
+  terminal::Renderer renderer;
   auto draw = [&] {
     terminal.feed(renderer.render(model, terminalSize));
     if (terminalSize.rows >= Screen::rowCount && terminalSize.columns >= Screen::columnCount) compare(model, terminal);

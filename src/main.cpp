@@ -1,5 +1,5 @@
 // powermod: x^q exactly, every digit, on a PC-style text screen.
-#include "console/program.h"
 #include "dialogue/driver.h"
+#include "terminal/program.h"
 
-int main() { return console::runProgram(dialogue::runCalculator); }
+int main() { return terminal::runProgram(dialogue::runCalculator); }

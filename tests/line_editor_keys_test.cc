@@ -27,7 +27,7 @@ struct EditCase {
   std::string keys;
   std::string field;  // the edit line as the row shows it behind the prompt
   int cursorColumn;
-  CursorShape shape;
+  EmulatedCursorShape shape;
   std::string estimateLine = "";  // with q = 2, when the case checks the number taken
 };
 
@@ -35,21 +35,21 @@ void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.name; }
 
 const EditCase editCases[] = {
     {"OverwriteInTheMiddle", "123", std::string(left) + left + "9", "193", 55,
-     CursorShape::underline, " cifre di 193  ^  2 : 5"},
+     EmulatedCursorShape::underline, " cifre di 193  ^  2 : 5"},
     {"InsertInTheMiddle", "123", std::string(left) + left + ins + "9", "1923", 55,
-     CursorShape::block, " cifre di 1923  ^  2 : 7"},
+     EmulatedCursorShape::block, " cifre di 1923  ^  2 : 7"},
     {"LeftEndsInsertMode", "123", std::string(ins) + left + left + "9", "193", 55,
-     CursorShape::underline},
+     EmulatedCursorShape::underline},
     {"BackspaceAtPositionZeroDeletesThere", "123", std::string(home) + backspace, "23", 53,
-     CursorShape::underline, " cifre di 23  ^  2 : 3"},
-    {"DelAtThePosition", "123", std::string(left) + left + del, "13", 54, CursorShape::underline},
+     EmulatedCursorShape::underline, " cifre di 23  ^  2 : 3"},
+    {"DelAtThePosition", "123", std::string(left) + left + del, "13", 54, EmulatedCursorShape::underline},
     {"CtrlLeftToTheWordStart", "12 345", std::string(ctrlLeft) + "9", "12 945", 57,
-     CursorShape::underline},
-    {"EscErasesTheLine", "123", esc, "", 53, CursorShape::underline},
-    {"RightAtTheEndAppendsABlank", "12", right, "12 ", 56, CursorShape::underline,
+     EmulatedCursorShape::underline},
+    {"EscErasesTheLine", "123", esc, "", 53, EmulatedCursorShape::underline},
+    {"RightAtTheEndAppendsABlank", "12", right, "12 ", 56, EmulatedCursorShape::underline,
      " cifre di 12  ^  2 : 3"},
     {"TabAtPositionThreeGivesFiveBlanks", "123", "\t4", "123     4", 62,
-     CursorShape::underline},
+     EmulatedCursorShape::underline},
 };
 
 class LineEditorKeysTest : public testing::TestWithParam<EditCase> {

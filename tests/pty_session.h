@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "exit_status.h"
-#include "terminal_screen.h"
+#include "emulated_screen.h"
 
 namespace e2e {
 
@@ -80,17 +80,17 @@ class PtySession {
   std::optional<ExitStatus> waitForExit(milliseconds timeout = defaultTimeout);
 
   // The screen, as of the output taken in by the last wait.
-  const TerminalScreen& screen() const { return screen_; }
+  const EmulatedScreen& screen() const { return screen_; }
   std::string rowText(int row) const { return screen_.rowText(row); }
   std::string textAt(int row, int column, int length) const {
     return screen_.textAt(row, column, length);
   }
-  Cell cell(int row, int column) const { return screen_.cell(row, column); }
+  EmulatedCell cell(int row, int column) const { return screen_.cell(row, column); }
   int foreground(int row, int column) const { return screen_.cell(row, column).foreground; }
   int background(int row, int column) const { return screen_.cell(row, column).background; }
   CursorPosition cursor() const { return screen_.cursor(); }
   bool cursorVisible() const { return screen_.cursorVisible(); }
-  CursorShape cursorShape() const { return screen_.cursorShape(); }
+  EmulatedCursorShape cursorShape() const { return screen_.cursorShape(); }
   int bellCount() const { return screen_.bellCount(); }
   // Success when every non-blank cell of `row` has the foreground `colour`
   // (and the row is not empty).
@@ -112,6 +112,20 @@ class PtySession {
   // Success when the terminal's modes are those it had before the start.
   testing::AssertionResult modesUnchanged() const;
 
+  // The terminal's output held back (the program's writes block) or let go
+  // again, as a terminal's flow control does.
+  void holdOutput();
+  void releaseOutput();
+  // True while the program waits inside a write, as it does when its
+  // output is held.
+  bool programBlockedInWrite() const;
+  // Bytes typed that have reached the terminal's input and that nobody has
+  // read yet, as the terminal counts them in raw mode.
+  int unreadByteCount() const;
+  // After the end: the bytes typed that are still waiting in the terminal,
+  // which a shell reading it next would get. The modes stay as they are.
+  std::string inputLeftForTheShell() const;
+
  private:
   bool receive(milliseconds wait);
   void reap();
@@ -122,7 +136,7 @@ class PtySession {
   pid_t pid_ = -1;
   termios initialModes_{};
   std::optional<ExitStatus> exitStatus_;
-  TerminalScreen screen_;
+  EmulatedScreen screen_;
   std::string output_;
   std::string pendingReplies_;  // the emulator's answers, typed once its input is taken in
 };

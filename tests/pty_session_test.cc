@@ -43,7 +43,7 @@ TEST(PtySessionTest, ColoursAndCursorOfTheProgram) {
   EXPECT_EQ(session.foreground(1, 1), 10);
   EXPECT_EQ(session.background(1, 1), 0);
   EXPECT_EQ(session.foreground(1, 2), 15);
-  EXPECT_EQ(session.cursorShape(), CursorShape::underline);
+  EXPECT_EQ(session.cursorShape(), EmulatedCursorShape::underline);
   session.type("\r");
   EXPECT_TRUE(session.waitUntil([&] { return !session.cursorVisible(); }, "a hidden cursor"));
 }

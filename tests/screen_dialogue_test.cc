@@ -40,7 +40,7 @@ TEST_F(ScreenDialogueTest, TitleAndFirstPrompt) {
   EXPECT_TRUE(session.textInColour(4, brightWhite));
   for (int row = 5; row <= 25; ++row) EXPECT_EQ(session.rowText(row), "") << "row " << row;
   EXPECT_TRUE(session.backgroundEverywhere(black));
-  EXPECT_EQ(session.cursorShape(), CursorShape::underline);  // overwrite mode
+  EXPECT_EQ(session.cursorShape(), EmulatedCursorShape::underline);  // overwrite mode
 }
 
 TEST_F(ScreenDialogueTest, WholeCycleOfTwoToTheHundred) {

@@ -5,7 +5,6 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/program_end.h"
-#include "console/terminal_screen.h"
 
 namespace console {
 
@@ -44,13 +43,13 @@ std::string keyTextOf(const KeyEvent& event) {
 
 }  // namespace
 
-Console::Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, StreamOutput* redirected)
-    : screen_(screen), keys_(keys), terminal_(terminal), redirected_(redirected) {}
+Console::Console(Screen& screen, KeySource& keys, Display* display, StreamOutput* redirected)
+    : screen_(screen), keys_(keys), display_(display), redirected_(redirected) {}
 
 void Console::setForeground(int colour) {
   if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
-  const int background = 0;
-  attribute_ = static_cast<std::uint8_t>(background % 8 * 16 + colour % 16 + (colour >= 16 ? 128 : 0));
+  // The background stays black (0): only the foreground and blinking are set.
+  attribute_ = static_cast<std::uint8_t>(colour % 16 + (colour >= 16 ? 128 : 0));
 }
 
 void Console::clearScreen() {
@@ -59,25 +58,25 @@ void Console::clearScreen() {
 }
 
 void Console::present() {
-  if (terminal_) terminal_->present(screen_);
+  if (display_) display_->present(screen_);
   if (redirected_) redirected_->flush();
 }
 
 void Console::redraw() {
-  if (!terminal_) return;
-  terminal_->invalidate();
-  terminal_->present(screen_);
+  if (!display_) return;
+  display_->invalidate();
+  display_->present(screen_);
 }
 
 void Console::finish() {
-  if (terminal_) terminal_->finish(screen_);
+  if (display_) display_->finish(screen_);
   if (redirected_) redirected_->flush();
 }
 
 KeyEvent Console::waitForEvent() {
   present();
   for (;;) {
-    std::optional<KeyEvent> event = keys_.next(true);
+    std::optional<KeyEvent> event = keys_.next(Wait::untilEvent);
     if (!event) continue;
     if (event->kind != KeyEvent::Kind::redraw) return *event;
     redraw();
@@ -86,14 +85,14 @@ KeyEvent Console::waitForEvent() {
 
 std::optional<KeyEvent> Console::takeEvent() {
   for (;;) {
-    std::optional<KeyEvent> event = keys_.next(false);
+    std::optional<KeyEvent> event = keys_.next(Wait::never);
     if (!event || event->kind != KeyEvent::Kind::redraw) return event;
     redraw();
   }
 }
 
 void Console::beep() {
-  if (terminal_) terminal_->bell();
+  if (display_) display_->bell();
 }
 
 void installConsole(Console* console) { installed = console; }

@@ -1,13 +1,14 @@
 // The console operations that the dialogue calls: printing with the
 // line-fit rule, the screen, colours, line input, the key poll and the
 // clock. They act on the one installed Console, which ties the screen
-// model, the output, the key source and (on a terminal) the renderer
+// model, the output, the key source and (on a terminal) the display
 // together.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "console/display.h"
 #include "console/key_event.h"
 #include "console/key_source.h"
 #include "console/output.h"
@@ -16,18 +17,16 @@
 
 namespace console {
 
-class TerminalScreen;
-
 enum class LineEnding { continueLine, endLine };
 inline constexpr LineEnding continueLine = LineEnding::continueLine;
 inline constexpr LineEnding endLine = LineEnding::endLine;
 
 class Console {
  public:
-  // `terminal` draws `screen` on a terminal, or is null (no terminal, as in
+  // `display` shows `screen` (on a terminal), or is null (no terminal, as in
   // tests). `redirected` is the stream that printed characters go to when
   // the standard output is redirected, or null when they go to the screen.
-  Console(Screen& screen, KeySource& keys, TerminalScreen* terminal, StreamOutput* redirected);
+  Console(Screen& screen, KeySource& keys, Display* display, StreamOutput* redirected);
 
   Screen& screen() { return screen_; }
   Output& output() { return redirected_ ? static_cast<Output&>(*redirected_) : screenOutput_; }
@@ -65,7 +64,7 @@ class Console {
 
   Screen& screen_;
   KeySource& keys_;
-  TerminalScreen* terminal_;
+  Display* display_;
   StreamOutput* redirected_;
   bool interactive_ = false;
   std::uint8_t attribute_ = 7;
@@ -84,9 +83,11 @@ void printBlanks(int count);
 void clearScreen();
 void setForeground(int colour);
 
-// One entry: the prompt, "? " when asked for, the edit line, a line end
-// when asked for, and the one text item of the line.
-Text inputText(TextView prompt, bool withQuestionMark, bool lineEndAfterEntry);
+enum class QuestionMark { omitted, shown };
+
+// One entry: the prompt, "? " when shown, the edit line, a line end after
+// the entry with endLine, and the one text item of the line.
+Text inputText(TextView prompt, QuestionMark questionMark, LineEnding afterEntry);
 
 // The next waiting key as a text of 1 character, or 2 (code 0 and a scan
 // code); the empty text when none is waiting.

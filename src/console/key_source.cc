@@ -2,8 +2,8 @@
 
 namespace console {
 
-std::optional<KeyEvent> ScriptedKeySource::next(bool /*wait*/) {
-  if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+std::optional<KeyEvent> ScriptedKeySource::next(Wait /*wait*/) {
+  if (events_.empty()) return KeyEvent::endOfInput();
   KeyEvent event = events_.front();
   events_.pop_front();
   return event;

@@ -10,14 +10,17 @@
 
 namespace console {
 
+// How long KeySource::next waits for an event.
+enum class Wait { never, untilEvent };
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
 
-  // The next event. With `wait` false: std::nullopt at once when none is
-  // waiting. With `wait` true: sleeps until an event arrives (a key, a
+  // The next event. Wait::never: std::nullopt at once when none is
+  // waiting. Wait::untilEvent: sleeps until an event arrives (a key, a
   // break, the end of the input, or a redraw request).
-  virtual std::optional<KeyEvent> next(bool wait) = 0;
+  virtual std::optional<KeyEvent> next(Wait wait) = 0;
 
   // Drops every key typed so far.
   virtual void discardTypeAhead() = 0;
@@ -31,7 +34,7 @@ class ScriptedKeySource : public KeySource {
   explicit ScriptedKeySource(std::deque<KeyEvent> events) : events_(std::move(events)) {}
 
   void push(KeyEvent event) { events_.push_back(event); }
-  std::optional<KeyEvent> next(bool wait) override;
+  std::optional<KeyEvent> next(Wait wait) override;
   void discardTypeAhead() override { events_.clear(); }
 
  private:

@@ -40,13 +40,13 @@ std::optional<std::string_view> takeTextItem(std::string_view line) {
   return takePlainItem(line.substr(first));
 }
 
-Text inputText(TextView prompt, bool withQuestionMark, bool lineEndAfterEntry) {
+Text inputText(TextView prompt, QuestionMark questionMark, LineEnding afterEntry) {
   Console& con = console();
   for (;;) {
     con.output().placeText(prompt);
-    if (withQuestionMark) con.output().placeText("? ");
+    if (questionMark == QuestionMark::shown) con.output().placeText("? ");
     const std::string line = editLine(con);
-    if (lineEndAfterEntry) con.output().lineEnd();
+    if (afterEntry == endLine) con.output().lineEnd();
     const std::optional<std::string_view> item = takeTextItem(line);
     if (item && textStore().fits(static_cast<int>(item->size()))) return Text(*item);
     if (item) {

@@ -49,7 +49,7 @@ class InputTextTest : public fixtures::ConsoleFixture {};
 
 TEST_F(InputTextTest, ItemWithoutItsBlanksAndTheCursorBehindTheTypedText) {
   type("  12345  \r");
-  EXPECT_EQ(inputText("x: ", false, false).view(), "12345");
+  EXPECT_EQ(inputText("x: ", QuestionMark::omitted, continueLine).view(), "12345");
   EXPECT_EQ(row(1), "x:   12345");
   EXPECT_EQ(screen_.cursorRow(), 1);
   EXPECT_EQ(screen_.cursorColumn(), 13);
@@ -57,7 +57,7 @@ TEST_F(InputTextTest, ItemWithoutItsBlanksAndTheCursorBehindTheTypedText) {
 
 TEST_F(InputTextTest, QuestionMarkAndLineEndAfterTheEntry) {
   type("s\r");
-  EXPECT_EQ(inputText(" ", true, true).view(), "s");
+  EXPECT_EQ(inputText(" ", QuestionMark::shown, endLine).view(), "s");
   EXPECT_EQ(row(1), " ? s");
   EXPECT_EQ(screen_.cursorRow(), 2);
   EXPECT_EQ(screen_.cursorColumn(), 1);
@@ -66,7 +66,7 @@ TEST_F(InputTextTest, QuestionMarkAndLineEndAfterTheEntry) {
 TEST_F(InputTextTest, PromptIsPlacedWithoutTheLineFitRule) {
   screen_.moveCursor(1, 75);
   type("1\r");
-  inputText("abcdefgh", false, false);
+  inputText("abcdefgh", QuestionMark::omitted, continueLine);
   EXPECT_EQ(row(1).substr(74), "abcdef");
   EXPECT_EQ(row(2), "gh1");
 }
@@ -75,7 +75,7 @@ TEST_F(InputTextTest, UnacceptableLineIsAskedAgainWithThePromptAtColumn1) {
   installed().output().placeCharacter(' ');
   installed().output().placeCharacter(' ');
   type("1,000\r7\r");
-  EXPECT_EQ(inputText("x: ", false, false).view(), "7");
+  EXPECT_EQ(inputText("x: ", QuestionMark::omitted, continueLine).view(), "7");
   EXPECT_EQ(row(1), "  x: 1,000");
   EXPECT_EQ(row(2), "Redo from start");
   EXPECT_EQ(row(3), "x: 7");
@@ -83,7 +83,7 @@ TEST_F(InputTextTest, UnacceptableLineIsAskedAgainWithThePromptAtColumn1) {
 
 TEST_F(InputTextTest, RedoAfterALineEndLeavesAnEmptyRow) {
   type("\"12\"3\r5\r");
-  EXPECT_EQ(inputText("", true, true).view(), "5");
+  EXPECT_EQ(inputText("", QuestionMark::shown, endLine).view(), "5");
   EXPECT_EQ(row(1), "? \"12\"3");
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(row(3), "Redo from start");
@@ -96,7 +96,7 @@ TEST_F(InputTextTest, ItemThatDoesNotFitTheTextStoreIsAskedAgain) {
   std::vector<Text> held;
   while (textStore().fits(1)) held.emplace_back("x");  // leaves 0 or 2 free bytes, too few for any item
   type("5\r\r");
-  EXPECT_EQ(inputText("x: ", false, false).view(), "");  // the empty text always fits
+  EXPECT_EQ(inputText("x: ", QuestionMark::omitted, continueLine).view(), "");  // the empty text always fits
   EXPECT_EQ(row(1), "x: 5");
   EXPECT_EQ(row(2), "Out of string space");
   EXPECT_EQ(row(3), "Redo from start");
@@ -108,14 +108,14 @@ TEST_F(InputTextTest, ItemThatDoesNotFitTheTextStoreIsAskedAgain) {
 TEST_F(InputTextTest, RedirectedOutputReadsAsTheScreenWould) {
   useStream();
   type("1,2\r3\r");
-  EXPECT_EQ(inputText("x: ", false, true).view(), "3");
+  EXPECT_EQ(inputText("x: ", QuestionMark::omitted, endLine).view(), "3");
   EXPECT_EQ(stream_.pending(), "x: 1,2\r\n\r\nRedo from start\r\nx: 3\r\n");
 }
 
 TEST_F(InputTextTest, EndOfTheInputDuringAnEntryFails) {
   useStream();
   try {
-    inputText("x: ", false, false);
+    inputText("x: ", QuestionMark::omitted, continueLine);
     FAIL();
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, FailureCode::inputPastEndOfFile);

@@ -1,8 +1,5 @@
 #include "console/output.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace console {
 
 namespace {
@@ -22,14 +19,8 @@ void StreamOutput::lineEnd() {
 }
 
 void StreamOutput::flush() {
-  if (fd_ < 0) return;
-  std::size_t written = 0;
-  while (written < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere left to write: the bytes are lost, as on a closed pipe
-    written += static_cast<std::size_t>(n);
-  }
+  if (!sink_) return;
+  sink_->write(buffer_);
   buffer_.clear();
 }
 

@@ -47,10 +47,17 @@ class ScreenOutput : public Output {
   const std::uint8_t& attribute_;
 };
 
-// Without a file descriptor (fd < 0) the bytes are only kept, for tests.
+// Where a redirected stream's bytes go: the platform writes them out.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+// Without a sink the bytes are only kept, for tests.
 class StreamOutput : public Output {
  public:
-  explicit StreamOutput(int fd = -1) : fd_(fd) {}
+  explicit StreamOutput(ByteSink* sink = nullptr) : sink_(sink) {}
   ~StreamOutput() override { flush(); }
 
   int column() const override { return column_; }
@@ -60,11 +67,11 @@ class StreamOutput : public Output {
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
 
-  // Bytes not yet written to the file descriptor (all of them without one).
+  // Bytes not yet handed to the sink (all of them without one).
   const std::string& pending() const { return buffer_; }
 
  private:
-  int fd_;
+  ByteSink* sink_;
   int column_ = 1;
   std::string buffer_;
 };

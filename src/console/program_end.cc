@@ -27,11 +27,15 @@ std::string hexWord(std::uint16_t value) {
   return text;
 }
 
-// The closing steps: the closing prompt after a failure or a break when the
-// program runs at the terminal, then the terminal given back as it was.
-[[noreturn]] void closeProgram(bool withClosingPrompt, int status) {
+// Whether the run ends with the closing prompt: after a failure or a
+// break, and then only when the program runs at the terminal.
+enum class ClosingPrompt { none, whenInteractive };
+
+// The closing steps: the closing prompt where it belongs, then the terminal
+// given back as it was.
+[[noreturn]] void closeProgram(ClosingPrompt prompt, int status) {
   Console& con = console();
-  if (withClosingPrompt && con.interactive()) {
+  if (prompt == ClosingPrompt::whenInteractive && con.interactive()) {
     con.output().systemLineEnd();
     writeSystemText("Hit any key to return to system");
     con.present();
@@ -58,15 +62,28 @@ void failureReport(const Failure& failure) {
   writeSystemText(":");
   writeSystemText(hexWord(failure.location.offset));
   output.systemLineEnd();
-  closeProgram(true, static_cast<int>(failure.code));
+  closeProgram(ClosingPrompt::whenInteractive, static_cast<int>(failure.code));
 }
 
 void breakReport() {
   console().keys().discardTypeAhead();
   writeSystemText("*Break*");
-  closeProgram(true, breakExitStatus);
+  closeProgram(ClosingPrompt::whenInteractive, breakExitStatus);
 }
 
-void endProgram() { closeProgram(false, 0); }
+void endProgram() { closeProgram(ClosingPrompt::none, 0); }
+
+int runToExitStatus(void (*dialogue)()) {
+  try {
+    try {
+      dialogue();
+    } catch (const Failure& failure) {
+      failureReport(failure);
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
 
 }  // namespace console

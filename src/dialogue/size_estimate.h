@@ -3,23 +3,28 @@
 // pair whose unrounded product exceeds 14000 is refused.
 #pragma once
 
+#include <string_view>
+
 namespace dialogue {
 
 inline constexpr double maxResultDigits = 14000;
 
 // The estimate of one pair. P = ln(x) / ln(10) × q is formed in the x87
 // 80-bit extended format; digits = floor(P) + 1 and raw = P, each rounded to
-// a double. At x = 10^k (x the double that "1Ek" reads as, k ≥ 1) the
-// quotient is taken as exactly k, so the estimate is the true k × q + 1.
+// a double. Where x is 10^k (k ≥ 1) the quotient is taken as exactly k, so
+// the estimate is the true k × q + 1. Whether x is 10^k is decided on the
+// exact whole number that x's text writes, not on the double it reads as:
+// 1E23 is 10^23, while 23 nines, which read as the same double, are not.
 struct SizeEstimate {
   double digits;
   double raw;
 };
 
+// `x` is x as a double (the argument of the logarithm), `xDigits` its exact
+// decimal digits as wholeNumberDigits gives them, leading zeros allowed.
 // Fails with "Illegal function call" for x ≤ 0 and with "Overflow" when P
-// lies beyond the range of a double. The closing summary's digit count is
-// this same estimate.
-SizeEstimate estimateResultSize(double x, double q);
+// lies beyond the range of a double.
+SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q);
 
 // The estimate of the last pair checked.
 extern double digitEstimate;
@@ -27,9 +32,10 @@ extern double rawEstimate;
 
 enum class SizeVerdict { accepted, refused };
 
-// Ends the q prompt line, prints the estimate line of baseValue and
-// exponentValue, and applies the limit: a refused pair gets the size
-// warning. Both outcomes end with the colour the next step expects.
+// Ends the q prompt line, prints the estimate line of baseValue (its powers
+// of ten told by baseDigits) and exponentValue, and applies the limit: a
+// refused pair gets the size warning. Both outcomes end with the colour the
+// next step expects.
 SizeVerdict checkResultSize();
 
 }  // namespace dialogue

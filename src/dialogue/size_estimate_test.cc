@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "console/failure.h"
 #include "dialogue/operand_entry.h"
@@ -12,58 +14,80 @@
 namespace dialogue {
 namespace {
 
+// The digits of 10^k, and of 10^k − 1.
+std::string powerOfTen(int k) {
+  std::string digits(static_cast<std::size_t>(k) + 1, '0');
+  digits.front() = '1';
+  return digits;
+}
+std::string nines(int k) { return std::string(static_cast<std::size_t>(k), '9'); }
+
+// x's exact digits, and x as the double they read as.
+SizeEstimate estimateOf(const std::string& xDigits, double q) {
+  return estimateResultSize(std::strtod(xDigits.c_str(), nullptr), xDigits, q);
+}
+
+// Pairs at the limit: the predicted digits and whether the limit refuses
+// the pair.
+struct LimitCase {
+  std::string xDigits;
+  double q;
+  double digits;
+  bool refused;
+};
+const LimitCase limitCases[] = {
+    {"1", 1e300, 1, false},  // log10(1) is 0 whatever q is
+    {"1", -5, 1, false},
+    {"10", 14000, 14001, false},  // raw exactly 14000 is not above the limit
+    {"10", 14001, 14002, true},
+    {"100", 7000, 14001, false},
+    {"100", 7001, 14003, true},
+    {"1000", 4666, 13999, false},
+    {"1000", 4667, 14002, true},
+    {"2", 46506, 14000, false},
+    {"2", 46507, 14001, true},
+    {"3", 29342, 14000, false},
+    {"3", 29343, 14001, true},
+    {"7", 16566, 14000, false},
+    {"7", 16567, 14001, true},
+    {"99", 7015, 14000, false},
+    {"99", 7016, 14002, true},
+    {"5", 0, 1, false},
+    {"5", -3, -2, false},
+    // Every power of ten counts exactly: k × q + 1.
+    {powerOfTen(4), 3500, 14001, false},
+    {powerOfTen(10), 1, 11, false},
+    {powerOfTen(10), 1400, 14001, false},
+    {powerOfTen(15), 1, 16, false},
+    {powerOfTen(20), 700, 14001, false},
+    {powerOfTen(22), 1, 23, false},
+    {powerOfTen(23), 1, 24, false},  // the double it reads as lies below 10^23
+    {powerOfTen(308), 1, 309, false},
+    {"000100", 7000, 14001, false},  // leading zeros aside
+    {"99999", 1, 5, false},  // near, but not, a power of ten
+    {"100001", 1, 6, false},
+    // Numbers that read as the double of a power of ten without being one
+    // get the logarithms' own estimate of that double.
+    {nines(23), 1, 23, false},  // the double lies below 10^23
+    {nines(17), 1, 18, false},  // the double is 10^17 itself
+    {nines(20), 700, 14001, false},
+    {nines(50), 2, 101, false},  // the double lies above 10^50
+};
+
 TEST(EstimateResultSizeTest, DigitCountsAtTheLimit) {
-  struct Case {
-    double x, q;
-    double digits;
-    bool refused;
-  };
-  const Case cases[] = {
-      {1, 1e300, 1, false},  // log10(1) is 0 whatever q is
-      {1, -5, 1, false},
-      {10, 14000, 14001, false},  // raw exactly 14000 is not above the limit
-      {10, 14001, 14002, true},
-      {100, 7000, 14001, false},
-      {100, 7001, 14003, true},
-      {1000, 4666, 13999, false},
-      {1000, 4667, 14002, true},
-      {2, 46506, 14000, false},
-      {2, 46507, 14001, true},
-      {3, 29342, 14000, false},
-      {3, 29343, 14001, true},
-      {7, 16566, 14000, false},
-      {7, 16567, 14001, true},
-      {99, 7015, 14000, false},
-      {99, 7016, 14002, true},
-      {5, 0, 1, false},
-      {5, -3, -2, false},
-      // Every power of ten counts exactly: k × q + 1.
-      {1e4, 3500, 14001, false},
-      {1e10, 1, 11, false},
-      {1e10, 1400, 14001, false},
-      {1e15, 1, 16, false},
-      {1e20, 700, 14001, false},
-      {1e22, 1, 23, false},
-      {1e23, 1, 24, false},  // the double that "1E23" reads as
-      {1e308, 1, 309, false},
-      {99999, 1, 5, false},  // near, but not, a power of ten
-      {100001, 1, 6, false},
-  };
-  for (const Case& c : cases) {
-    const SizeEstimate estimate = estimateResultSize(c.x, c.q);
-    EXPECT_EQ(estimate.digits, c.digits) << c.x << "^" << c.q;
-    EXPECT_EQ(estimate.raw > maxResultDigits, c.refused) << c.x << "^" << c.q;
+  for (const LimitCase& c : limitCases) {
+    EXPECT_EQ(estimateOf(c.xDigits, c.q).digits, c.digits) << c.xDigits << "^" << c.q;
   }
 }
 
 TEST(EstimateResultSizeTest, ExactProductAtAPowerOfTenIsTheRawEstimate) {
-  EXPECT_EQ(estimateResultSize(100, 7000).raw, 14000);
-  EXPECT_EQ(estimateResultSize(1000, 4667).raw, 14001);
+  EXPECT_EQ(estimateOf("100", 7000).raw, 14000);
+  EXPECT_EQ(estimateOf("1000", 4667).raw, 14001);
 }
 
-console::FailureCode failureOf(double x, double q) {
+console::FailureCode failureOf(double x, std::string_view xDigits, double q) {
   try {
-    estimateResultSize(x, q);
+    estimateResultSize(x, xDigits, q);
   } catch (const console::Failure& failure) {
     return failure.code;
   }
@@ -72,27 +96,38 @@ console::FailureCode failureOf(double x, double q) {
 }
 
 TEST(EstimateResultSizeTest, NonPositiveXAndProductsBeyondADoubleFail) {
-  EXPECT_EQ(failureOf(0, 5), console::FailureCode::illegalFunctionCall);
-  EXPECT_EQ(failureOf(-2, 5), console::FailureCode::illegalFunctionCall);
-  EXPECT_EQ(failureOf(100, 1e308), console::FailureCode::overflow);
-  EXPECT_EQ(failureOf(100, -1e308), console::FailureCode::overflow);
+  EXPECT_EQ(failureOf(0, "0", 5), console::FailureCode::illegalFunctionCall);
+  EXPECT_EQ(failureOf(-2, "2", 5), console::FailureCode::illegalFunctionCall);
+  EXPECT_EQ(failureOf(-100, "100", 5), console::FailureCode::illegalFunctionCall);  // digits carry no sign
+  EXPECT_EQ(failureOf(100, "100", 1e308), console::FailureCode::overflow);
+  EXPECT_EQ(failureOf(100, "100", -1e308), console::FailureCode::overflow);
   // log10(10) × the largest double is still a double.
-  EXPECT_GT(estimateResultSize(10, std::numeric_limits<double>::max()).raw, maxResultDigits);
+  EXPECT_GT(estimateOf("10", std::numeric_limits<double>::max()).raw, maxResultDigits);
 }
 
 class CheckResultSizeTest : public console::fixtures::ConsoleFixture {
  protected:
   // The q prompt line as operand entry leaves it: open behind the text.
-  SizeVerdict checkAfterEntry(double x, double q) {
-    baseValue = x;
+  SizeVerdict checkAfterEntry(const std::string& xDigits, double q) {
+    baseValue = std::strtod(xDigits.c_str(), nullptr);
+    baseDigits = xDigits;
     exponentValue = q;
     console::printText("q line");
     return checkResultSize();
   }
 };
 
+// The verdicts of the limit itself, as the dialogue meets it.
+TEST_F(CheckResultSizeTest, VerdictsAtTheLimit) {
+  for (const LimitCase& c : limitCases) {
+    const SizeVerdict expected = c.refused ? SizeVerdict::refused : SizeVerdict::accepted;
+    EXPECT_EQ(checkAfterEntry(c.xDigits, c.q), expected) << c.xDigits << "^" << c.q;
+    EXPECT_EQ(digitEstimate, c.digits) << c.xDigits << "^" << c.q;
+  }
+}
+
 TEST_F(CheckResultSizeTest, AcceptedPairShowsTheEstimateLineAndOneEmptyLine) {
-  EXPECT_EQ(checkAfterEntry(2, 10), SizeVerdict::accepted);
+  EXPECT_EQ(checkAfterEntry("2", 10), SizeVerdict::accepted);
   EXPECT_EQ(row(1), "q line");
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(row(3), " cifre di 2  ^  10 : 4");
@@ -103,8 +138,15 @@ TEST_F(CheckResultSizeTest, AcceptedPairShowsTheEstimateLineAndOneEmptyLine) {
   EXPECT_EQ(digitEstimate, 4);
 }
 
+TEST_F(CheckResultSizeTest, EstimateLineTellsAPowerOfTenByTheExactDigits) {
+  EXPECT_EQ(checkAfterEntry(powerOfTen(23), 1), SizeVerdict::accepted);
+  EXPECT_EQ(row(3), " cifre di 9.999999999999999D+22  ^  1 : 24");
+  EXPECT_EQ(checkAfterEntry(nines(23), 1), SizeVerdict::accepted);
+  EXPECT_EQ(row(7), " cifre di 9.999999999999999D+22  ^  1 : 23");
+}
+
 TEST_F(CheckResultSizeTest, RefusedPairShowsTheWarningInYellow) {
-  EXPECT_EQ(checkAfterEntry(2, 50000), SizeVerdict::refused);
+  EXPECT_EQ(checkAfterEntry("2", 50000), SizeVerdict::refused);
   const char* expected[] = {
       " cifre di 2  ^  50000 : 15052",
       "",
@@ -125,7 +167,7 @@ TEST_F(CheckResultSizeTest, RefusedPairShowsTheWarningInYellow) {
 }
 
 TEST_F(CheckResultSizeTest, FailingEstimatePrintsNothing) {
-  EXPECT_THROW(checkAfterEntry(0, 5), console::Failure);
+  EXPECT_THROW(checkAfterEntry("0", 5), console::Failure);
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(screen_.cursorRow(), 1);
 }

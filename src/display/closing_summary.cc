@@ -1,7 +1,13 @@
 #include "display/closing_summary.h"
 
+#include <cstddef>
+#include <span>
+
+#include "bignum/limb_stores.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "display/digit_count.h"
+#include "display/display_texts.h"
 
 namespace display {
 
@@ -25,11 +31,13 @@ void takeClockStop() {
   elapsedSeconds = secondsBetween(clockStart, clockStop);
 }
 
-void showSummary(const console::Text& baseText, double exponentValue, double closingDigitCount) {
+void showSummary(const console::Text& baseText, double exponentValue) {
+  const std::span<const double> result(bignum::resultLimbs, static_cast<std::size_t>(bignum::resultTop) + 1);
+  const double closingDigitCount = digitCount(result);
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);
-  printText(" cifre di ");
+  printText(texts::countHead);
   printText(baseText);
   printText(" ^");
   printNumber(exponentValue);
@@ -37,9 +45,9 @@ void showSummary(const console::Text& baseText, double exponentValue, double clo
   printNumber(closingDigitCount, endLine);
   console::setForeground(15);
   printText("", endLine);
-  printText("tempo effettivo di calcolo:");
+  printText(texts::timeHead);
   printNumber(elapsedSeconds);
-  printText("secondi", endLine);
+  printText(texts::seconds, endLine);
 }
 
 }  // namespace display

@@ -24,8 +24,9 @@ void takeClockStart();
 // Takes clockStop and forms elapsedSeconds; right after the exponentiation.
 void takeClockStop();
 
-// Ends the last line of groups, then the count line (x as typed, q and
-// `closingDigitCount` as numbers) and the time line.
-void showSummary(const console::Text& baseText, double exponentValue, double closingDigitCount);
+// Ends the last line of groups, then the count line (x as typed, q and the
+// number of digits of bignum::resultLimbs(resultTop .. 0) as numbers) and
+// the time line.
+void showSummary(const console::Text& baseText, double exponentValue);
 
 }  // namespace display

@@ -2,20 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/testing/console_fixture.h"
+#include "display/testing/result_store.h"
 
 namespace display {
 namespace {
 
 using console::Text;
+using fixtures::setResult;
 
 class ClosingSummaryTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
   console::printText("     126 7650600 2282294 0149670 3205376");
   console::printBlanks(1);
+  setResult({126, 7650600, 2282294, 149670, 3205376});
   elapsedSeconds = 0;
-  showSummary(Text("2"), 100, 31);
+  showSummary(Text("2"), 100);
 
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(row(3), " cifre di 2 ^ 100 : 31");
@@ -29,11 +35,38 @@ TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
 
 TEST_F(ClosingSummaryTest, CountLineShowsXAsTypedAndTimeInTheNumberForm) {
   useStream();
+  setResult({126, 7650600, 2282294, 149670, 3205376});
   elapsedSeconds = secondsBetween(45296.55f, 45298.60f);
-  showSummary(Text("0002"), 100, 31);
+  showSummary(Text("0002"), 100);
   EXPECT_EQ(stream_.pending(),
             "\r\n\r\n cifre di 0002 ^ 100 : 31 \r\n\r\n"
             "tempo effettivo di calcolo: 2.05078125 secondi\r\n");
+}
+
+// The count is the digits the result has, whatever the estimate predicted
+// and however many zero limbs the text of x left at the top.
+TEST_F(ClosingSummaryTest, CountIsTheNumberOfDigitsOfTheResult) {
+  struct Case {
+    const char* baseText;
+    double exponent;
+    std::vector<double> limbsFromTop;
+    const char* countLine;
+  };
+  const Case cases[] = {
+      {"99999999999999999", 1, {999, 9999999, 9999999}, " cifre di 99999999999999999 ^ 1 : 17 "},
+      {"00000002", 1, {0, 2}, " cifre di 00000002 ^ 1 : 1 "},
+      {"000000000000002", 3, {0, 0, 8}, " cifre di 000000000000002 ^ 3 : 1 "},
+      {"10", 7, {1, 0}, " cifre di 10 ^ 7 : 8 "},
+  };
+  useStream();
+  for (const Case& c : cases) {
+    const std::size_t start = stream_.pending().size();
+    setResult(c.limbsFromTop);
+    showSummary(Text(c.baseText), c.exponent);
+    const std::string output = stream_.pending().substr(start);
+    EXPECT_EQ(output.substr(0, output.find("tempo")), std::string("\r\n\r\n") + c.countLine + "\r\n\r\n")
+        << c.baseText;
+  }
 }
 
 TEST(SecondsBetweenTest, SinglePrecisionReadingsAndMidnight) {

@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "bignum/limb_stores.h"
 #include "console/testing/console_fixture.h"
+#include "display/testing/result_store.h"
 
 namespace display {
 namespace {
 
 using console::Text;
-
-// Puts a result, given from its top limb down, into resultLimbs.
-void setResult(std::vector<double> limbsFromTop) {
-  std::reverse(limbsFromTop.begin(), limbsFromTop.end());
-  std::copy(limbsFromTop.begin(), limbsFromTop.end(), bignum::resultLimbs);
-  bignum::resultTop = static_cast<int>(limbsFromTop.size()) - 1;
-}
+using fixtures::setResult;
 
 const std::vector<double> twoTo100 = {126, 7650600, 2282294, 149670, 3205376};
 const std::vector<double> twoTo300 = {2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,
@@ -91,7 +84,7 @@ TEST_F(ResultDisplayTest, RedirectedLineGrowsPastColumn80ThenTheNextGroupStartsA
 class WatchedKeys : public console::ScriptedKeySource {
  public:
   explicit WatchedKeys(std::function<std::string()> look) : look_(std::move(look)) {}
-  std::optional<console::KeyEvent> next(bool wait) override {
+  std::optional<console::KeyEvent> next(console::Wait wait) override {
     const std::string seen = look_();
     std::optional<console::KeyEvent> event = ScriptedKeySource::next(wait);
     if (event && event->kind == console::KeyEvent::Kind::character) seenBefore[static_cast<char>(event->code)] = seen;

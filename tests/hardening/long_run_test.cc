@@ -23,6 +23,7 @@
 
 #include "bignum/limb_stores.h"
 #include "bignum/testing/gmp_digits.h"
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/key_source.h"
@@ -31,9 +32,11 @@
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/testing/floating_point_traps_on.h"
 #include "console/text_store.h"
 #include "dialogue/driver.h"
+#include "terminal/descriptor_sink.h"
+#include "terminal/system_clock.h"
+#include "console/testing/exception_flags.h"
 #include "shown_result.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -120,9 +123,9 @@ class SimulatedUser : public console::KeySource {
     transcript_.reserve(1 << 18);  // more than any cycle writes, so the heap stays as it is
   }
 
-  std::optional<KeyEvent> next(bool) override {
+  std::optional<KeyEvent> next(console::Wait) override {
     if (keys_.empty()) answer();
-    if (keys_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (keys_.empty()) return KeyEvent::endOfInput();
     const KeyEvent key = keys_.front();
     keys_.pop_front();
     return key;
@@ -304,23 +307,28 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   OutputFile output;
   SimulatedUser user(output, 20240517);
   console::Screen screen;
-  console::StreamOutput stream(output.fd());
+  terminal::DescriptorSink sink(output.fd());
+  console::StreamOutput stream(&sink);
   console::Console console(screen, user, nullptr, &stream);
+  terminal::SystemClock clock;
   console::installConsole(&console);
+  console::installClock(&clock);
   bignum::clearLimbStores();
 
   std::optional<int> status;
+  const console::fixtures::ExceptionFlagsWatch flags;
   try {
-    const console::fixtures::FloatingPointTrapsOn traps;  // a trap kills the test with SIGFPE
     dialogue::runCalculator();
   } catch (const console::ProgramExit& exit) {
     status = exit.status;
   } catch (const console::Failure& failure) {
     ADD_FAILURE() << "failure " << static_cast<int>(failure.code) << "\n" << user.transcript();
   }
+  console::installClock(nullptr);
   console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(flags.raised(), 0) << "a floating-point exception that no check caught";
   EXPECT_EQ(user.cyclesChecked(), cycleCount);
   EXPECT_LE(user.heapGrowth(), 64 * 1024) << "the heap grew after the first cycles";
 }

@@ -1,6 +1,7 @@
 // ConsoleFixture: a test fixture that installs a console over the screen
 // model (or, after useStream, over a redirected output stream) with keys
-// from a script, and reads the screen back as rows of text and colours.
+// from a script and a clock stopped at midnight, and reads the screen back
+// as rows of text and colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/key_source.h"
 #include "console/output.h"
@@ -18,8 +20,14 @@ namespace console::fixtures {
 
 class ConsoleFixture : public ::testing::Test {
  protected:
-  void SetUp() override { install(); }
-  void TearDown() override { installConsole(nullptr); }
+  void SetUp() override {
+    installClock(&clock_);
+    install();
+  }
+  void TearDown() override {
+    installConsole(nullptr);
+    installClock(nullptr);
+  }
 
   // Printed characters go to `stream_` as bytes from now on.
   void useStream() {
@@ -57,6 +65,7 @@ class ConsoleFixture : public ::testing::Test {
     installConsole(&*console_);
   }
 
+  StoppedClock clock_;
   KeySource* source_ = &keys_;
   StreamOutput* redirected_ = nullptr;
   std::optional<Console> console_;

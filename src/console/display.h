@@ -1,0 +1,29 @@
+// Display: where the console's screen model is shown. The console tells it
+// when the screen may have changed, when the bell rings and when the run
+// ends; a display on a terminal draws, other displays may ignore it all.
+#pragma once
+
+#include "console/screen.h"
+
+namespace console {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Shows what changed in `screen` since the last call, with any bell rung
+  // since.
+  virtual void present(const Screen& screen) = 0;
+
+  // What the display shows is unknown (resize, resume): the next present()
+  // shows it all anew.
+  virtual void invalidate() = 0;
+
+  // The bell sounds with the next present().
+  virtual void bell() = 0;
+
+  // The last frame, then the display given back as it was found.
+  virtual void finish(const Screen& screen) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,24 @@
+// Code page 437: the PC's character set. Every byte of the screen has a
+// glyph, the control codes 1..31 and 127 included (☺, ♥, ⌂ ...), so the
+// renderer shows each cell as the PC would. The reverse direction turns a
+// character typed on a UTF-8 terminal into its code page 437 byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace terminal {
+
+// The Unicode code point shown for a code page 437 byte (0 shows as a blank).
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The byte's glyph appended to `out` as UTF-8.
+void appendCp437AsUtf8(std::uint8_t byte, std::string& out);
+
+// The code page 437 byte 128..255 of a typed character, or nothing. ASCII
+// arrives as single bytes and never comes here; the glyphs of the control
+// codes are not taken back, so pasting ♥ cannot act as Ctrl+C.
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
+
+}  // namespace terminal

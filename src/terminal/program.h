@@ -1,0 +1,17 @@
+// The run of the program: the start-up (the terminal taken over, the signal
+// handling, the console and its clock installed), the dialogue, and the one
+// place where a failure or the end of the program becomes the process's
+// exit status.
+#pragma once
+
+namespace terminal {
+
+// Exit status when the terminal cannot be set up at start.
+inline constexpr int startUpFailureStatus = 1;
+
+// Runs `dialogue` on the console of this process's standard input and
+// output and returns the exit status. The dialogue ends the program through
+// endProgram() or a failure; it never returns.
+int runProgram(void (*dialogue)());
+
+}  // namespace terminal

@@ -1,0 +1,71 @@
+// Renderer: turns the screen model into the bytes that draw it on a
+// terminal (ECMA-48 / xterm control sequences, UTF-8 glyphs), on the
+// terminal's main screen from its top-left corner. It remembers what it
+// drew and sends only the cells that changed, so most frames are a few
+// bytes. A terminal smaller than 80 × 25 shows the part of the screen that
+// holds the cursor. No I/O: the caller writes the bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace terminal {
+
+struct TerminalSize {
+  int rows = 24;
+  int columns = 80;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+class Renderer {
+ public:
+  // The bytes that bring the terminal from what was drawn last to `screen`;
+  // empty when nothing changed. The first frame, the first after
+  // invalidate() and the first after a change of `size` repaint everything.
+  std::string render(const console::Screen& screen, TerminalSize size);
+
+  // The terminal's content is unknown (start, resume): repaint it all.
+  void invalidate() { valid_ = false; }
+
+  // The bytes that give the terminal back at the end: colours reset, the
+  // cursor shown in the terminal's own shape, at column 1 of the row below
+  // the last row in use, so that the shell continues under the last screen.
+  std::string finish() const;
+
+  static std::string_view bell() { return "\a"; }
+
+ private:
+  // The SGR state of the terminal; -1 for the terminal's default colour.
+  struct Pen {
+    int foreground = -1;
+    int background = -1;
+    bool blink = false;
+  };
+
+  void startOver(TerminalSize size, std::string& out);
+  void followCursor(const console::Screen& screen);
+  void drawCells(const console::Screen& screen, bool everything, std::string& out);
+  void placeCursor(const console::Screen& screen, std::string& out);
+  void moveTo(int row, int column, std::string& out);
+  void setPen(std::uint8_t attribute, std::string& out);
+  void setCursorShown(bool shown, std::string& out);
+  int lastRowInUse() const;
+
+  bool valid_ = false;
+  TerminalSize size_;
+  int shownRows_ = 0, shownColumns_ = 0;  // the part of the screen shown
+  int top_ = 1, left_ = 1;                // its first row and column
+  std::vector<console::Cell> drawn_;               // what the terminal shows there, row by row
+  Pen pen_;
+  int row_ = 1, column_ = 1;              // the terminal's cursor
+  std::optional<bool> cursorShown_;       // nothing when not known
+  std::optional<console::CursorShape> shapeSent_;  // nothing while the terminal's own shape holds
+  int cursorRow_ = 1;                     // the screen cursor: terminal row,
+  int cursorColumn_ = 1;                  // and screen column 1..81
+};
+
+}  // namespace terminal

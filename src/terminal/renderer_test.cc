@@ -1,0 +1,380 @@
+#include "terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "terminal/cp437.h"
+
+namespace terminal {
+namespace {
+
+using console::Cell;
+using console::CursorShape;
+using console::Screen;
+
+// A small terminal that understands exactly what a renderer may send, and
+// fails the test on anything else. It shows what a user would see.
+class TestTerminal {
+ public:
+  struct Glyph {
+    char32_t character = ' ';
+    int foreground = -1, background = -1;  // SGR codes, -1 the default
+    bool blink = false;
+  };
+
+  explicit TestTerminal(TerminalSize size) : size_(size), glyphs_(static_cast<std::size_t>(size.rows * size.columns)) {}
+
+  void apply(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) i = step(bytes, i);
+  }
+
+  const Glyph& at(int row, int column) const { return glyphs_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  bool cursorShown() const { return cursorShown_; }
+  int cursorStyle() const { return cursorStyle_; }
+
+ private:
+  std::size_t step(const std::string& bytes, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0x1B) return controlSequence(bytes, i);
+    if (byte == '\r') {
+      column_ = 1;
+      return i + 1;
+    }
+    if (byte == '\n') {
+      EXPECT_LT(row_, size_.rows) << "a line feed that scrolls";
+      ++row_;
+      return i + 1;
+    }
+    return character(bytes, i);
+  }
+
+  std::size_t character(const std::string& bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    EXPECT_GE(c, 0x20u) << "a control character drawn";
+    EXPECT_FALSE(wrapPending_) << "a character written past the last column";
+    glyphs_[static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1)] = {c, pen_.foreground, pen_.background, pen_.blink};
+    if (column_ == size_.columns) {
+      wrapPending_ = true;
+    } else {
+      ++column_;
+    }
+    return i + static_cast<std::size_t>(length);
+  }
+
+  std::size_t controlSequence(const std::string& bytes, std::size_t i) {
+    EXPECT_EQ(bytes.at(i + 1), '[');
+    std::size_t end = i + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+    const std::string body = bytes.substr(i + 2, end - i - 2);
+    perform(body, bytes.at(end));
+    return end + 1;
+  }
+
+  static std::vector<int> numbers(const std::string& body) {
+    std::vector<int> result{0};
+    for (char c : body) {
+      if (c == ';') {
+        result.push_back(0);
+      } else {
+        result.back() = result.back() * 10 + (c - '0');
+      }
+    }
+    return result;
+  }
+
+  void perform(const std::string& body, char final) {
+    wrapPending_ = false;
+    if (body == "?25" && (final == 'h' || final == 'l')) {
+      cursorShown_ = final == 'h';
+    } else if (final == 'q') {
+      cursorStyle_ = body[0] - '0';
+    } else if (final == 'J') {
+      EXPECT_EQ(body, "2");
+      glyphs_.assign(glyphs_.size(), Glyph{' ', -1, -1, false});
+    } else if (final == 'H') {
+      const std::vector<int> n = numbers(body);
+      row_ = std::max(n[0], 1);
+      column_ = n.size() > 1 ? std::max(n[1], 1) : 1;
+      EXPECT_LE(row_, size_.rows);
+      EXPECT_LE(column_, size_.columns);
+    } else if (final == 'C') {
+      column_ += std::max(numbers(body)[0], 1);
+      EXPECT_LE(column_, size_.columns);
+    } else if (final == 'm') {
+      for (int code : numbers(body)) sgr(code);
+    } else {
+      ADD_FAILURE() << "unexpected sequence ESC [" << body << final;
+    }
+  }
+
+  void sgr(int code) {
+    if (code == 0) {
+      pen_ = Glyph{};
+    } else if (code == 5 || code == 25) {
+      pen_.blink = code == 5;
+    } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+      pen_.foreground = code;
+    } else if (code >= 40 && code <= 47) {
+      pen_.background = code;
+    } else {
+      ADD_FAILURE() << "unexpected SGR " << code;
+    }
+  }
+
+  TerminalSize size_;
+  std::vector<Glyph> glyphs_;
+  Glyph pen_;
+  int row_ = 1, column_ = 1;
+  bool wrapPending_ = false;
+  bool cursorShown_ = true;
+  int cursorStyle_ = 0;
+};
+
+// The SGR codes of a PC attribute, worked out independently of the renderer.
+TestTerminal::Glyph expectedGlyph(const Cell& cell) {
+  static const int foregrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+  static const int backgrounds[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+  return {cp437ToUnicode(cell.character), foregrounds[cell.attribute & 15], backgrounds[(cell.attribute >> 4) & 7],
+          (cell.attribute & 0x80) != 0};
+}
+
+// Every cell the terminal shows matches the screen cell at `top`, `left`.
+void expectShows(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top, int left) {
+  const int rows = std::min(size.rows, Screen::rowCount);
+  const int columns = std::min(size.columns, Screen::columnCount);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const TestTerminal::Glyph want = expectedGlyph(screen.cell(top + row - 1, left + column - 1));
+      const TestTerminal::Glyph& got = terminal.at(row, column);
+      ASSERT_TRUE(got.character == want.character && got.foreground == want.foreground &&
+                  got.background == want.background && got.blink == want.blink)
+          << "terminal cell " << row << "," << column;
+    }
+  }
+}
+
+Screen screenWithText(const std::string& text, std::uint8_t attribute = 7) {
+  Screen screen;
+  screen.clear(7);
+  for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), attribute);
+  return screen;
+}
+
+constexpr TerminalSize full{25, 80};
+
+TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
+  Renderer renderer;
+  const Screen screen = screenWithText("Ciao");
+  const std::string frame = renderer.render(screen, full);
+  // Default colours, home, erase; never the alternate screen.
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[37;40mCiao ", 0), 0u);
+  EXPECT_EQ(frame.find("\x1b[?1049"), std::string::npos);
+  TestTerminal terminal(full);
+  terminal.apply(frame);
+  expectShows(terminal, screen, full, 1, 1);
+  EXPECT_FALSE(terminal.cursorShown());
+}
+
+TEST(Renderer, SendsOnlyWhatChanged) {
+  Renderer renderer;
+  Screen screen = screenWithText("12");
+  renderer.render(screen, full);
+  EXPECT_EQ(renderer.render(screen, full), "");
+  screen.placeCharacter('3', 7);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[1;3H3");
+  screen.placeCharacter('4', 7);
+  screen.placeCharacter('5', 15);
+  EXPECT_EQ(renderer.render(screen, full), "4\x1b[97m5");  // already in place; one colour change
+  screen.setCell(1, 10, Cell{'x', 15});
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[4Cx");  // a short move; the pen is still bright white
+}
+
+TEST(Renderer, MapsPcColoursOntoAnsiColours) {
+  struct ColourCase {
+    std::uint8_t attribute;
+    std::string sgr;  // from light grey on black
+  };
+  const ColourCase cases[] = {
+      {0x00, "\x1b[30m"}, {0x01, "\x1b[34m"}, {0x02, "\x1b[32m"}, {0x03, "\x1b[36m"},
+      {0x04, "\x1b[31m"}, {0x05, "\x1b[35m"}, {0x06, "\x1b[33m"}, {0x07, ""},
+      {0x08, "\x1b[90m"}, {0x09, "\x1b[94m"}, {0x0A, "\x1b[92m"}, {0x0B, "\x1b[96m"},
+      {0x0C, "\x1b[91m"}, {0x0D, "\x1b[95m"}, {0x0E, "\x1b[93m"}, {0x0F, "\x1b[97m"},
+      {0x17, "\x1b[44m"}, {0x27, "\x1b[42m"}, {0x37, "\x1b[46m"}, {0x47, "\x1b[41m"},
+      {0x57, "\x1b[45m"}, {0x67, "\x1b[43m"}, {0x70, "\x1b[30;47m"},
+      {0x8A, "\x1b[5;92m"},  // bit 7: blinking
+  };
+  for (const ColourCase& c : cases) {
+    Renderer renderer;
+    Screen screen = screenWithText("");
+    renderer.render(screen, full);
+    screen.setCell(1, 1, Cell{'A', c.attribute});
+    EXPECT_EQ(renderer.render(screen, full), "\x1b[H" + c.sgr + "A") << int(c.attribute);
+  }
+}
+
+TEST(Renderer, DrawsCodePage437AsUtf8) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  renderer.render(screen, full);
+  for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01, 0x00}) screen.placeCharacter(byte, 7);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+}
+
+TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
+  Renderer renderer;
+  Screen screen = screenWithText("x? ");
+  renderer.render(screen, full);
+  screen.setCursorShape(CursorShape::underline);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[1;4H\x1b[4 q\x1b[?25h");
+  screen.setCursorShape(CursorShape::block);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[2 q");
+  screen.placeCharacter('7', 7);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[?25l7\x1b[?25h");  // hidden while drawing
+  screen.setCursorShape(CursorShape::hidden);
+  EXPECT_EQ(renderer.render(screen, full), "\x1b[?25l");
+}
+
+TEST(Renderer, ACursorAtColumn81StandsOnColumn80) {
+  Renderer renderer;
+  Screen screen = screenWithText(std::string(80, 'a'));
+  screen.setCursorShape(CursorShape::underline);
+  TestTerminal terminal(full);
+  terminal.apply(renderer.render(screen, full));
+  EXPECT_EQ(terminal.row(), 1);
+  EXPECT_EQ(terminal.column(), 80);
+  EXPECT_TRUE(terminal.cursorShown());
+  EXPECT_EQ(terminal.cursorStyle(), 4);
+}
+
+TEST(Renderer, InvalidateAndResizeRepaintEverything) {
+  Renderer renderer;
+  const Screen screen = screenWithText("abc");
+  renderer.render(screen, full);
+  renderer.invalidate();
+  EXPECT_EQ(renderer.render(screen, full).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  const std::string resized = renderer.render(screen, TerminalSize{30, 100});
+  EXPECT_EQ(resized.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  TestTerminal terminal(TerminalSize{30, 100});
+  terminal.apply(resized);
+  expectShows(terminal, screen, TerminalSize{30, 100}, 1, 1);
+  EXPECT_EQ(terminal.at(1, 81).background, -1);  // outside the screen: the terminal's own
+}
+
+// Writes a line on every row, so that the last one lands on row 25.
+Screen screenReachingRow25() {
+  Screen screen;
+  screen.clear(7);
+  for (int row = 1; row <= 24; ++row) {
+    screen.placeCharacter(static_cast<std::uint8_t>('A' + row - 1), 7);
+    screen.lineEnd(7);
+  }
+  screen.systemLineEnd();  // onto row 25
+  for (char c : std::string("Hit any key")) screen.placeSystemCharacter(static_cast<std::uint8_t>(c));
+  return screen;
+}
+
+TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
+  const TerminalSize small{24, 80};
+  Renderer renderer;
+  Screen screen = screenWithText("top");
+  TestTerminal terminal(small);
+  terminal.apply(renderer.render(screen, small));
+  expectShows(terminal, screen, small, 1, 1);
+
+  screen = screenReachingRow25();
+  terminal.apply(renderer.render(screen, small));
+  expectShows(terminal, screen, small, 2, 1);  // rows 2..25
+
+  screen.moveCursor(1, 1);
+  terminal.apply(renderer.render(screen, small));
+  expectShows(terminal, screen, small, 1, 1);
+}
+
+TEST(Renderer, ANarrowTerminalFollowsTheCursorColumn) {
+  const TerminalSize narrow{10, 30};
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  for (int i = 0; i < 70; ++i) screen.placeCharacter(static_cast<std::uint8_t>('0' + i % 10), 7);
+  screen.setCursorShape(CursorShape::underline);
+  TestTerminal terminal(narrow);
+  terminal.apply(renderer.render(screen, narrow));
+  expectShows(terminal, screen, narrow, 1, 42);  // columns 42..71, cursor at 71
+  EXPECT_EQ(terminal.column(), 30);
+}
+
+// Random screen changes, drawn frame by frame on terminals of several
+// sizes: after every frame the terminal shows exactly the screen.
+TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
+  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{12, 50}, TerminalSize{30, 90}}) {
+    std::mt19937 random(7);
+    Renderer renderer;
+    Screen screen;
+    TestTerminal terminal(size);
+    int top = 1, left = 1;
+    for (int frame = 0; frame < 300; ++frame) {
+      for (int change = static_cast<int>(random() % 40); change > 0; --change) {
+        const auto attribute = static_cast<std::uint8_t>(random() % 256);
+        switch (random() % 6) {
+          case 0: screen.lineEnd(attribute); break;
+          case 1: screen.systemLineEnd(); break;
+          case 2: screen.setCursorShape(static_cast<CursorShape>(random() % 3)); break;
+          case 3: if (random() % 20 == 0) screen.clear(attribute); break;
+          default: screen.placeCharacter(static_cast<std::uint8_t>(random() % 256), attribute); break;
+        }
+      }
+      terminal.apply(renderer.render(screen, size));
+      const int rows = std::min(size.rows, 25), columns = std::min(size.columns, 80);
+      const int column = std::min(screen.cursorColumn(), 80);
+      top = std::clamp(screen.cursorRow() < top ? screen.cursorRow() : std::max(top, screen.cursorRow() - rows + 1), 1, 26 - rows);
+      left = std::clamp(column < left ? column : std::max(left, column - columns + 1), 1, 81 - columns);
+      expectShows(terminal, screen, size, top, left);
+      if (screen.cursorShape() != CursorShape::hidden) {
+        EXPECT_TRUE(terminal.cursorShown());
+        EXPECT_EQ(terminal.row(), screen.cursorRow() - top + 1);
+        EXPECT_EQ(terminal.column(), column - left + 1);
+      } else {
+        EXPECT_FALSE(terminal.cursorShown());
+      }
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
+  struct FinishCase {
+    const char* what;
+    Screen screen;
+    std::string expected;
+  };
+  Screen afterLineEnd = screenWithText("riga");
+  afterLineEnd.lineEnd(7);
+  Screen twoRows = screenWithText("riga");
+  twoRows.lineEnd(7);
+  twoRows.placeCharacter('n', 7);
+  const FinishCase cases[] = {
+      {"cursor at column 1 below the text", afterLineEnd, "\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h"},
+      {"cursor behind typed text", twoRows, "\x1b[0m\x1b[2H\r\n\x1b[0 q\x1b[?25h"},
+      {"an empty screen", screenWithText(""), "\x1b[0m\x1b[H\x1b[0 q\x1b[?25h"},
+      {"text on row 25", screenReachingRow25(), "\x1b[0m\x1b[25H\r\n\x1b[0 q\x1b[?25h"},
+  };
+  for (const FinishCase& c : cases) {
+    Renderer renderer;
+    renderer.render(c.screen, full);
+    EXPECT_EQ(renderer.finish(), c.expected) << c.what;
+  }
+}
+
+TEST(Renderer, FinishBeforeAnyFrameOnlyResetsTheTerminal) {
+  EXPECT_EQ(Renderer().finish(), "\x1b[0m\x1b[0 q\x1b[?25h");
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,89 @@
+// Terminal: the one place where the program meets its terminal and the
+// process signals. It tells whether standard input and output are
+// terminals, holds the input terminal in raw mode for the whole run and
+// gives its modes back exactly as found (also when a signal stops or ends
+// the program), writes whole frames, reports the size, and waits for input
+// in a way that signals wake up.
+//
+// Signals: SIGINT is the PC's Ctrl+Break (a terminal has no such key);
+// SIGWINCH asks for a redraw; SIGTSTP gives the terminal back and stops,
+// SIGCONT takes it again and asks for a redraw; SIGTERM and SIGHUP give it
+// back and end the process with 128 + the signal's number; SIGSEGV, SIGBUS,
+// SIGILL, SIGABRT and SIGQUIT give it back and then take their default
+// action. SIGFPE is not touched here.
+//
+// One Terminal exists at a time: the signal handlers share its state.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/renderer.h"
+
+namespace terminal {
+
+class Terminal {
+ public:
+  // The terminal on these descriptors, if they are terminals. Changes
+  // nothing until enter().
+  explicit Terminal(int inputFd = 0, int outputFd = 1);
+  ~Terminal();  // restore()
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool inputIsTerminal() const { return inputIsTerminal_; }
+  bool outputIsTerminal() const { return outputIsTerminal_; }
+
+  // Installs the signal handlers and puts the input terminal, when there is
+  // one, in raw mode: no echo, no line editing, no signal keys, no flow
+  // control, no CR/NL translation, 8-bit characters, reads of one byte or
+  // more. False when its modes cannot be read or set (nothing is changed
+  // then).
+  bool enter();
+
+  // Gives the terminal its saved modes back. Safe to call more than once.
+  void restore();
+
+  // The bytes that a signal that stops or ends the program writes before the
+  // modes go back (cursor shown, colours reset, ...). Kept up to date by the
+  // screen after each frame; at most 63 bytes.
+  void setLeaveBytes(std::string_view bytes);
+
+  // Writes all of `bytes` to the output.
+  void write(std::string_view bytes);
+
+  // The output terminal's size; 24 × 80 when it cannot be told.
+  TerminalSize size() const;
+
+  // Sleeps until the input can be read, a handled signal arrives, or
+  // `timeoutMs` milliseconds pass (-1: no limit, 0: just look). True when
+  // the input can be read now.
+  bool waitForInput(int timeoutMs);
+
+  // The bytes the input holds now, after waitForInput said it can be read:
+  // nothing when the input has ended, an empty text when no byte was there
+  // after all.
+  std::optional<std::string> readInput();
+
+  // Drops what was typed and not read yet.
+  void discardInput();
+
+  // True when a SIGINT arrived since the last call.
+  bool takeBreak();
+  // True when SIGWINCH or SIGCONT arrived since the last call.
+  bool takeRedraw();
+
+ private:
+  std::string typeAheadOfCookedInput(const termios& cooked);
+
+  int inputFd_;
+  int outputFd_;
+  std::string typedBeforeStart_;  // read at enter(), handed out first
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+};
+
+}  // namespace terminal

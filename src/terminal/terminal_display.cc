@@ -1,0 +1,27 @@
+#include "terminal/terminal_display.h"
+
+namespace terminal {
+
+using console::Screen;
+
+TerminalDisplay::TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+
+void TerminalDisplay::present(const Screen& screen) {
+  pending_ += renderer_.render(screen, terminal_.size());
+  if (!pending_.empty()) terminal_.write(pending_);
+  pending_.clear();
+  // A signal that stops or ends the program from now on leaves the
+  // terminal as finish() would.
+  terminal_.setLeaveBytes(renderer_.finish());
+}
+
+void TerminalDisplay::finish(const Screen& screen) {
+  pending_ += renderer_.render(screen, terminal_.size());
+  pending_ += renderer_.finish();
+  terminal_.setLeaveBytes({});  // a signal from here on must not write them again
+  terminal_.write(pending_);
+  pending_.clear();
+  terminal_.restore();
+}
+
+}  // namespace terminal

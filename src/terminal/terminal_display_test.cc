@@ -1,0 +1,67 @@
+#include "terminal/terminal_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace terminal {
+namespace {
+
+using console::Screen;
+
+// The terminal's output is a pipe that the test reads.
+class TerminalDisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    input_ = open("/dev/null", O_RDONLY);
+  }
+  void TearDown() override {
+    close(fds_[0]);
+    close(fds_[1]);
+    close(input_);
+  }
+  std::string written() {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+  }
+  int input() const { return input_; }
+  int output() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+  int input_ = -1;
+};
+
+TEST_F(TerminalDisplayTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
+  Terminal terminal(input(), output());
+  TerminalDisplay view(terminal);
+  Screen screen;
+  screen.placeCharacter('x', 7);
+  view.present(screen);
+  EXPECT_EQ(written(), Renderer().render(screen, TerminalSize{}));  // a pipe has the default size
+  view.bell();
+  EXPECT_EQ(written(), "");
+  screen.placeCharacter('y', 7);
+  view.present(screen);
+  EXPECT_EQ(written(), "\a\x1b[1;2Hy");
+}
+
+TEST_F(TerminalDisplayTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
+  Terminal terminal(input(), output());
+  TerminalDisplay view(terminal);
+  Screen screen;
+  view.present(screen);
+  written();
+  screen.placeCharacter('n', 7);
+  view.finish(screen);
+  EXPECT_EQ(written(), "\x1b[Hn\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
+}
+
+}  // namespace
+}  // namespace terminal

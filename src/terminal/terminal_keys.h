@@ -1,0 +1,44 @@
+// TerminalKeySource: the type-ahead buffer of a keyboard at the terminal.
+// The bytes the terminal sends are decoded into PC key events and queued in
+// the order typed; a SIGINT takes its place in the queue as Ctrl+Break, and
+// a resize or a resume as a redraw request.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+#include "terminal/key_decoder.h"
+#include "console/key_source.h"
+#include "terminal/terminal.h"
+
+namespace terminal {
+
+class TerminalKeySource : public console::KeySource {
+ public:
+  // A lone ESC is the Esc key once this long has passed with nothing behind
+  // it; the rest of a sequence arrives much sooner.
+  static constexpr std::chrono::milliseconds defaultEscapePause{30};
+
+  // Reads the input of `terminal`, which must outlive this.
+  explicit TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause = defaultEscapePause);
+
+  std::optional<console::KeyEvent> next(console::Wait wait) override;
+  void discardTypeAhead() override;
+
+ private:
+  // Takes in whatever has arrived: bytes, signals, the pause after an ESC.
+  void takeArrivals();
+  void takeBytes();
+  // Milliseconds until a pending ESC counts as the Esc key; -1 for none.
+  int msUntilPauseEnds() const;
+
+  Terminal& terminal_;
+  std::chrono::milliseconds escapePause_;
+  KeyDecoder decoder_;
+  std::deque<console::KeyEvent> queue_;
+  std::chrono::steady_clock::time_point lastByte_{};
+  bool ended_ = false;
+};
+
+}  // namespace terminal

@@ -1,0 +1,86 @@
+#include "terminal/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "terminal/testing/pipe_input.h"
+
+namespace terminal {
+namespace {
+
+using console::KeyEvent;
+namespace scan = console::scan;
+using console::Wait;
+
+using namespace std::chrono_literals;
+
+// The key source over a pipe standing in for the terminal's input.
+class TerminalKeysTest : public fixtures::PipeInput {};
+
+
+TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  send("a\x1b[A\xc3\xa8");
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::up));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character(0x8A));
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
+}
+
+// A sequence that arrives in two reads is still one key.
+TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal, 10s);
+  send("\x1b[1;");
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
+  send("5D");
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::ctrlLeft));
+}
+
+TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyAfterThePause) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal, 20ms);
+  send("\x1b");
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character(27));
+}
+
+TEST_F(TerminalKeysTest, DiscardDropsWhatWasTypedAhead) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  send("abc");
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  keys.discardTypeAhead();
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
+}
+
+TEST_F(TerminalKeysTest, AnInputThatEndsReportsItsEndEachTime) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  send("x");
+  endInput();
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('x'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::endOfInput());
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
+}
+
+// SIGINT is Ctrl+Break, behind the keys that came before it.
+TEST_F(TerminalKeysTest, SigintIsABreakKeyInItsPlace) {
+  Terminal terminal(input(), output());
+  ASSERT_TRUE(terminal.enter());  // a pipe: only the signal handlers
+  TerminalKeySource keys(terminal);
+  send("ab");
+  raise(SIGINT);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('b'));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
+  raise(SIGINT);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());  // wakes a wait
+  terminal.restore();
+}
+
+}  // namespace
+}  // namespace terminal
