@@ -264,19 +264,24 @@ void registerMeasurements() {
 }
 
 // The largest square's multiply-adds (each cross product once, each limb's
-// square once) per second, against the core's peak; and what the transform
-// takes for the same square.
+// square once) per second by the schoolbook kernel, against the core's peak;
+// and the transform's time for the same square, with the fraction of the
+// peak at which the schoolbook kernel would match it.
 void printKernelRate(const RatioReporter& reporter) {
   const std::string n = std::to_string(largestSquare);
   const double schoolbook = reporter.micros("square/schoolbook/" + n);
-  const double transform = reporter.micros("square/transform/" + n);
-  if (schoolbook == 0) return;
+  const double transform = reporter.micros("square/small-digits/" + n);
+  if (schoolbook == 0 || transform == 0) return;
   const double multiplyAdds = largestSquare * (largestSquare + 1) / 2.0;
-  const double rate = multiplyAdds / (schoolbook * 1e-6);
   const double peak = bench::multiplyAddPeak();
-  std::printf("\nLargest square (%d limbs): schoolbook %.1f us, %.2f G multiply-adds/s = %.0f %% of the core's "
-              "peak (%.2f G/s); transform %s us\n",
-              largestSquare, schoolbook, rate * 1e-9, 100 * rate / peak, peak * 1e-9, timeText(transform).c_str());
+  const double rate = multiplyAdds / (schoolbook * 1e-6);
+  const double matching = multiplyAdds / (transform * 1e-6);
+  std::printf("\nLargest square (%d limbs), against the core's multiply-add peak of %.2f G/s:\n", largestSquare,
+              peak * 1e-9);
+  std::printf("  schoolbook kernel  %7.1f us  %.2f G multiply-adds/s = %.0f %% of the peak\n", schoolbook,
+              rate * 1e-9, 100 * rate / peak);
+  std::printf("  transform          %7.1f us  as fast as the schoolbook kernel at %.0f %% of the peak\n", transform,
+              100 * matching / peak);
 }
 
 void registerBenchmarks() {

@@ -21,6 +21,10 @@ static_assert(powerCapacity == squareCapacity && resultCapacity == productCapaci
 // crossover on (with room for the whole groups that a conversion writes).
 double resultDigits[maxSmallDigits + digitsPerGroup];
 
+// The last square of a result of at most 14,001 digits (3501 small digits)
+// takes at most half of them and one digit of headroom.
+static_assert(maxSquareDigits >= 3501 / 2 + 2, "the small-digit squares take every admitted pair");
+
 std::span<const double> limbsUpTo(const double* limbs, int top) {
   return {limbs, static_cast<std::size_t>(top) + 1};
 }

@@ -61,7 +61,7 @@ int toLimbs(const double* digits, int count, double* limbNumber) {
 }
 
 int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
-  assert(count <= maxTransformLength);
+  assert(count <= maxSquareDigits);
   const bool transform = count >= smallDigitCount(rule.squareCrossover);
   if (transform && transformSquareDigits(digits, count, rule.tolerance)) {
     return looseCount(digits, 2 * count);

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "bignum/column_carries.h"
+#include "bignum/digit_groups.h"
 #include "bignum/limb_product.h"
 
 namespace bignum {
@@ -27,10 +28,16 @@ int toSmallDigits(std::span<const double> limbs, double* digits);
 // 4·⌈count / 7⌉ + 1 of them, and that is at most maxColumnSums.
 int toLimbs(const double* digits, int count, double* limbs);
 
+// The most digits squareSmallDigits takes: their limbs, 4·⌈count / 7⌉, square
+// within maxColumnSums limbs by the schoolbook product. (The engine's
+// largest square has 1752 digits: half of a result of 14,001 digits, and one
+// digit of headroom.)
+inline constexpr int maxSquareDigits = digitsPerGroup * (maxColumnSums / (2 * limbsPerGroup));
+
 // Squares the number in place by the rule's method (the transform, or the
 // schoolbook product when the rounding check fails or the square is under
 // the crossover) and returns the new count. Precondition: count is at most
-// maxTransformLength.
+// maxSquareDigits.
 int squareSmallDigits(double* digits, int count, const ProductRule& rule = measuredRule);
 
 // Multiplies the number in place by the limb number `factor` and returns the

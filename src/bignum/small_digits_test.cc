@@ -48,13 +48,13 @@ TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
 // Each method of the square: the measured rule, the transform from the
 // first digit, the schoolbook product throughout, and the transform whose
 // check fails every time (a tolerance below 0), which falls back to the
-// schoolbook product. Up to the largest square the engine makes (1751
-// digits) and the largest the transform takes (maxTransformLength).
+// schoolbook product. Up to the largest square the engine makes (1752
+// digits) and the largest these squares take.
 TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
   const ProductRule rules[] = {measuredRule, {1, 1, roundingTolerance}, {1 << 20, 1 << 20, roundingTolerance},
                                {1, 1, -1}};
   for (const ProductRule& rule : rules) {
-    for (int count : {1, 2, 8, 170, 171, 525, 526, 1752, maxTransformLength}) {
+    for (int count : {1, 2, 8, 170, 171, 525, 526, 1752, maxSquareDigits}) {
       for (double fixed : {-1.0, 10'000.0, 9'999.0}) {
         SCOPED_TRACE(testing::Message() << count << " digits of " << fixed << ", crossover " << rule.squareCrossover
                                         << ", tolerance " << rule.tolerance);
