@@ -192,11 +192,10 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
 // Four doubles as one value (a GNU vector type: AVX registers in the
 // x86-64-v3 clone, pairs of SSE2 registers in the plain one). The functions
 // that take and give them are inlined into the one kernel below, so the
-// calling convention for such values, about which GCC warns when AVX is not
-// enabled for the whole file, never comes into play.
+// calling convention for such values, about which GCC and clang warn when
+// AVX is not enabled for the whole file, never comes into play.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef double Four __attribute__((vector_size(32)));
-typedef long long FourIndices __attribute__((vector_size(32)));
 
 Four loadFour(const double* at) {
   Four v;
@@ -208,14 +207,14 @@ void storeFour(double* at, Four v) { __builtin_memcpy(at, &v, sizeof v); }
 
 // The rows of a 4 × 4 matrix become its columns.
 inline void transpose(Four& a, Four& b, Four& c, Four& d) {
-  const Four ab0 = __builtin_shuffle(a, b, FourIndices{0, 4, 2, 6});
-  const Four ab1 = __builtin_shuffle(a, b, FourIndices{1, 5, 3, 7});
-  const Four cd0 = __builtin_shuffle(c, d, FourIndices{0, 4, 2, 6});
-  const Four cd1 = __builtin_shuffle(c, d, FourIndices{1, 5, 3, 7});
-  a = __builtin_shuffle(ab0, cd0, FourIndices{0, 1, 4, 5});
-  b = __builtin_shuffle(ab1, cd1, FourIndices{0, 1, 4, 5});
-  c = __builtin_shuffle(ab0, cd0, FourIndices{2, 3, 6, 7});
-  d = __builtin_shuffle(ab1, cd1, FourIndices{2, 3, 6, 7});
+  const Four ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+  const Four ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  const Four cd0 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
+  const Four cd1 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+  c = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
 }
 
 // (re, im) *= (wr, wi), four at a time.
