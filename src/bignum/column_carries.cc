@@ -1,8 +1,7 @@
 #include "bignum/column_carries.h"
 
-#include <cmath>
-
 #include "bignum/kernel_clones.h"
+#include "bignum/nearest_whole.h"
 
 // This file is built with -ffp-contract=fast and -fno-trapping-math: every
 // value is a whole number below 2^53, on which a fused multiply-add is exact
@@ -40,11 +39,11 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// ⌊s / 10^4⌋ for a whole s from 0 to 10^12: the double nearest 10^-4 lies
-// above 10^-4, so the product is never below a whole quotient, and its error
-// (below 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7) is far under the 10^-4
-// that separates any other quotient from the next whole number.
-inline double smallQuotient(double s) { return std::floor(s * inverseSmallBase); }
+// ⌊s / 10^4⌋ for a whole s from 0 to 10^12. The fraction of s / 10^4 is a
+// whole number of 10^-4, and the computed product differs from s / 10^4 by
+// less than 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less
+// 0.49995 lies within 0.49996 of the quotient, and rounds to it.
+inline double smallQuotient(double s) { return nearestWhole(s * inverseSmallBase - 0.49995); }
 
 // out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0).
 // The quotient out of in[count − 1] is 0 when the number is below
@@ -59,13 +58,14 @@ KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restric
 
 }  // namespace
 
-// The floor of the product with 10^-7 is the true quotient or one off (the
-// product's relative error is below 2^-52, the quotient below 10^9), so the
-// remainder formed from it lies in [−10^7, 2 × 10^7) and one correction
-// either way makes it exact.
+// The product with 10^-7 differs from the exact quotient s / 10^7 by less
+// than 2^-52 · 10^9 < 10^-6; rounded after taking away 0.49 it gives the
+// whole part of s / 10^7, or one more when the fraction is above 0.99 − 10^-6.
+// So the remainder formed from it lies in [−10^7, 10^7) and one correction
+// makes it exact.
 KERNEL_CLONES void carryStep(double* sums, int count) {
   for (int k = 0; k < count; ++k) {
-    const double quotient = std::floor(sums[k] * inverseBase);
+    const double quotient = nearestWhole(sums[k] * inverseBase - 0.49);
     const double remainder = sums[k] - quotient * limbBase;
     const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
     quotients[k] = quotient + correction;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bignum/kernel_clones.h"
+#include "bignum/nearest_whole.h"
 
 // Limbs L0..L3 of a group against its small digits d0..d6:
 //   d0 = L0 mod 10^4              d1 = ⌊L0 / 10^4⌋ + (L1 mod 10)·10^3
@@ -16,17 +17,13 @@
 namespace bignum {
 namespace {
 
-// Adding and taking away 1.5·2^52 rounds a double of magnitude below 2^51 to
-// the nearest whole number, in any instruction set.
-constexpr double roundingShift = 6755399441055744.0;
-
 // ⌊c / 10⌋ and ⌊c / 100⌋ for a whole c from 0 to 2^38. The fraction of c / 10
 // is a whole number of tenths, of c / 100 of hundredths, and the computed
 // product differs from the exact quotient by less than 2^38 · 2^−52 · 0.2
 // < 10^−4; so the product less 0.45 (0.495) lies within 0.46 (0.496) of the
 // quotient's whole part, and rounds to it.
-double quotientByTen(double c) { return (c * 0.1 - 0.45 + roundingShift) - roundingShift; }
-double quotientByHundred(double c) { return (c * 0.01 - 0.495 + roundingShift) - roundingShift; }
+double quotientByTen(double c) { return nearestWhole(c * 0.1 - 0.45); }
+double quotientByHundred(double c) { return nearestWhole(c * 0.01 - 0.495); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_clones.h"
+#include "bignum/nearest_whole.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
 // coefficients are their small digits, whole numbers from 0 to D = 10^4
@@ -148,10 +149,6 @@ KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict i
   }
 }
 
-// Adding and taking away 1.5·2^52 rounds a double of magnitude below 2^51 to
-// the nearest whole number (ties to even), in any instruction set.
-constexpr double roundingShift = 6755399441055744.0;
-
 // Undoes the weights and the factor M, rounds each coefficient into
 // `coefficients` (the real parts first, then the imaginary ones) and tells
 // whether every one of them lay within `tolerance` of its rounded value.
@@ -163,8 +160,8 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
-    const double roundedLow = (low + roundingShift) - roundingShift;
-    const double roundedHigh = (high + roundingShift) - roundingShift;
+    const double roundedLow = nearestWhole(low);
+    const double roundedHigh = nearestWhole(high);
     far += !(std::fabs(low - roundedLow) <= tolerance) + !(std::fabs(high - roundedHigh) <= tolerance);
     coefficients[j] = roundedLow;
     coefficients[j + length] = roundedHigh;
