@@ -79,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e2e::EmulatedScreen terminal(terminalSize.rows, terminalSize.columns, [](std::string_view) {});
   Screen model;
   terminal::Renderer renderer;
+  std::string frame;
   auto draw = [&] {
-    terminal.feed(renderer.render(model, terminalSize));
+    frame.clear();
+    renderer.render(model, terminalSize, frame);
+    terminal.feed(frame);
     if (terminalSize.rows >= Screen::rowCount && terminalSize.columns >= Screen::columnCount) compare(model, terminal);
   };
   while (!input.empty()) {

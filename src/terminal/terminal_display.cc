@@ -7,7 +7,7 @@ using console::Screen;
 TerminalDisplay::TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
 
 void TerminalDisplay::present(const Screen& screen) {
-  pending_ += renderer_.render(screen, terminal_.size());
+  renderer_.render(screen, terminal_.size(), pending_);
   if (!pending_.empty()) terminal_.write(pending_);
   pending_.clear();
   // A signal that stops or ends the program from now on leaves the
@@ -16,7 +16,7 @@ void TerminalDisplay::present(const Screen& screen) {
 }
 
 void TerminalDisplay::finish(const Screen& screen) {
-  pending_ += renderer_.render(screen, terminal_.size());
+  renderer_.render(screen, terminal_.size(), pending_);
   pending_ += renderer_.finish();
   terminal_.setLeaveBytes({});  // a signal from here on must not write them again
   terminal_.write(pending_);
