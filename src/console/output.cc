@@ -13,6 +13,12 @@ void StreamOutput::placeCharacter(std::uint8_t character) {
   if (buffer_.size() >= flushThreshold) flush();
 }
 
+void StreamOutput::placeText(std::string_view text) {
+  buffer_ += text;
+  column_ += static_cast<int>(text.size());
+  if (buffer_.size() >= flushThreshold) flush();
+}
+
 void StreamOutput::lineEnd() {
   buffer_ += "\r\n";
   column_ = 1;

@@ -19,9 +19,8 @@ class Output {
   // it is at most 81; in a redirected stream it grows with the line.
   virtual int column() const = 0;
   virtual void placeCharacter(std::uint8_t character) = 0;  // in currentAttribute
-  void placeText(std::string_view text) {
-    for (char character : text) placeCharacter(static_cast<std::uint8_t>(character));
-  }
+  // The characters of `text`, each placed as placeCharacter places it.
+  virtual void placeText(std::string_view text) = 0;
   virtual void lineEnd() = 0;
 
   // The operating system's console output of the failure report.
@@ -38,6 +37,9 @@ class ScreenOutput : public Output {
 
   int column() const override { return screen_.cursorColumn(); }
   void placeCharacter(std::uint8_t character) override { screen_.placeCharacter(character, attribute_); }
+  void placeText(std::string_view text) override {
+    for (char character : text) screen_.placeCharacter(static_cast<std::uint8_t>(character), attribute_);
+  }
   void lineEnd() override { screen_.lineEnd(attribute_); }
   void placeSystemCharacter(std::uint8_t character) override { screen_.placeSystemCharacter(character); }
   void systemLineEnd() override { screen_.systemLineEnd(); }
@@ -62,6 +64,7 @@ class StreamOutput : public Output {
 
   int column() const override { return column_; }
   void placeCharacter(std::uint8_t character) override;
+  void placeText(std::string_view text) override;
   void lineEnd() override;
   void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
   void systemLineEnd() override { lineEnd(); }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/text_store.h"
+
 namespace console {
 
 using TextView = std::string_view;
@@ -24,14 +26,31 @@ class Text {
   Text& operator=(Text&& other) noexcept;  // a temporary is taken over without a copy
   ~Text();
 
-  TextView view() const;
+  TextView view() const {
+    TextStore& store = textStore();
+    return TextView(store.bytes(slot_), static_cast<std::size_t>(store.length(slot_)));
+  }
   operator TextView() const { return view(); }
-  int length() const;
+  int length() const { return textStore().length(slot_); }
   std::uint8_t at(int index) const;  // 0-based byte, index < length()
 
  private:
   friend class TextStore;
-  static constexpr std::uint16_t noSlot = 0xFFFF;
+  friend Text leftText(const Text&, int);
+  friend Text rightText(const Text&, int);
+  friend Text midText(const Text&, int, int);
+  friend Text repeatChar(int, TextView);
+  friend Text concatText(const Text&, const Text&);
+  static constexpr std::uint16_t noSlot = TextStore::emptySlot;
+
+  // A new text of `length` bytes, not yet written; or the failure "Out of
+  // string space". Making it may move the stored texts, so views taken
+  // before are stale afterwards; other texts' slots stay valid.
+  static Text ofLength(int length);
+  char* bytes() { return textStore().bytes(slot_); }
+  // `count` bytes of `source` from `offset` into a new text.
+  static Text partOf(const Text& source, int offset, int count);
+
   std::uint16_t slot_ = noSlot;
 };
 

@@ -1,16 +1,18 @@
 #include "console/text_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include "console/failure.h"
+#include "console/text.h"
 
 namespace console {
 
 static_assert(TextStore::footprint(1) == 4, "slotCount counts texts of 4 bytes");
 
 std::uint16_t TextStore::allocate(int length) {
-  if (length == 0) return Text::noSlot;
+  if (length == 0) return emptySlot;
   if (!fits(length)) raiseFailure(FailureCode::outOfStringSpace);
   const int size = footprint(length);
   if (capacity - top_ < size) compact();
@@ -23,29 +25,25 @@ std::uint16_t TextStore::allocate(int length) {
 }
 
 void TextStore::release(std::uint16_t slot) {
-  if (slot == Text::noSlot) return;
+  if (slot == emptySlot) return;
   Slot& released = slots_[slot];
   const int size = footprint(released.length);
   setHeader(released.offset, static_cast<std::uint16_t>(freeMark | size));
   released.inUse = false;
   bytesInUse_ -= size;
+  firstFreeSlot_ = std::min(firstFreeSlot_, slot);
 }
-
-char* TextStore::bytes(std::uint16_t slot) {
-  if (slot == Text::noSlot) return arena_.data();
-  return arena_.data() + slots_[slot].offset + headerBytes;
-}
-
-int TextStore::length(std::uint16_t slot) const { return slot == Text::noSlot ? 0 : slots_[slot].length; }
 
 bool TextStore::holds(const char* address) const {
   const std::less<const char*> before;
   return !before(address, arena_.data()) && before(address, arena_.data() + capacity);
 }
 
-std::uint16_t TextStore::unusedSlot() const {
-  std::uint16_t slot = 0;
+// The lowest free slot.
+std::uint16_t TextStore::unusedSlot() {
+  std::uint16_t slot = firstFreeSlot_;
   while (slots_[slot].inUse) ++slot;
+  firstFreeSlot_ = static_cast<std::uint16_t>(slot + 1);
   return slot;
 }
 
@@ -79,13 +77,5 @@ void TextStore::setHeader(int offset, std::uint16_t word) {
   arena_[offset] = static_cast<char>(word & 0xFF);
   arena_[offset + 1] = static_cast<char>(word >> 8);
 }
-
-namespace {
-// Constant-initialised and trivially destructible, so texts held in static
-// variables can be released at any point of the program's exit.
-constinit TextStore theStore;
-}  // namespace
-
-TextStore& textStore() { return theStore; }
 
 }  // namespace console

@@ -8,13 +8,13 @@
 #include <array>
 #include <cstdint>
 
-#include "console/text.h"
-
 namespace console {
 
 class TextStore {
  public:
   static constexpr int capacity = 458;
+  // The slot of the empty text, which occupies nothing.
+  static constexpr std::uint16_t emptySlot = 0xFFFF;
 
   // Bytes that a text of `length` characters occupies in the store.
   static constexpr int footprint(int length) { return length == 0 ? 0 : (length + 1) / 2 * 2 + 2; }
@@ -24,13 +24,13 @@ class TextStore {
 
   // Makes room for a text of `length` bytes and returns its slot, or fails
   // with "Out of string space". The bytes are uninitialised. A length of 0
-  // gives Text's empty slot and takes nothing. Making room may move the
+  // gives the empty slot and takes nothing. Making room may move the
   // stored texts: pointers from bytes() taken before are then stale, the
   // slots stay valid.
   std::uint16_t allocate(int length);
   void release(std::uint16_t slot);  // the empty slot is ignored
-  char* bytes(std::uint16_t slot);
-  int length(std::uint16_t slot) const;
+  char* bytes(std::uint16_t slot) { return arena_.data() + (slot == emptySlot ? 0 : slots_[slot].offset + headerBytes); }
+  int length(std::uint16_t slot) const { return slot == emptySlot ? 0 : slots_[slot].length; }
 
   // True when `address` lies inside the store, as a view of a stored text does.
   bool holds(const char* address) const;
@@ -50,7 +50,7 @@ class TextStore {
     bool inUse = false;
   };
 
-  std::uint16_t unusedSlot() const;
+  std::uint16_t unusedSlot();
   void compact();
   std::uint16_t header(int offset) const;
   void setHeader(int offset, std::uint16_t word);
@@ -58,9 +58,16 @@ class TextStore {
   std::array<char, capacity> arena_{};
   std::array<Slot, slotCount> slots_{};
   int top_ = 0;  // blocks, stored or released, lie below; the rest is free
+  std::uint16_t firstFreeSlot_ = 0;  // no slot below it is free
   int bytesInUse_ = 0;
 };
 
-TextStore& textStore();
+namespace detail {
+// Constant-initialised and trivially destructible, so texts held in static
+// variables can be released at any point of the program's exit.
+inline constinit TextStore theStore;
+}  // namespace detail
+
+inline TextStore& textStore() { return detail::theStore; }
 
 }  // namespace console
