@@ -54,6 +54,22 @@ class Text {
   std::uint16_t slot_ = noSlot;
 };
 
+// Room in the text store for a text that is made and dropped without ever
+// being read: it takes, and at its end gives back, exactly the bytes that a
+// Text of `length` characters would, so the store's occupancy and its
+// compactions stay those of the text steps it stands for, without their
+// copying. It fails like a Text with "Out of string space".
+class TextRoom {
+ public:
+  explicit TextRoom(int length) : bytes_(textStore().reserveRoom(length)) {}
+  ~TextRoom() { textStore().releaseRoom(bytes_); }
+  TextRoom(const TextRoom&) = delete;
+  TextRoom& operator=(const TextRoom&) = delete;
+
+ private:
+  int bytes_;
+};
+
 // The text operations of the dialogue. Counts and positions are 16-bit
 // signed values; a negative count or a start below 1 fails with
 // "Illegal function call", as does a result longer than 32767 characters.

@@ -1,10 +1,9 @@
 #include "display/result_display.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "bignum/limb_stores.h"
 #include "console/console.h"
-#include "console/number_format.h"
 
 namespace display {
 
@@ -22,11 +21,8 @@ Text topGroupText;
 Text groupText;
 Text keyText;
 
-// `text` preceded by as many copies of `pad` as make it `width` long.
-Text padded(const Text& text, int width, console::TextView pad) {
-  const int missing = std::max(0, width - console::textLength(text));
-  return console::concatText(console::repeatChar(missing, pad), text);
-}
+constexpr int groupDigits = 7;    // a lower group: the digits, "0" in front
+constexpr int topGroupWidth = 8;  // the top group: a blank, the digits, blanks in front
 
 void showInstructions(double baseValue, double exponentValue) {
   console::setForeground(14);
@@ -77,14 +73,45 @@ void showGroups(bool onePerKey) {
   }
 }
 
+// The decimal digits of a limb (a whole number from 0 to 9,999,999),
+// right-aligned in the `width` characters before `end`, `pad` in front;
+// returns the number of digits.
+int placeLimbDigits(double limb, char* end, int width, char pad) {
+  auto value = static_cast<std::uint32_t>(limb);
+  int count = 0;
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+    ++count;
+  } while (value != 0);
+  for (int i = count; i < width; ++i) *--end = pad;
+  return count;
+}
+
 }  // namespace
 
-Text formatTopGroup(double limb) { return padded(console::numberToText(limb), 8, " "); }
+// The text steps are numberToText(limb), a blank and the digits, then
+// repeatChar of the blanks in front and concatText of the two; the rooms
+// take their store bytes in that order and give them back as the steps'
+// temporaries do.
+Text formatTopGroup(double limb) {
+  char text[topGroupWidth];
+  const int count = placeLimbDigits(limb, text + topGroupWidth, topGroupWidth, ' ');
+  const console::TextRoom number(1 + count);
+  const console::TextRoom blanks(topGroupWidth - 1 - count);
+  return Text(console::TextView(text, topGroupWidth));
+}
 
+// The text steps are numberToText(limb), rightText of its digits without
+// the sign position, repeatChar of the zeros in front and concatText of the
+// two.
 Text formatGroup(double limb) {
-  const Text number = console::numberToText(limb);
-  const Text digits = console::rightText(number, console::textLength(number) - 1);  // without the sign position
-  return padded(digits, 7, "0");
+  char text[groupDigits];
+  const int count = placeLimbDigits(limb, text + groupDigits, groupDigits, '0');
+  const console::TextRoom number(1 + count);
+  const console::TextRoom digits(count);
+  const console::TextRoom zeros(groupDigits - count);
+  return Text(console::TextView(text, groupDigits));
 }
 
 void showResult(const Text& baseText, double baseValue, double exponentValue) {
