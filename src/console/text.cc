@@ -34,12 +34,6 @@ Text::Text(TextView bytes) {
 
 Text::Text(const Text& other) : Text(partOf(other, 0, other.length())) {}
 
-Text Text::ofLength(int length) {
-  Text text;
-  text.slot_ = textStore().allocate(length);
-  return text;
-}
-
 // The source's bytes are looked up after the allocation, which may have
 // moved them.
 Text Text::partOf(const Text& source, int offset, int count) {

@@ -34,6 +34,17 @@ class Text {
   int length() const { return textStore().length(slot_); }
   std::uint8_t at(int index) const;  // 0-based byte, index < length()
 
+  // A new text of `length` bytes for its maker to write, or the failure
+  // "Out of string space". Making it may move the stored texts, so views
+  // taken before are stale afterwards; the bytes stay put until the next
+  // text is made.
+  static Text ofLength(int length) {
+    Text text;
+    text.slot_ = textStore().allocate(length);
+    return text;
+  }
+  char* bytes() { return textStore().bytes(slot_); }
+
  private:
   friend class TextStore;
   friend Text leftText(const Text&, int);
@@ -43,12 +54,6 @@ class Text {
   friend Text concatText(const Text&, const Text&);
   static constexpr std::uint16_t noSlot = TextStore::emptySlot;
 
-  // A new text of `length` bytes, not yet written; or the failure "Out of
-  // string space". Making it may move the stored texts, so views taken
-  // before are stale afterwards; other texts' slots stay valid.
-  static Text ofLength(int length);
-  char* bytes() { return textStore().bytes(slot_); }
-  // `count` bytes of `source` from `offset` into a new text.
   static Text partOf(const Text& source, int offset, int count);
 
   std::uint16_t slot_ = noSlot;

@@ -73,19 +73,30 @@ void showGroups(bool onePerKey) {
   }
 }
 
-// The decimal digits of a limb (a whole number from 0 to 9,999,999),
-// right-aligned in the `width` characters before `end`, `pad` in front;
-// returns the number of digits.
-int placeLimbDigits(double limb, char* end, int width, char pad) {
-  auto value = static_cast<std::uint32_t>(limb);
-  int count = 0;
-  do {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
-    ++count;
-  } while (value != 0);
-  for (int i = count; i < width; ++i) *--end = pad;
+// The number of decimal digits of a limb, a whole number from 0 to
+// 9,999,999.
+int digitCount(std::uint32_t limb) {
+  int count = 1;
+  for (std::uint32_t power = 10; power <= limb && count < groupDigits; power *= 10) ++count;
   return count;
+}
+
+// The digits of a limb right-aligned in the `width` bytes of `text`, `pad`
+// in front; two digits at a time.
+void placeLimbDigits(std::uint32_t limb, char* text, int width, char pad) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* at = text + width;
+  while (limb >= 10) {
+    const char* pair = pairs + 2 * (limb % 100);
+    limb /= 100;
+    *--at = pair[1];
+    *--at = pair[0];
+  }
+  if (limb != 0 || at == text + width) *--at = static_cast<char>('0' + limb);
+  while (at != text) *--at = pad;
 }
 
 }  // namespace
@@ -95,23 +106,27 @@ int placeLimbDigits(double limb, char* end, int width, char pad) {
 // take their store bytes in that order and give them back as the steps'
 // temporaries do.
 Text formatTopGroup(double limb) {
-  char text[topGroupWidth];
-  const int count = placeLimbDigits(limb, text + topGroupWidth, topGroupWidth, ' ');
+  const auto value = static_cast<std::uint32_t>(limb);
+  const int count = digitCount(value);
   const console::TextRoom number(1 + count);
   const console::TextRoom blanks(topGroupWidth - 1 - count);
-  return Text(console::TextView(text, topGroupWidth));
+  Text group = Text::ofLength(topGroupWidth);
+  placeLimbDigits(value, group.bytes(), topGroupWidth, ' ');
+  return group;
 }
 
 // The text steps are numberToText(limb), rightText of its digits without
 // the sign position, repeatChar of the zeros in front and concatText of the
 // two.
 Text formatGroup(double limb) {
-  char text[groupDigits];
-  const int count = placeLimbDigits(limb, text + groupDigits, groupDigits, '0');
+  const auto value = static_cast<std::uint32_t>(limb);
+  const int count = digitCount(value);
   const console::TextRoom number(1 + count);
   const console::TextRoom digits(count);
   const console::TextRoom zeros(groupDigits - count);
-  return Text(console::TextView(text, groupDigits));
+  Text group = Text::ofLength(groupDigits);
+  placeLimbDigits(value, group.bytes(), groupDigits, '0');
+  return group;
 }
 
 void showResult(const Text& baseText, double baseValue, double exponentValue) {
