@@ -43,23 +43,10 @@ Text Text::partOf(const Text& source, int offset, int count) {
   return part;
 }
 
-Text::Text(Text&& other) noexcept : slot_(other.slot_) { other.slot_ = noSlot; }
-
 Text& Text::operator=(const Text& other) {
   Text copy(other);
   return *this = std::move(copy);
 }
-
-Text& Text::operator=(Text&& other) noexcept {
-  if (this != &other) {
-    textStore().release(slot_);
-    slot_ = other.slot_;
-    other.slot_ = noSlot;
-  }
-  return *this;
-}
-
-Text::~Text() { textStore().release(slot_); }
 
 std::uint8_t Text::at(int index) const { return static_cast<std::uint8_t>(view()[static_cast<std::size_t>(index)]); }
 

@@ -21,10 +21,18 @@ class Text {
   Text() = default;  // the empty text, which occupies nothing
   explicit Text(TextView bytes);  // bytes may be a view of a stored text
   Text(const Text& other);
-  Text(Text&& other) noexcept;
+  Text(Text&& other) noexcept : slot_(other.slot_) { other.slot_ = noSlot; }
   Text& operator=(const Text& other);  // the new value exists before the old is released
-  Text& operator=(Text&& other) noexcept;  // a temporary is taken over without a copy
-  ~Text();
+  // A temporary is taken over without a copy.
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      textStore().release(slot_);
+      slot_ = other.slot_;
+      other.slot_ = noSlot;
+    }
+    return *this;
+  }
+  ~Text() { textStore().release(slot_); }
 
   TextView view() const {
     TextStore& store = textStore();
