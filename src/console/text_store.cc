@@ -36,13 +36,12 @@ void TextStore::compact() {
     from += size;
     to += size;
   }
-  if (roomBytes_ > 0) setHeader(to, static_cast<std::uint16_t>(freeMark | roomBytes_));
+  freeBlockBelowTop_ = -1;
+  if (roomBytes_ > 0) {
+    freeBlockBelowTop_ = to;
+    setHeader(to, static_cast<std::uint16_t>(freeMark | roomBytes_));
+  }
   top_ = to + roomBytes_;
-}
-
-std::uint16_t TextStore::header(int offset) const {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(arena_[offset]) |
-                                    static_cast<std::uint8_t>(arena_[offset + 1]) << 8);
 }
 
 }  // namespace console

@@ -35,6 +35,7 @@ class TextStore {
     const std::uint16_t slot = unusedSlot();
     slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length)};
     setHeader(top_, slot);
+    freeBlockBelowTop_ = -1;
     top_ += size;
     bytesInUse_ += size;
     return slot;
@@ -62,7 +63,14 @@ class TextStore {
     const int size = footprint(length);
     if (bytesInUse_ + size > capacity) refuse();
     if (capacity - top_ < size) compact();
-    setHeader(top_, static_cast<std::uint16_t>(freeMark | size));  // a compaction passes over it
+    // A compaction passes over it as over a released block, the one below
+    // it when that reaches up to here.
+    if (freeBlockBelowTop_ < 0) {
+      freeBlockBelowTop_ = top_;
+      setHeader(top_, static_cast<std::uint16_t>(freeMark | size));
+    } else {
+      setHeader(freeBlockBelowTop_, static_cast<std::uint16_t>(header(freeBlockBelowTop_) + size));
+    }
     top_ += size;
     bytesInUse_ += size;
     roomBytes_ += size;
@@ -96,7 +104,10 @@ class TextStore {
   }
   [[noreturn]] static void refuse();  // "Out of string space"
   void compact();
-  std::uint16_t header(int offset) const;
+  std::uint16_t header(int offset) const {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset)]) |
+                                      static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset) + 1]) << 8);
+  }
   void setHeader(int offset, std::uint16_t word) {
     arena_[static_cast<std::size_t>(offset)] = static_cast<char>(word & 0xFF);
     arena_[static_cast<std::size_t>(offset) + 1] = static_cast<char>(word >> 8);
@@ -112,6 +123,7 @@ class TextStore {
   std::uint16_t neverUsed_ = 0;
   int bytesInUse_ = 0;
   int roomBytes_ = 0;  // of the rooms reserved and not released, part of bytesInUse_
+  int freeBlockBelowTop_ = -1;  // the offset of a released block that ends at top_, or -1
 };
 
 namespace detail {
