@@ -364,6 +364,11 @@ TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
   screen = screenReachingRow25();
   terminal.apply(frameOf(renderer, screen, small));
   expectShows(terminal, screen, small, 2, 1);  // rows 2..25
+  // Following the cursor down scrolls the terminal: behind the blank row of
+  // the start, the row that left the screen, then the screen's row 1.
+  ASSERT_EQ(terminal.scrollback().size(), 3u);
+  EXPECT_TRUE(showsRow(terminal.scrollback()[1], screen.scrolledOff().row(1)));
+  EXPECT_TRUE(showsRow(terminal.scrollback()[2], screen.row(1)));
 
   screen.moveCursor(1, 1);
   terminal.apply(frameOf(renderer, screen, small));
@@ -443,23 +448,6 @@ TEST(Renderer, AClearedScreenScrollsTheOldOneIntoTheScrollback) {
     expectScrollbackHoldsTheLog(terminal, screen, before);
     EXPECT_EQ(screen.scrolledOff().count(), 10u);
   }
-}
-
-// A 24-row terminal follows the cursor onto row 25: the screen's row 1
-// scrolls up into the scrollback like any other row.
-TEST(Renderer, FollowingTheCursorDownScrollsTheTerminal) {
-  const TerminalSize small{24, 80};
-  Renderer renderer;
-  Screen screen = screenWithText("top");
-  TestTerminal terminal(small);
-  terminal.apply(frameOf(renderer, screen, small));
-  const std::size_t before = terminal.scrollback().size();
-  screen.systemLineEnd();
-  screen.moveCursor(25, 1);
-  terminal.apply(frameOf(renderer, screen, small));
-  ASSERT_EQ(terminal.scrollback().size(), before + 1);
-  EXPECT_TRUE(showsRow(terminal.scrollback().back(), screen.row(1)));
-  expectShows(terminal, screen, small, 2, 1);
 }
 
 // Scrolling costs the cells of the rows that pass, not a repaint of the
