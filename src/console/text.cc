@@ -48,7 +48,6 @@ Text& Text::operator=(const Text& other) {
   return *this = std::move(copy);
 }
 
-std::uint8_t Text::at(int index) const { return static_cast<std::uint8_t>(view()[static_cast<std::size_t>(index)]); }
 
 int textLength(TextView text) { return static_cast<int>(text.size()); }
 

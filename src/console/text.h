@@ -40,7 +40,6 @@ class Text {
   }
   operator TextView() const { return view(); }
   int length() const { return textStore().length(slot_); }
-  std::uint8_t at(int index) const;  // 0-based byte, index < length()
 
   // A new text of `length` bytes for its maker to write, or the failure
   // "Out of string space". Making it may move the stored texts, so views

@@ -1,17 +1,12 @@
 #include "terminal/program.h"
 
-#include <cfenv>
-#include <csetjmp>
-#include <csignal>
 #include <memory>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "terminal/descriptor_sink.h"
-#include "terminal/floating_point_traps.h"
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
@@ -20,66 +15,17 @@
 
 namespace terminal {
 
-using console::CodeLocation;
 using console::Console;
-using console::Failure;
-using console::FailureCode;
 using console::KeySource;
-using console::ProgramExit;
 using console::Screen;
 using console::StreamOutput;
-using console::failureReport;
 using console::installConsole;
 
 namespace {
 
-// A floating-point trap cannot unwind: its handler records the failure and
-// jumps back to the top of the run, which reports it. The frames in between
-// are abandoned, which is harmless because the program then ends.
-sigjmp_buf trapRecovery;
-volatile sig_atomic_t trappedCode = 0;
-const void* volatile trappedAddress = nullptr;
-
-void onFloatingPointTrap(int, siginfo_t* info, void* context) {
-  trappedCode = static_cast<int>(failureForFloatingPointSignal(info->si_code));
-  trappedAddress = reinterpret_cast<const void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-  siglongjmp(trapRecovery, 1);
-}
-
-void installTrapHandler() {
-  struct sigaction action {};
-  action.sa_sigaction = onFloatingPointTrap;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
-}
-
 void reportStartUpFailure() {
   static constexpr char message[] = "\r\nError during run-time initialization\r\n";
   [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, message, sizeof message - 1);
-}
-
-// The dialogue on an installed console; a failure becomes its report.
-int runDialogue(void (*dialogue)()) {
-  try {
-    if (sigsetjmp(trapRecovery, 1) == 0) {
-      installTrapHandler();
-      enableFloatingPointTraps();
-      try {
-        dialogue();
-      } catch (const Failure& failure) {
-        fedisableexcept(FE_ALL_EXCEPT);
-        failureReport(failure);
-      }
-    } else {
-      fedisableexcept(FE_ALL_EXCEPT);
-      feclearexcept(FE_ALL_EXCEPT);
-      failureReport(Failure{static_cast<FailureCode>(trappedCode), CodeLocation::fromAddress(trappedAddress)});
-    }
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -112,7 +58,7 @@ int runProgram(void (*dialogue)()) {
   SystemClock clock;
   installConsole(&console);
   console::installClock(&clock);
-  const int status = runDialogue(dialogue);
+  const int status = console::runToExitStatus(dialogue);
   console::installClock(nullptr);
   installConsole(nullptr);
   return status;

@@ -1,7 +1,7 @@
 // The run of the program: the start-up (the terminal taken over, the signal
-// handling, the floating-point traps, the console and its clock installed),
-// the dialogue, and the one place where a failure or the end of the program
-// becomes the process's exit status.
+// handling, the console and its clock installed), the dialogue, and the one
+// place where a failure or the end of the program becomes the process's
+// exit status.
 #pragma once
 
 namespace terminal {
