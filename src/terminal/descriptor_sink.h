@@ -12,12 +12,15 @@ class DescriptorSink : public console::ByteSink {
  public:
   explicit DescriptorSink(int fd) : fd_(fd) {}
 
-  // All of `bytes`, unless the descriptor takes no more: the rest is then
-  // lost, as on a closed pipe.
+  // All of `bytes`, or a StreamError (standard output) with the errno of
+  // the write that failed: no byte is lost without a word. After a failure
+  // the sink takes nothing more, so that the bytes still held while the
+  // program ends are dropped rather than reported twice.
   void write(std::string_view bytes) override;
 
  private:
   int fd_;
+  bool failed_ = false;
 };
 
 }  // namespace terminal

@@ -4,14 +4,19 @@
 #include <csetjmp>
 #include <csignal>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <ucontext.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/program_end.h"
+#include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/floating_point_traps.h"
+#include "terminal/standard_streams.h"
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
@@ -54,10 +59,7 @@ void installTrapHandler() {
   sigaction(SIGFPE, &action, nullptr);
 }
 
-void reportStartUpFailure() {
-  static constexpr char message[] = "\r\nError during run-time initialization\r\n";
-  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, message, sizeof message - 1);
-}
+void reportStartUpFailure() { DescriptorSink(STDOUT_FILENO).write("\r\nError during run-time initialization\r\n"); }
 
 // The dialogue on an installed console; a failure becomes its report.
 int runDialogue(void (*dialogue)()) {
@@ -82,9 +84,23 @@ int runDialogue(void (*dialogue)()) {
   return 0;
 }
 
-}  // namespace
+// The console and its clock installed for the dialogue's run, and taken
+// away again however the run ends.
+class ConsoleInstallation {
+ public:
+  ConsoleInstallation(Console& console, console::Clock& clock) {
+    installConsole(&console);
+    console::installClock(&clock);
+  }
+  ~ConsoleInstallation() {
+    console::installClock(nullptr);
+    installConsole(nullptr);
+  }
+  ConsoleInstallation(const ConsoleInstallation&) = delete;
+  ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
+};
 
-int runProgram(void (*dialogue)()) {
+int runOnTerminal(void (*dialogue)()) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   if (!terminal.enter()) {
     reportStartUpFailure();
@@ -110,12 +126,40 @@ int runProgram(void (*dialogue)()) {
   Console console(screen, *keys, display.get(), redirected.get());
   console.setInteractive(terminal.inputIsTerminal() && terminal.outputIsTerminal());
   SystemClock clock;
-  installConsole(&console);
-  console::installClock(&clock);
-  const int status = runDialogue(dialogue);
-  console::installClock(nullptr);
-  installConsole(nullptr);
-  return status;
+  const ConsoleInstallation installation(console, clock);
+  return runDialogue(dialogue);
+}
+
+// --help and --version on standard output, a usage error on standard error.
+int answer(const CommandLine& commandLine) {
+  if (commandLine.request == CommandLine::Request::usageError) {
+    DescriptorSink(STDERR_FILENO).write(commandLine.answer);
+    return usageErrorStatus;
+  }
+  DescriptorSink(STDOUT_FILENO).write(commandLine.answer);
+  return 0;
+}
+
+// The run after the command line: the dialogue, or the answer to an option.
+int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
+  if (commandLine.request != CommandLine::Request::dialogue) return answer(commandLine);
+  if (const std::optional<StreamError> unusable = unusableStandardStream()) throw *unusable;
+  return runOnTerminal(dialogue);
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, void (*dialogue)()) {
+  if (!openClosedStandardDescriptors()) return startUpFailureStatus;
+  const CommandLine commandLine = readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  try {
+    const int status = runRequest(commandLine, dialogue);
+    closeStandardOutput();
+    return status;
+  } catch (const StreamError& failure) {
+    reportStreamError(failure);
+    return streamFailureStatus;
+  }
 }
 
 }  // namespace terminal
