@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -58,6 +59,13 @@ std::string escaped(std::string_view bytes) {
 void setDescriptorFlags(int fd, int extraStatusFlags) {
   fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | extraStatusFlags);
+}
+
+int writeEndOfAPipeWithoutReader() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  close(fds[0]);
+  return fds[1];
 }
 
 struct ControlCharacterName {
@@ -118,6 +126,7 @@ PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
   setDescriptorFlags(master_, O_NONBLOCK);
   setDescriptorFlags(slave_, 0);
   tcgetattr(slave_, &initialModes_);
+  const int goneReader = options.outputReaderGone ? writeEndOfAPipeWithoutReader() : -1;
 
   pid_ = fork();
   if (pid_ < 0) {
@@ -127,13 +136,19 @@ PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
     throw std::system_error(error, std::generic_category(), "fork");
   }
   if (pid_ == 0) {
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
+    if (options.asAJob) {
+      setpgid(0, 0);
+    } else {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+    }
     dup2(slave_, STDIN_FILENO);
     dup2(slave_, STDOUT_FILENO);
     dup2(slave_, STDERR_FILENO);
+    if (options.outputReaderGone) dup2(goneReader, STDOUT_FILENO);
     child.execute();
   }
+  if (goneReader >= 0) close(goneReader);
 }
 
 PtySession::~PtySession() {
@@ -314,6 +329,15 @@ void PtySession::sendSignal(int signal) {
     return;
   }
   kill(pid_, signal);
+}
+
+bool PtySession::stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command's name, which is in parentheses.
+  const std::size_t nameEnd = line.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'T';
 }
 
 void PtySession::resize(int rows, int columns) {
