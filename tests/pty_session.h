@@ -38,8 +38,10 @@ inline constexpr milliseconds defaultTimeout{10000};
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
-  // Changes to the environment besides TERM=xterm-256color (which is always
-  // set, while COLUMNS and LINES are removed): "NAME=value" or "NAME" to remove.
+  // Changes to the environment besides TERM=xterm-256color and
+  // LC_ALL=C.UTF-8 (which are always set, the terminal being a UTF-8
+  // xterm, while COLUMNS and LINES are removed): "NAME=value" or "NAME" to
+  // remove.
   std::vector<std::string> environment = {};
   // The program leads a session of its own with the pseudo-terminal as its
   // controlling terminal. As a job instead, it runs in a process group of

@@ -23,6 +23,9 @@ class Output {
     for (char character : text) placeCharacter(static_cast<std::uint8_t>(character));
   }
   virtual void lineEnd() = 0;
+  // The terminal went to the start of the next line by itself, as at the
+  // Enter of a line it shows as typed: the next line end is already made.
+  virtual void lineEndShown() {}
 
   // The operating system's console output of the failure report.
   virtual void placeSystemCharacter(std::uint8_t character) = 0;
@@ -63,6 +66,7 @@ class StreamOutput : public Output {
   int column() const override { return column_; }
   void placeCharacter(std::uint8_t character) override;
   void lineEnd() override;
+  void lineEndShown() override;
   void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
@@ -73,6 +77,7 @@ class StreamOutput : public Output {
  private:
   ByteSink* sink_;
   int column_ = 1;
+  bool lineEndMade_ = false;  // by the terminal, since the last character
   std::string buffer_;
 };
 

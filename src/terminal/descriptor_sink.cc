@@ -8,6 +8,14 @@
 namespace terminal {
 
 void DescriptorSink::write(std::string_view bytes) {
+  if (terminalCharset_) {
+    writeAll(glyphsForTerminal(*terminalCharset_, bytes));
+  } else {
+    writeAll(bytes);
+  }
+}
+
+void DescriptorSink::writeAll(std::string_view bytes) {
   while (!failed_ && !bytes.empty()) {
     const ssize_t n = systemCalls().write(fd_, bytes.data(), bytes.size());
     if (n > 0) {

@@ -84,5 +84,18 @@ TEST_F(DescriptorSinkTest, AfterAFailureNothingMoreIsWritten) {
   EXPECT_EQ(written, "");
 }
 
+TEST_F(DescriptorSinkTest, CodePage437IntoAFileAndTheGlyphsOnATerminal) {
+  sink.write("pi\x97\r\n");
+  EXPECT_EQ(written, "pi\x97\r\n");
+  written.clear();
+  DescriptorSink latin1Terminal(1, Charset::latin1);
+  latin1Terminal.write("pi\x97\r\n");
+  EXPECT_EQ(written, "pi\xF9\r\n");
+  written.clear();
+  DescriptorSink utf8Terminal(1, Charset::utf8);
+  utf8Terminal.write("pi\x97");
+  EXPECT_EQ(written, "pi\u00F9");
+}
+
 }  // namespace
 }  // namespace terminal

@@ -22,6 +22,7 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_profile.h"
 
 namespace terminal {
 
@@ -100,31 +101,36 @@ class ConsoleInstallation {
   ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
 };
 
-int runOnTerminal(void (*dialogue)()) {
+// On a terminal that takes control sequences the screen is drawn and the
+// keyboard read key by key; elsewhere the output is the plain transcript
+// and the keyboard, if it is a terminal, is read line by line as typed.
+int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  if (!terminal.enter()) {
+  if (!terminal.enter(profile.drawsScreens ? KeyboardMode::keys : KeyboardMode::lines)) {
     reportStartUpFailure();
     return startUpFailureStatus;
   }
+  const bool keysFromTerminal = terminal.inputIsTerminal() && profile.drawsScreens;
+  const bool screenOnTerminal = terminal.outputIsTerminal() && profile.drawsScreens;
 
   std::unique_ptr<KeySource> keys;
-  if (terminal.inputIsTerminal()) {
+  if (keysFromTerminal) {
     keys = std::make_unique<TerminalKeySource>(terminal);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
   std::unique_ptr<TerminalDisplay> display;
-  DescriptorSink standardOutput(STDOUT_FILENO);
+  DescriptorSink standardOutput(STDOUT_FILENO, terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
-  if (terminal.outputIsTerminal()) {
-    display = std::make_unique<TerminalDisplay>(terminal);
+  if (screenOnTerminal) {
+    display = std::make_unique<TerminalDisplay>(terminal, profile);
   } else {
     redirected = std::make_unique<StreamOutput>(&standardOutput);
   }
 
   Screen screen;
   Console console(screen, *keys, display.get(), redirected.get());
-  console.setInteractive(terminal.inputIsTerminal() && terminal.outputIsTerminal());
+  console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
   const ConsoleInstallation installation(console, clock);
   return runDialogue(dialogue);
@@ -144,7 +150,7 @@ int answer(const CommandLine& commandLine) {
 int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
   if (commandLine.request != CommandLine::Request::dialogue) return answer(commandLine);
   if (const std::optional<StreamError> unusable = unusableStandardStream()) throw *unusable;
-  return runOnTerminal(dialogue);
+  return runOnTerminal(dialogue, environmentProfile());
 }
 
 }  // namespace

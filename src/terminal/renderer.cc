@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "terminal/cp437.h"
+#include "terminal/charset.h"
 
 namespace terminal {
 
@@ -88,7 +88,7 @@ void Renderer::drawCells(const Screen& screen, bool everything, std::string& out
       setCursorShown(false, out);  // no cursor flickering across the changes
       moveTo(row, column, out);
       setPen(wanted.attribute, out);
-      appendCp437AsUtf8(wanted.character, out);
+      appendGlyph(profile_.charset, wanted.character, out);
       shown = wanted;
       // Behind the terminal's last column the cursor waits to wrap; no move
       // counts on that place, as every later cell lies before it or below.
@@ -125,9 +125,11 @@ void Renderer::moveTo(int row, int column, std::string& out) {
   column_ = column;
 }
 
-// Only the parts of the SGR state that change are sent.
+// Only the parts of the SGR state that change are sent. Without colours
+// the terminal's own ones stay.
 void Renderer::setPen(std::uint8_t attribute, std::string& out) {
-  const Pen wanted{attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
+  const bool blink = (attribute & 0x80) != 0;
+  const Pen wanted = profile_.colour ? Pen{attribute & 0x0F, (attribute >> 4) & 0x07, blink} : Pen{-1, -1, blink};
   std::string parameters;
   auto add = [&parameters](int code) {
     if (!parameters.empty()) parameters += ';';

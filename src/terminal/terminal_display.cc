@@ -4,7 +4,7 @@ namespace terminal {
 
 using console::Screen;
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
 
 void TerminalDisplay::present(const Screen& screen) {
   pending_ += renderer_.render(screen, terminal_.size());
