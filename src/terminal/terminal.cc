@@ -26,7 +26,7 @@ namespace {
 struct TakenTerminal {
   int inputFd = -1;
   int outputFd = -1;
-  bool inputIsTerminal = false;
+  bool modesChanged = false;  // raw mode set on the input terminal
   termios saved{};
   termios raw{};
 };
@@ -106,11 +106,11 @@ void giveBack() {
   if (!terminalTaken.load()) return;
   const int index = leaveIndex.load();
   writeAll(taken.outputFd, leaveBytes[index], leaveLength[index]);  // a terminal gone: nothing more to do
-  if (taken.inputIsTerminal) systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved);
+  if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved);
 }
 
 void takeAgain() {
-  if (terminalTaken.load() && taken.inputIsTerminal) systemCalls().tcsetattr(taken.inputFd, TCSADRAIN, &taken.raw);
+  if (terminalTaken.load() && taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSADRAIN, &taken.raw);
 }
 
 void wake() {
@@ -262,13 +262,13 @@ bool Terminal::enter(KeyboardMode mode) {
   if (terminalTaken.load()) return true;
   taken.inputFd = inputFd_;
   taken.outputFd = outputFd_;
-  taken.inputIsTerminal = inputIsTerminal_;
-  if (inputIsTerminal_) {
+  taken.modesChanged = inputIsTerminal_ && mode == KeyboardMode::keys;
+  if (taken.modesChanged) {
     if (systemCalls().tcgetattr(inputFd_, &taken.saved) != 0) return false;
-    taken.raw = mode == KeyboardMode::keys ? rawModeOf(taken.saved) : taken.saved;
+    taken.raw = rawModeOf(taken.saved);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
     if (systemCalls().tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
-    if (mode == KeyboardMode::keys) typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
+    typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
   terminalTaken = true;
   installHandlers();

@@ -8,11 +8,11 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalProfile profile) : 
 
 void TerminalDisplay::present(const Screen& screen) {
   pending_ += renderer_.render(screen, terminal_.size());
+  // A signal that stops or ends the program from now on, while this frame
+  // is written too, leaves the terminal as finish() would.
+  terminal_.setLeaveBytes(renderer_.finish());
   if (!pending_.empty()) terminal_.write(pending_);
   pending_.clear();
-  // A signal that stops or ends the program from now on leaves the
-  // terminal as finish() would.
-  terminal_.setLeaveBytes(renderer_.finish());
 }
 
 void TerminalDisplay::finish(const Screen& screen) {
