@@ -54,6 +54,8 @@ const StreamCase streamCases[] = {
      wholeDialogue, ExitStatus::exited(1), ""},
     {"InputClosedAndOutputFull", {}, {.input = InputSource::closed, .output = OutputTarget::deviceFull},
      "", ExitStatus::exited(1), "powermod: standard input: Bad file descriptor\n"},
+    // A usage error keeps its status when there is nowhere to tell it.
+    {"UsageErrorWithErrorsClosed", {"-x"}, {.errorsClosed = true}, "", ExitStatus::exited(2), ""},
     // The options check their output too.
     {"HelpToAFullDevice", {"--help"}, {.output = OutputTarget::deviceFull}, "", ExitStatus::exited(1),
      "powermod: standard output: No space left on device\n"},

@@ -139,7 +139,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
 // --help and --version on standard output, a usage error on standard error.
 int answer(const CommandLine& commandLine) {
   if (commandLine.request == CommandLine::Request::usageError) {
-    DescriptorSink(STDERR_FILENO).write(commandLine.answer);
+    writeStandardError(commandLine.answer);
     return usageErrorStatus;
   }
   DescriptorSink(STDOUT_FILENO).write(commandLine.answer);

@@ -64,10 +64,11 @@ std::string streamErrorMessage(const StreamError& failure) {
   return std::string("powermod: ") + nameOf(failure.stream) + ": " + std::strerror(failure.error) + "\n";
 }
 
-void reportStreamError(const StreamError& failure) {
-  const std::string message = streamErrorMessage(failure);
-  [[maybe_unused]] const ssize_t written = systemCalls().write(STDERR_FILENO, message.data(), message.size());
+void writeStandardError(std::string_view text) {
+  [[maybe_unused]] const ssize_t written = systemCalls().write(STDERR_FILENO, text.data(), text.size());
 }
+
+void reportStreamError(const StreamError& failure) { writeStandardError(streamErrorMessage(failure)); }
 
 void closeStandardOutput() {
   if (systemCalls().close(STDOUT_FILENO) != 0 && errno != EINTR) throw StreamError{StandardStream::output, errno};

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -38,8 +39,10 @@ std::optional<StreamError> unusableStandardStream();
 // "powermod: standard input: Is a directory", with its line end.
 std::string streamErrorMessage(const StreamError& failure);
 
-// Writes the message on standard error; nothing more can be done when that
-// fails too.
+// Writes `text` on standard error; nothing more can be done when that fails.
+void writeStandardError(std::string_view text);
+
+// The message on standard error.
 void reportStreamError(const StreamError& failure);
 
 // Closes standard output at the end of the run, so that an error the system
