@@ -61,6 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
     [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
 
+// What `nohup` or a script's `trap ''` ignores stays ignored: the program
+// goes on as if nothing had come.
+TEST(EndingSignalTest, SignalsIgnoredByTheParentStayIgnored) {
+  PtySession session(powermodCommand(), PtyOptions{.ignoredSignals = {SIGHUP, SIGUSR1, SIGPIPE, SIGTERM}});
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  for (int signal : {SIGHUP, SIGUSR1, SIGPIPE, SIGTERM}) session.sendSignal(signal);
+  session.type("2\r");
+  EXPECT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  EXPECT_FALSE(session.exitStatus().has_value());
+}
+
 // `powermod | head -c 100` at a terminal: the output's reader goes away,
 // the next write raises SIGPIPE, and the keyboard's terminal gets its modes
 // back.

@@ -115,7 +115,7 @@ PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
     : screen_(options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }) {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "COLUMNS", "LINES"};
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-  const ChildCommand child(std::move(command), environment);
+  const ChildCommand child(std::move(command), environment, options.ignoredSignals);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);

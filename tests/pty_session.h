@@ -52,6 +52,8 @@ struct PtyOptions {
   // Standard output a pipe whose reader is gone, as in `program | head -c 0`,
   // instead of the pseudo-terminal.
   bool outputReaderGone = false;
+  // Signals handed to the program set to be ignored, as `nohup` does.
+  std::vector<int> ignoredSignals = {};
 };
 
 // The differences between two sets of terminal modes (c_iflag, c_oflag,
