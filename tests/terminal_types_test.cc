@@ -5,6 +5,7 @@
 // go out in the locale's character set, while a redirected output keeps the
 // PC's code page 437 bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,20 +120,33 @@ TEST(NoColorTest, EmptyIsUnset) {
 }
 
 // The ISO 8859 locales are made for the test with localedef, in a
-// directory of their own (LOCPATH); without localedef and the locale
-// sources those cases are skipped.
-std::string localeDirectory() {
-  static const std::string directory = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "powermod-e2e-locales";
-    std::filesystem::create_directories(path);
+// directory of the test process's own (LOCPATH), removed at its end;
+// without localedef and the locale sources those cases are skipped.
+class MadeLocales {
+ public:
+  MadeLocales() : path_(std::filesystem::temp_directory_path() / ("powermod-e2e-locales-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
     for (const char* charmap : {"ISO-8859-1", "ISO-8859-15"}) {
       const std::string command = "localedef -i it_IT -f " + std::string(charmap) + " " +
-                                  (path / ("it_IT." + std::string(charmap))).string() + " >/dev/null 2>&1";
-      if (std::system(command.c_str()) != 0) return std::string();
+                                  (path_ / ("it_IT." + std::string(charmap))).string() + " >/dev/null 2>&1";
+      made_ = made_ && std::system(command.c_str()) == 0;
     }
-    return path.string();
-  }();
-  return directory;
+  }
+  ~MadeLocales() { std::filesystem::remove_all(path_); }
+  MadeLocales(const MadeLocales&) = delete;
+  MadeLocales& operator=(const MadeLocales&) = delete;
+
+  // The directory, or "" when the locales could not be made.
+  std::string directory() const { return made_ ? path_.string() : std::string(); }
+
+ private:
+  std::filesystem::path path_;
+  bool made_ = true;
+};
+
+std::string localeDirectory() {
+  static const MadeLocales locales;
+  return locales.directory();
 }
 
 struct LocaleCase {
