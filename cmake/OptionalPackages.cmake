@@ -24,12 +24,8 @@ endfunction()
 
 if(POWERMOD_TESTS OR POWERMOD_BENCHMARKS)
   # GMP is the exact reference of the tests and of the benchmark only.
-  find_library(GMP_LIBRARY gmp)
-  find_path(GMP_INCLUDE_DIR gmp.h)
-  set(gmp_found FALSE)
-  if(GMP_LIBRARY AND GMP_INCLUDE_DIR)
-    set(gmp_found TRUE)
-  endif()
+  find_package(GMP QUIET)
+  set(gmp_found ${GMP_FOUND})
 endif()
 
 if(POWERMOD_TESTS)

@@ -10,7 +10,7 @@ check_cxx_source_compiles([[
 int main() {}
 ]] POWERMOD_PLATFORM_SUPPORTED)
 if(NOT POWERMOD_PLATFORM_SUPPORTED)
-  message(FATAL_ERROR "powermod builds only for x86-64 Linux with glibc (the signal context's REG_RIP, "
-                      "__executable_start, the x87 80-bit long double); this compiler targets "
+  message(FATAL_ERROR "powermod builds only for x86-64 Linux with glibc (__executable_start, "
+                      "the x87 80-bit long double); this compiler targets "
                       "${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}.")
 endif()

@@ -2,7 +2,8 @@
 #
 # Builds the library NAME from every *.cc in the calling directory that is
 # not a unit test, and, when tests are on, the executable NAME_tests from the
-# *_test.cc files beside them, registered with CTest.
+# *_test.cc files beside them, registered with CTest. Test helpers under
+# testing/ are headers, or libraries of their own that the caller defines.
 #
 # A library links only the libraries below it: the console knows no
 # operating system, the terminal is the POSIX platform under the console,
@@ -23,7 +24,6 @@ function(powermod_subsystem name)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
-  file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cc)
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()
@@ -31,7 +31,7 @@ function(powermod_subsystem name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   if(POWERMOD_TESTS AND tests)
-    add_executable(${name}_tests ${tests} ${test_support})
+    add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()

@@ -3,74 +3,27 @@
 // redirected stream); the rest is the standard input, read from a file.
 // Every run ends, through ProgramExit, with the normal end (0), a break
 // (130) or a failure report whose exit status is its number; never with a
-// crash, a hang, a floating-point trap or a sanitizer report. On a stream
-// the output ends as the ending says: the failure report's line, or
-// "*Break*", and every result it shows for a whole x and q that can be
-// read from it has the digits of x^q (GMP) in the display's groups. Runs are
-// kept small (at most 200 input bytes) so that each
-// stays quick whatever cycles it asks for.
-#include <sys/mman.h>
-#include <unistd.h>
+// crash, a hang or a sanitizer report, and a run that ends without a failure
+// leaves no floating-point exception raised that no check caught. On a
+// stream the output ends as the ending says: the failure report's line, or
+// "*Break*", and every result it shows for a whole x and q that can be read
+// from it has the digits of x^q (GMP) in the display's groups. Runs are kept
+// small (at most 200 input bytes) so that each stays quick whatever cycles
+// it asks for.
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "bignum/limb_stores.h"
 #include "bignum/testing/gmp_digits.h"
-#include "console/clock.h"
-#include "console/console.h"
 #include "console/failure.h"
-#include "console/output.h"
 #include "console/program_end.h"
-#include "console/screen.h"
-#include "dialogue/driver.h"
-#include "dialogue/operand_entry.h"
-#include "terminal/stream_keys.h"
-#include "terminal/system_clock.h"
-#include "terminal/terminal.h"
+#include "dialogue_run.h"
 #include "fuzz_support.h"
 #include "shown_result.h"
 
 namespace {
-
-// A file holding the input, as with `powermod < file`.
-int inputFile(std::string_view bytes) {
-  const int fd = memfd_create("input", 0);
-  if (fd < 0) fuzz::fault("no memfd");
-  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fuzz::fault("short write");
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-// The variables that a run of the program starts with: every limb store
-// zero and the operands empty. (The dialogue's other texts are its own;
-// each is assigned before it is read.)
-void startAsTheProgramDoes() {
-  bignum::clearLimbStores();
-  dialogue::baseText = console::Text();
-  dialogue::exponentText = console::Text();
-  dialogue::baseDigits.clear();
-  dialogue::baseValue = dialogue::baseLength = 0;
-  dialogue::exponentValue = dialogue::exponentLength = 0;
-}
-
-// The dialogue as the program runs it: with the traps on, a failure
-// reported, and the program's end taken as its exit status.
-int runDialogue() {
-  try {
-    try {
-      fuzz::ProgramTraps traps;
-      dialogue::runCalculator();
-    } catch (const console::Failure& failure) {
-      console::failureReport(failure);
-    }
-  } catch (const console::ProgramExit& exit) {
-    return exit.status;
-  }
-  fuzz::fault("the dialogue returned");
-}
 
 bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -120,25 +73,13 @@ void checkEnding(const std::string& output, int status) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 200) return -1;
   const bool toScreen = data[0] & 1;
-  const int fd = inputFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  int status;
-  std::string output;
-  {
-    terminal::Terminal terminal(fd, -1);
-    terminal::StreamKeySource keys(terminal);
-    console::Screen screen;
-    console::StreamOutput stream;
-    console::Console console(screen, keys, nullptr, toScreen ? nullptr : &stream);
-    terminal::SystemClock clock;
-    console::installConsole(&console);
-    console::installClock(&clock);
-    startAsTheProgramDoes();
-    status = runDialogue();
-    console::installClock(nullptr);
-    console::installConsole(nullptr);
-    output = stream.pending();
-  }
-  close(fd);
+  const console::fixtures::ExceptionFlagsWatch flags;
+  const fuzz::DialogueRun run = fuzz::runDialogue(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                                                  toScreen ? fuzz::DialogueOutput::screen : fuzz::DialogueOutput::stream);
+  const int status = run.status;
+  const std::string& output = run.output;
+  const bool failed = status != 0 && status != console::breakExitStatus;
+  if (!failed) fuzz::checkNoUncheckedException(flags);
 
   static const std::set<int> statuses = {0, 5, 6, 13, 14, 62, console::breakExitStatus};
   if (!statuses.contains(status)) fuzz::fault("exit status %d", status);

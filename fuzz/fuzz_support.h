@@ -1,22 +1,16 @@
-// What the fuzz targets share: the program's floating-point traps around
-// the code under test, and the one way a broken property is reported (a
+// What the fuzz targets share: the one way a broken property is reported (a
 // message and abort(), which libFuzzer reports as a crash and saves the
-// input for).
+// input for), and the check that the code under test let no floating-point
+// exception through unchecked.
 #pragma once
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "terminal/testing/floating_point_traps_on.h"
+#include "console/testing/exception_flags.h"
 
 namespace fuzz {
-
-// The program's floating-point traps around the code under test: any such
-// result there is a SIGFPE that libFuzzer reports. The reference
-// computations of a target run outside it: the C library may raise those
-// flags on purpose.
-using ProgramTraps = terminal::fixtures::FloatingPointTrapsOn;
 
 [[noreturn]] [[gnu::format(printf, 1, 2)]] inline void fault(const char* format, ...) {
   std::va_list arguments;
@@ -26,6 +20,12 @@ using ProgramTraps = terminal::fixtures::FloatingPointTrapsOn;
   std::fputc('\n', stderr);
   va_end(arguments);
   std::abort();
+}
+
+// After code under test that returned normally: none of the exceptions that
+// the program checks for was raised since `flags` was made.
+inline void checkNoUncheckedException(const console::fixtures::ExceptionFlagsWatch& flags) {
+  if (flags.raised() != 0) fault("floating-point exceptions %#x raised and not caught", flags.raised());
 }
 
 }  // namespace fuzz

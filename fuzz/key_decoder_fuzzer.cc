@@ -24,6 +24,7 @@
 namespace {
 
 using console::KeyEvent;
+namespace scan = console::scan;
 using Events = std::deque<KeyEvent>;
 
 struct Decoding {
@@ -116,7 +117,7 @@ void checkPlainAscii(std::string_view bytes, const Events& events) {
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte == 0x7F) expected.push_back(KeyEvent::character(8));
-    else if (byte == 0) expected.push_back(KeyEvent::scan(3));
+    else if (byte == 0) expected.push_back(KeyEvent::scan(scan::ctrlAt));
     else expected.push_back(KeyEvent::character(byte));
   }
   expectSame(expected, events, "plain ASCII");

@@ -42,7 +42,7 @@ class RecordingKeys : public console::KeySource {
  public:
   explicit RecordingKeys(std::deque<KeyEvent> events) : events_(std::move(events)) {}
   std::optional<KeyEvent> next(console::Wait) override {
-    if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (events_.empty()) return KeyEvent::endOfInput();
     handedOut_.push_back(events_.front());
     events_.pop_front();
     return handedOut_.back();
@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::installConsole(&console);
   console.setForeground(colour);
 
+  const console::fixtures::ExceptionFlagsWatch flags;
   try {
-    fuzz::ProgramTraps traps;
     for (;;) {
       const Cells before = cellsOf(screen);
       // The field starts at the cursor, or at the next row's start behind a full row.
@@ -207,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fault("the editor failed with %d", static_cast<int>(failure.code));
     }
   }
+  fuzz::checkNoUncheckedException(flags);
   console::installConsole(nullptr);
   return 0;
 }

@@ -92,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<console::FailureCode> failure;
   const int storeAtStart = console::textStore().bytesInUse();
   try {
-    fuzz::ProgramTraps traps;
+    const console::fixtures::ExceptionFlagsWatch flags;
     shown = console::formatNumber(value);
     back = console::textToNumber(console::Text(shown));
+    fuzz::checkNoUncheckedException(flags);
   } catch (const console::Failure& f) {
     failure = f.code;
   }

@@ -147,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<FailureCode> failure;
   try {
     const console::Text operand(text);
-    fuzz::ProgramTraps traps;
+    const console::fixtures::ExceptionFlagsWatch flags;
     value = console::textToNumber(operand);
+    fuzz::checkNoUncheckedException(flags);
   } catch (const console::Failure& f) {
     failure = f.code;
   }

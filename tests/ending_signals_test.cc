@@ -53,7 +53,7 @@ TEST_P(EndingSignalTest, GivesTheTerminalBackThenEndsAsTheSignalWould) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, EndingSignalTest,
     testing::Values(killedBy(SIGHUP), killedBy(SIGQUIT), killedBy(SIGILL), killedBy(SIGTRAP),
-                    killedBy(SIGABRT), killedBy(SIGBUS), killedBy(SIGUSR1), killedBy(SIGSEGV),
+                    killedBy(SIGABRT), killedBy(SIGBUS), killedBy(SIGFPE), killedBy(SIGUSR1), killedBy(SIGSEGV),
                     killedBy(SIGUSR2), killedBy(SIGPIPE), killedBy(SIGALRM), killedBy(SIGSTKFLT),
                     killedBy(SIGXCPU), killedBy(SIGXFSZ), killedBy(SIGVTALRM), killedBy(SIGPROF),
                     killedBy(SIGIO), killedBy(SIGPWR), killedBy(SIGSYS), killedBy(SIGRTMIN),

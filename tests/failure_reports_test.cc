@@ -110,5 +110,18 @@ INSTANTIATE_TEST_SUITE_P(Operands, FailureReportTest, testing::ValuesIn(failureC
                            return std::string(info.param.name);
                          });
 
+// A SIGFPE sent from outside is a signal like any other, not a failure of
+// the calculation: no report, no closing prompt, the default end. (The
+// shell in front forbids the core file of that default.)
+TEST(OutsideSigfpeTest, EndsTheProgramAsTheSignalDoesWithoutAReport) {
+  PtySession session{{"/bin/sh", "-c", std::string("ulimit -c 0; exec '") + POWERMOD_PATH + "'"}};
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.sendSignal(SIGFPE);
+  EXPECT_EQ(session.waitForExit(), ExitStatus::signalled(SIGFPE)) << session.describe();
+  for (int row = baseEntryRow + 1; row <= 25; ++row) {
+    EXPECT_EQ(session.rowText(row), "") << "row " << row << "\n" << session.describe();
+  }
+}
+
 }  // namespace
 }  // namespace e2e

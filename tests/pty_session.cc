@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ namespace e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How long the terminal must stay quiet after the program's end before all
 // that the program wrote counts as taken in: the kernel hands the last bytes
@@ -163,12 +164,12 @@ PtySession::~PtySession() {
 }
 
 void PtySession::type(std::string_view bytes) {
-  const auto deadline = Clock::now() + defaultTimeout;
+  const auto deadline = SteadyClock::now() + defaultTimeout;
   while (!bytes.empty()) {
     const ssize_t written = write(master_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
-    } else if (written < 0 && errno == EAGAIN && Clock::now() < deadline) {
+    } else if (written < 0 && errno == EAGAIN && SteadyClock::now() < deadline) {
       receive(pollSlice);  // the program is not reading: keep its output flowing
     } else if (written < 0 && errno != EINTR) {
       ADD_FAILURE() << "typing failed: " << (errno == EAGAIN ? "the program reads nothing"
@@ -218,14 +219,14 @@ void PtySession::reap() {
 
 testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& condition,
                                                std::string_view what, milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
     if (condition()) return testing::AssertionSuccess();
     if (exitStatus_) {
       return testing::AssertionFailure() << "the program ended (" << *exitStatus_
                                          << ") before " << what << "\n" << describe();
     }
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (now >= deadline) {
       return testing::AssertionFailure() << "timed out after " << timeout.count()
                                          << " ms waiting for " << what << "\n" << describe();
@@ -265,9 +266,9 @@ testing::AssertionResult PtySession::waitForEntry(int row, int column, milliseco
 }
 
 std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto deadline = SteadyClock::now() + timeout;
   reap();
-  while (!exitStatus_ && Clock::now() < deadline) {
+  while (!exitStatus_ && SteadyClock::now() < deadline) {
     receive(pollSlice);
     reap();
   }
@@ -359,6 +360,41 @@ testing::AssertionResult PtySession::modesUnchanged() const {
   if (differences.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the terminal's modes differ from those at the start:\n"
                                      << differences;
+}
+
+void PtySession::holdOutput() { tcflow(slave_, TCOOFF); }
+
+void PtySession::releaseOutput() { tcflow(slave_, TCOON); }
+
+// The number of the system call the process is in, first in its
+// /proc/PID/syscall ("running" when it is in none).
+bool PtySession::programBlockedInWrite() const {
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string number;
+  syscall >> number;
+  return number == std::to_string(SYS_write);
+}
+
+int PtySession::unreadByteCount() const {
+  int count = 0;
+  ioctl(slave_, FIONREAD, &count);
+  return count;
+}
+
+// In canonical mode a line without its end cannot be read, so the bytes are
+// taken in a non-canonical mode that returns at once.
+std::string PtySession::inputLeftForTheShell() const {
+  const termios modes = currentModes();
+  termios immediate = modes;
+  immediate.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  immediate.c_cc[VMIN] = 0;
+  immediate.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &immediate);
+  std::string bytes;
+  char buffer[256];
+  for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  tcsetattr(slave_, TCSANOW, &modes);
+  return bytes;
 }
 
 }  // namespace e2e

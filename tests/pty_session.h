@@ -127,6 +127,20 @@ class PtySession {
   // Success when the terminal's modes are those it had before the start.
   testing::AssertionResult modesUnchanged() const;
 
+  // The terminal's output held back (the program's writes block) or let go
+  // again, as a terminal's flow control does.
+  void holdOutput();
+  void releaseOutput();
+  // True while the program waits inside a write, as it does when its
+  // output is held.
+  bool programBlockedInWrite() const;
+  // Bytes typed that have reached the terminal's input and that nobody has
+  // read yet, as the terminal counts them in raw mode.
+  int unreadByteCount() const;
+  // After the end: the bytes typed that are still waiting in the terminal,
+  // which a shell reading it next would get. The modes stay as they are.
+  std::string inputLeftForTheShell() const;
+
  private:
   bool receive(milliseconds wait);
   void reap();

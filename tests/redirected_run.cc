@@ -18,7 +18,7 @@ namespace e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int pollSliceMilliseconds = 10;
 // How long the output is still read after a timeout killed the program.
@@ -140,11 +140,11 @@ RedirectedResult runRedirected(std::vector<std::string> command, std::string_vie
 
   RedirectedResult result;
   std::string_view remainingInput = input;
-  const auto deadline = Clock::now() + options.timeout;
+  const auto deadline = SteadyClock::now() + options.timeout;
   bool ended = false;
   int waitStatus = 0;
   while (!ended || outputPipe.read >= 0 || errorPipe.read >= 0) {
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (!result.timedOut && now >= deadline) {
       if (!ended) kill(pid, SIGKILL);
       kill(-pid, SIGKILL);  // anything it started in its own process group

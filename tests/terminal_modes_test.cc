@@ -21,6 +21,16 @@ class TerminalModesTest : public testing::Test {
     EXPECT_EQ(modes.c_iflag & (IXON | ICRNL), 0u);
   }
 
+  // x = 2, q = 10, all digits at once, then the repeat question waits.
+  void answerUpToTheRepeatQuestion() {
+  session.type("2\r");
+  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  session.type("10\r");
+  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  }
+
   void expectTerminalRestored() {
     EXPECT_TRUE(session.modesUnchanged());
     EXPECT_TRUE(session.cursorVisible());
@@ -32,17 +42,32 @@ class TerminalModesTest : public testing::Test {
 
 TEST_F(TerminalModesTest, RestoredAfterTheNormalEnd) {
   ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
-  session.type("2\r");
-  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
-  session.type("10\r");
-  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
-  session.type("\r");
-  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+  ASSERT_NO_FATAL_FAILURE(answerUpToTheRepeatQuestion());
   session.type("\r");
   EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
   expectTerminalRestored();
   // The last screen stays, one row further up: the line end after the answer scrolled it.
   EXPECT_EQ(session.rowText(12), "    1024");
+}
+
+// Keys typed after the program's last read are its own, not the shell's:
+// they are dropped when the modes are given back. The terminal's output is
+// held before the last answer, so the program, which writes its last screen
+// after reading it and before it gives the terminal back, waits in that
+// write when they arrive.
+TEST_F(TerminalModesTest, KeysTypedAfterTheLastReadAreNotLeftForTheShell) {
+  ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
+  ASSERT_NO_FATAL_FAILURE(answerUpToTheRepeatQuestion());
+  session.holdOutput();
+  session.type("\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the last answer read"));
+  session.type("ls\r");
+  // Typed bytes reach the terminal's input a moment later.
+  ASSERT_TRUE(session.waitUntil([&] { return session.unreadByteCount() == 3; }, "the keys in the terminal's input"));
+  session.releaseOutput();
+  EXPECT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
+  EXPECT_EQ(session.inputLeftForTheShell(), "");
+  expectTerminalRestored();
 }
 
 TEST_F(TerminalModesTest, RestoredWhenSigtermEndsTheProgram) {

@@ -48,8 +48,8 @@ Console::Console(Screen& screen, KeySource& keys, Display* display, StreamOutput
 
 void Console::setForeground(int colour) {
   if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
-  const int background = 0;
-  attribute_ = static_cast<std::uint8_t>(background % 8 * 16 + colour % 16 + (colour >= 16 ? 128 : 0));
+  // The background stays black (0): only the foreground and blinking are set.
+  attribute_ = static_cast<std::uint8_t>(colour % 16 + (colour >= 16 ? 128 : 0));
 }
 
 void Console::clearScreen() {

@@ -108,10 +108,10 @@ TEST_F(ConsoleTest, RedirectedLineLongerThanTheWidthSendsEveryItemToANewLine) {
 }
 
 TEST_F(ConsoleTest, PollKeyReportsCharactersAndScanCodesAndDropsTheRest) {
-  keys_.push(KeyEvent{KeyEvent::Kind::breakKey, 0});
+  keys_.push(KeyEvent::breakKey());
   keys_.push(KeyEvent::character('a'));
   keys_.push(KeyEvent::scan(scan::up));
-  keys_.push(KeyEvent{KeyEvent::Kind::unmapped, 0});
+  keys_.push(KeyEvent::unmapped());
   EXPECT_EQ(pollKey().view(), "a");
   EXPECT_EQ(pollKey().view(), std::string_view("\0H", 2));
   EXPECT_EQ(pollKey().view(), "");
@@ -146,6 +146,28 @@ TEST_F(ConsoleTest, FailureReportGoesToTheRedirectedStream) {
     EXPECT_EQ(exit.status, 62);
   }
   EXPECT_EQ(stream_.pending(), "x\r\nInput past end of file in module POWERMOD at address 0000:0010\r\n");
+}
+
+// The end of a run as its exit status: a failure is reported first and
+// gives its number, a break 130, the normal end and a dialogue that returns 0.
+TEST_F(ConsoleTest, RunToExitStatus) {
+  useStream();
+  const struct {
+    void (*dialogue)();
+    int status;
+    const char* output;
+  } cases[] = {
+      {[] { raiseFailure(FailureCode::overflow); }, 6, "\r\nOverflow in module POWERMOD at address "},
+      {[] { breakReport(); }, breakExitStatus, "*Break*"},
+      {[] { endProgram(); }, 0, ""},
+      {[] {}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    stream_ = StreamOutput();
+    useStream();
+    EXPECT_EQ(runToExitStatus(c.dialogue), c.status) << c.output;
+    EXPECT_TRUE(stream_.pending().starts_with(c.output)) << stream_.pending();
+  }
 }
 
 }  // namespace

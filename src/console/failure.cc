@@ -14,16 +14,31 @@ CodeLocation CodeLocation::fromAddress(const void* address) {
   return CodeLocation{static_cast<std::uint16_t>(distance >> 16), static_cast<std::uint16_t>(distance)};
 }
 
+namespace {
+
+// Every failure the program raises, with its message: the one place that
+// pairs them.
+struct FailureEntry {
+  FailureCode code;
+  std::string_view message;
+};
+
+constexpr FailureEntry failureTable[] = {
+    {FailureCode::illegalFunctionCall, "Illegal function call"},
+    {FailureCode::overflow, "Overflow"},
+    {FailureCode::divisionByZero, "Division by zero"},
+    {FailureCode::typeMismatch, "Type mismatch"},
+    {FailureCode::outOfStringSpace, "Out of string space"},
+    {FailureCode::inputPastEndOfFile, "Input past end of file"},
+};
+
+}  // namespace
+
 std::string_view failureMessage(int code) {
-  switch (code) {
-    case 5: return "Illegal function call";
-    case 6: return "Overflow";
-    case 11: return "Division by zero";
-    case 13: return "Type mismatch";
-    case 14: return "Out of string space";
-    case 62: return "Input past end of file";
-    default: return "Unprintable error";
+  for (const FailureEntry& entry : failureTable) {
+    if (static_cast<int>(entry.code) == code) return entry.message;
   }
+  return "Unprintable error";
 }
 
 [[gnu::noinline]] void raiseFailure(FailureCode code) { raiseFailureAt(code, __builtin_return_address(0)); }

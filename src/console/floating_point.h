@@ -1,31 +1,25 @@
-// Floating-point work under the program's traps: the platform makes the
-// invalid-operation, division-by-zero and overflow exceptions trap, so such a
-// result ends the program instead of becoming an infinity. Library calls
-// that may raise these flags internally run with the traps suspended.
+// Floating-point work that can fail: the few operations of the dialogue
+// whose result could be an infinity, a NaN or a value out of range check
+// their operands here and raise the failure instead (no floating-point
+// exception traps; the checks are the failure path).
 #pragma once
-
-#include <cfenv>
 
 #include "console/failure.h"
 
 namespace console {
 
-// While it lives, no floating-point exception traps and the flags start
-// clear; on exit the environment (traps and flags) is as it was before.
-class FloatingPointTrapsSuspended {
- public:
-  FloatingPointTrapsSuspended();
-  ~FloatingPointTrapsSuspended();
-  FloatingPointTrapsSuspended(const FloatingPointTrapsSuspended&) = delete;
-  FloatingPointTrapsSuspended& operator=(const FloatingPointTrapsSuspended&) = delete;
-
- private:
-  std::fenv_t saved_;
-};
-
 // The natural logarithm in extended precision; "Illegal function call" for
 // zero, a negative number or NaN. Every logarithm of the dialogue goes
 // through here.
 long double naturalLog(long double x);
+
+// A value stored as a double, as the 80-bit arithmetic of the estimate
+// hands it on: "Overflow" when its magnitude rounds beyond the largest
+// double (an infinity, or a NaN).
+double storedAsDouble(long double value);
+
+// A value held as a double, used as a 16-bit count or index: rounded to the
+// nearest whole number (halves to even), "Overflow" outside -32768..32767.
+int toCount(double value);
 
 }  // namespace console

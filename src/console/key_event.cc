@@ -5,7 +5,9 @@ namespace console {
 bool isReportedScanCode(std::uint8_t code) {
   auto within = [code](int first, int last) { return code >= first && code <= last; };
   return code == scan::shiftTab ||
-         within(16, 25) || within(30, 38) || within(44, 50) ||  // Alt with a letter
+         within(scan::altLetter('Q'), scan::altLetter('P')) ||  // Alt with a letter: Q..P,
+         within(scan::altLetter('A'), scan::altLetter('L')) ||  // A..L
+         within(scan::altLetter('Z'), scan::altLetter('M')) ||  // and Z..M
          within(scan::f1, scan::f1 + 9) ||
          within(scan::home, scan::pageUp) || code == scan::left || code == scan::right ||
          within(scan::end, scan::del) ||

@@ -9,17 +9,18 @@ namespace {
 
 // The scan codes that the key poll reports, listed key by key.
 std::set<int> reportedCodes() {
-  std::set<int> codes = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83,  // cursor and editing keys
-                         133, 134, 135, 136, 137, 138, 139, 140,  // F11, F12 and their forms
-                         115, 116, 117, 118, 119, 132,            // Ctrl with Left .. PgUp
-                         15};                                     // Shift+Tab
-  for (int code = 59; code <= 68; ++code) codes.insert(code);    // F1..F10
-  for (int code = 84; code <= 113; ++code) codes.insert(code);   // with Shift, Ctrl, Alt
-  for (int code = 120; code <= 129; ++code) codes.insert(code);  // Alt+1..Alt+0
-  for (const char* row : {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"}) {
-    const int first = row[0] == 'Q' ? 16 : row[0] == 'A' ? 30 : 44;
-    for (int i = 0; row[i] != '\0'; ++i) codes.insert(first + i);  // Alt with a letter
+  std::set<int> codes = {scan::up, scan::down, scan::left, scan::right, scan::home,  // cursor and editing keys
+                         scan::end, scan::pageUp, scan::pageDown, scan::insert, scan::del,
+                         scan::f11, scan::f12, scan::shiftF11, scan::shiftF12,  // F11, F12 and their forms
+                         scan::ctrlF11, scan::ctrlF12, scan::altF11, scan::altF12,
+                         scan::ctrlLeft, scan::ctrlRight, scan::ctrlEnd,  // Ctrl with Left .. PgUp
+                         scan::ctrlPageDown, scan::ctrlHome, scan::ctrlPageUp,
+                         scan::shiftTab};
+  for (int n = 0; n < 10; ++n) {
+    codes.insert({scan::f1 + n, scan::shiftF1 + n, scan::ctrlF1 + n, scan::altF1 + n});  // F1..F10 and their forms
+    codes.insert(scan::altDigit1 + n);  // Alt+1..Alt+0
   }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) codes.insert(scan::altLetter(letter));
   return codes;
 }
 

@@ -3,7 +3,7 @@
 namespace console {
 
 std::optional<KeyEvent> ScriptedKeySource::next(Wait /*wait*/) {
-  if (events_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+  if (events_.empty()) return KeyEvent::endOfInput();
   KeyEvent event = events_.front();
   events_.pop_front();
   return event;

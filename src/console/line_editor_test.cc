@@ -32,7 +32,6 @@ constexpr KeyEvent ctrlLeft = KeyEvent::scan(scan::ctrlLeft);
 constexpr KeyEvent ctrlRight = KeyEvent::scan(scan::ctrlRight);
 constexpr KeyEvent ctrlEnd = KeyEvent::scan(scan::ctrlEnd);
 constexpr KeyEvent breakKey{KeyEvent::Kind::breakKey, 0};
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 
 constexpr KeyEvent ctrl(char letter) { return KeyEvent::character(static_cast<std::uint8_t>(letter & 0x1F)); }
 
@@ -192,8 +191,8 @@ TEST(LineEditorTest, KeysThatOnlyBeepOrDoNothing) {
       {"Ctrl+PgUp", KeyEvent::scan(scan::ctrlPageUp), Outcome::refused},
       {"Ctrl+PgDn", KeyEvent::scan(scan::ctrlPageDown), Outcome::refused},
       {"Shift+Tab", KeyEvent::scan(scan::shiftTab), Outcome::refused},
-      {"Alt+Q", KeyEvent::scan(16), Outcome::refused},
-      {"Alt+M", KeyEvent::scan(50), Outcome::refused},
+      {"Alt+Q", KeyEvent::scan(scan::altLetter('Q')), Outcome::refused},
+      {"Alt+M", KeyEvent::scan(scan::altLetter('M')), Outcome::refused},
       {"Alt+1", KeyEvent::scan(scan::altDigit1), Outcome::refused},
       {"Shift+F1", KeyEvent::scan(scan::shiftF1), Outcome::refused},
       {"Alt+F10", KeyEvent::scan(scan::altF1 + 9), Outcome::refused},
@@ -206,8 +205,8 @@ TEST(LineEditorTest, KeysThatOnlyBeepOrDoNothing) {
       {"F10", KeyEvent::scan(scan::f1 + 9), Outcome::editing},
       {"F11", KeyEvent::scan(scan::f11), Outcome::editing},
       {"F12", KeyEvent::scan(scan::f12), Outcome::editing},
-      {"keypad 5, not a reported scan code", KeyEvent::scan(76), Outcome::editing},
-      {"a key without a scan code", unmapped, Outcome::editing},
+      {"keypad 5, not a reported scan code", KeyEvent::scan(scan::centre), Outcome::editing},
+      {"a key without a scan code", KeyEvent::unmapped(), Outcome::editing},
       {"Ctrl+T", ctrl('T'), Outcome::editing},
   };
   for (const QuietCase& c : cases) {
@@ -248,7 +247,7 @@ TEST(LineEditorTest, EndingKeys) {
   }
 
   LineEditor ended = editorAt("12", 2);
-  EXPECT_EQ(ended.apply(KeyEvent{KeyEvent::Kind::endOfInput, 0}), Outcome::inputEnded);
+  EXPECT_EQ(ended.apply(KeyEvent::endOfInput()), Outcome::inputEnded);
 }
 
 // A script of keys that notes, at each wait for a key, where the cursor

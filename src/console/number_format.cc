@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/floating_point.h"
 
 namespace console {
 
@@ -44,10 +43,7 @@ ExactDigits exactDigits(double magnitude) {
     return ExactDigits{digits, leadExponent};
   }
   char buffer[800];
-  {
-    FloatingPointTrapsSuspended suspended;
-    std::snprintf(buffer, sizeof buffer, "%.767e", magnitude);
-  }
+  std::snprintf(buffer, sizeof buffer, "%.767e", magnitude);
   const std::string_view printed(buffer);
   const std::size_t exponentAt = printed.find('e');
   std::string digits(printed.substr(0, exponentAt));
@@ -104,7 +100,8 @@ std::string exponentForm(const DecimalDigits& number) {
   return text.append(std::to_string(magnitude));
 }
 
-// The program never forms these (the arithmetic traps first).
+// The program never forms these: every operation that could make one
+// fails first (console/floating_point.h).
 std::string nonFiniteForm(double value) {
   if (std::isnan(value)) return " NAN";
   return value < 0 ? "-INF" : " INF";

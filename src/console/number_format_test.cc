@@ -5,15 +5,19 @@
 #include <cmath>
 #include <limits>
 
-#include "terminal/testing/floating_point_traps_on.h"
+#include "console/testing/exception_flags.h"
 #include "console/text_store.h"
 
 namespace console {
 namespace {
 
-// The program formats with the floating-point traps on.
+// Formatting a finite number never raises a floating-point exception.
 class NumberFormatTest : public testing::Test {
-  terminal::fixtures::FloatingPointTrapsOn traps_;
+ protected:
+  void TearDown() override { EXPECT_EQ(flags_.raised(), 0); }
+
+ private:
+  fixtures::ExceptionFlagsWatch flags_;
 };
 
 TEST_F(NumberFormatTest, Forms) {

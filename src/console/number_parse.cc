@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "console/failure.h"
-#include "console/floating_point.h"
 
 namespace console {
 
@@ -127,11 +126,9 @@ double decimalValue(const NumberScan& scan) {
   const std::size_t kept = std::min(significant.size(), keptDigits);
   const long long exponent = scan.exponent + static_cast<long long>(significant.size() - kept);
   const std::string literal = significant.substr(0, kept) + "e" + std::to_string(exponent);
-  double magnitude = 0;
-  {
-    FloatingPointTrapsSuspended suspended;
-    magnitude = std::strtod(literal.c_str(), nullptr);
-  }
+  // Beyond the range of a double strtod gives an infinity (and raises the
+  // overflow flag): that is the failure.
+  const double magnitude = std::strtod(literal.c_str(), nullptr);
   if (std::isinf(magnitude)) raiseFailure(FailureCode::overflow);
   return scan.negative ? -magnitude : magnitude;
 }

@@ -7,21 +7,28 @@
 #include <random>
 #include <string>
 
+#include "console/failure.h"
 #include "console/number_format.h"
-#include "terminal/testing/floating_point_traps_on.h"
+#include "console/testing/exception_flags.h"
 #include "console/text_store.h"
 
 namespace console {
 namespace {
 
-// The program reads numbers with the floating-point traps on, and every
-// test leaves the text store as it found it (the working copy released).
+// Every test leaves the text store as it found it (the working copy
+// released), and a number read without a failure raised no floating-point
+// exception on the way.
 class NumberParseTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(textStore().bytesInUse(), 0); }
   void TearDown() override { EXPECT_EQ(textStore().bytesInUse(), 0); }
 
-  static double read(std::string_view text) { return textToNumber(Text(text)); }
+  static double read(std::string_view text) {
+    const fixtures::ExceptionFlagsWatch flags;
+    const double value = textToNumber(Text(text));
+    EXPECT_EQ(flags.raised(), 0) << text;
+    return value;
+  }
 
   static FailureCode failureOf(std::string_view text) {
     try {
@@ -32,9 +39,6 @@ class NumberParseTest : public testing::Test {
     ADD_FAILURE() << "no failure for " << text;
     return {};
   }
-
- private:
-  terminal::fixtures::FloatingPointTrapsOn traps_;
 };
 
 bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

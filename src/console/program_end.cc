@@ -73,4 +73,17 @@ void breakReport() {
 
 void endProgram() { closeProgram(ClosingPrompt::none, 0); }
 
+int runToExitStatus(void (*dialogue)()) {
+  try {
+    try {
+      dialogue();
+    } catch (const Failure& failure) {
+      failureReport(failure);
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
+
 }  // namespace console

@@ -31,4 +31,9 @@ inline constexpr int breakExitStatus = 130;
 // The normal end: the closing steps without a prompt, exit status 0.
 [[noreturn]] void endProgram();
 
+// Runs `dialogue` on the installed console until the program ends and
+// returns the exit status: a failure it raises gets its report first. A
+// dialogue that returns ends with status 0.
+int runToExitStatus(void (*dialogue)());
+
 }  // namespace console

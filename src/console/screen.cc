@@ -10,18 +10,15 @@ const Cell& Screen::cell(int row, int column) const { return cells_[row - 1][col
 
 void Screen::setCell(int row, int column, Cell cell) {
   at(row, column) = cell;
-  ++revision_;
 }
 
 void Screen::moveCursor(int row, int column) {
   cursorRow_ = row;
   cursorColumn_ = column;
-  ++revision_;
 }
 
 void Screen::setCursorShape(CursorShape shape) {
   cursorShape_ = shape;
-  ++revision_;
 }
 
 void Screen::clear(std::uint8_t attribute) {
@@ -64,7 +61,6 @@ void Screen::systemLineEnd() {
 void Screen::scrollUp(int bottomRow, std::uint8_t attribute) {
   std::copy(cells_.begin() + 1, cells_.begin() + bottomRow, cells_.begin());
   cells_[bottomRow - 1].fill(Cell{' ', attribute});
-  ++revision_;
 }
 
 }  // namespace console

@@ -59,9 +59,6 @@ class Screen {
   void placeSystemCharacter(std::uint8_t character);
   void systemLineEnd();
 
-  // Rises with every change, so a renderer can tell when to draw.
-  std::uint64_t revision() const { return revision_; }
-
  private:
   Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
   void scrollUp(int bottomRow, std::uint8_t attribute);
@@ -70,7 +67,6 @@ class Screen {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   CursorShape cursorShape_ = CursorShape::hidden;
-  std::uint64_t revision_ = 0;
 };
 
 }  // namespace console

@@ -130,25 +130,5 @@ TEST(Screen, ASystemCharacterAtColumn81GoesToTheNextRow) {
   EXPECT_EQ(screen.cursorColumn(), 2);
 }
 
-TEST(Screen, EveryChangeRaisesTheRevision) {
-  Screen screen;
-  std::uint64_t last = screen.revision();
-  auto changed = [&] {
-    const bool risen = screen.revision() > last;
-    last = screen.revision();
-    return risen;
-  };
-  screen.placeCharacter('a', 7);
-  EXPECT_TRUE(changed());
-  screen.lineEnd(7);
-  EXPECT_TRUE(changed());
-  screen.setCursorShape(CursorShape::block);
-  EXPECT_TRUE(changed());
-  screen.placeSystemCharacter('b');
-  EXPECT_TRUE(changed());
-  screen.clear(7);
-  EXPECT_TRUE(changed());
-}
-
 }  // namespace
 }  // namespace console

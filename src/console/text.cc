@@ -60,8 +60,6 @@ TextView Text::view() const {
 
 int Text::length() const { return textStore().length(slot_); }
 
-std::uint8_t Text::at(int index) const { return static_cast<std::uint8_t>(view()[static_cast<std::size_t>(index)]); }
-
 int textLength(TextView text) { return static_cast<int>(text.size()); }
 
 Text leftText(const Text& text, int count) {

@@ -27,7 +27,6 @@ class Text {
   TextView view() const;
   operator TextView() const { return view(); }
   int length() const;
-  std::uint8_t at(int index) const;  // 0-based byte, index < length()
 
  private:
   friend class TextStore;

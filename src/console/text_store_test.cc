@@ -70,7 +70,7 @@ TEST_F(TextStoreTest, EverySmallestTextFindsASlot) {
   for (int i = 0; i < TextStore::capacity / 4; ++i) texts.emplace_back(std::string(1, static_cast<char>('A' + i % 26)));
   EXPECT_EQ(textStore().bytesInUse(), 456);
   expectOutOfStringSpace([] { Text one("z"); });
-  for (int i = 0; i < static_cast<int>(texts.size()); ++i) EXPECT_EQ(texts[i].at(0), 'A' + i % 26) << i;
+  for (int i = 0; i < static_cast<int>(texts.size()); ++i) EXPECT_EQ(texts[i].view()[0], 'A' + i % 26) << i;
 }
 
 TEST_F(TextStoreTest, CompactionKeepsEveryTextAndItsBytes) {

@@ -1,15 +1,12 @@
 #include "dialogue/driver.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
-
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
 #include "bignum/limb_stores.h"
 #include "console/console.h"
 #include "console/floating_point.h"
 #include "console/program_end.h"
+#include "dialogue/dialogue_texts.h"
 #include "dialogue/operand_entry.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
@@ -25,23 +22,18 @@ namespace {
 // What the user typed after the repeat question.
 console::Text repeatAnswer;
 
-constexpr std::string_view titleLine = " ---------------------------- CALCOLO DI x^q ----------------------------------";
-static_assert(titleLine.size() == 79, "the title must never wrap on an 80-column screen");
 
 // The limb arithmetic is exact only because its base is 10 raised to its
-// digits per limb (every running sum stays below 2^53). Each cycle
-// confirms it with the library's power function; a build whose constants
-// disagree must not compute at all.
-void confirmLimbBase() {
-  if (std::pow(10.0, bignum::digitsPerLimb) != bignum::limbBase) std::abort();
-}
+// digits per limb (every running sum stays below 2^53); a build whose
+// constants disagree must not compile.
+constexpr double powerOfTen(int exponent) { return exponent == 0 ? 1 : 10 * powerOfTen(exponent - 1); }
+static_assert(powerOfTen(bignum::digitsPerLimb) == bignum::limbBase, "the limb base is 10^digitsPerLimb");
 
 void showTitle() {
   console::setForeground(10);
   printText("", endLine);
-  printText(titleLine, endLine);
+  printText(texts::title, endLine);
   printText("", endLine);
-  confirmLimbBase();
 }
 
 // Operand entry until a pair passes the size limit; a refused pair goes on
@@ -60,7 +52,7 @@ void computePower() {
   display::takeClockStart();
   bignum::baseTop = bignum::textToLimbs(baseDigits, bignum::baseLimbs);
   console::naturalLog(exponentValue);
-  bignum::bitCount = bignum::binaryDigitsOfExponent(exponentValue);
+  bignum::binaryDigitsOfExponent(exponentValue);
   printText("", endLine);
   bignum::exponentiate();
   display::takeClockStop();
@@ -83,10 +75,10 @@ void askRepeatQuestion() {
   console::setForeground(14);
   printText("", endLine);
   printText("", endLine);
-  printText("SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio");
+  printText(texts::repeatQuestion);
   printText("", endLine);
   printText("", endLine);
-  printText("SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ", endLine);
+  printText(texts::endQuestion, endLine);
   console::setForeground(15);
   printText("", endLine);
   repeatAnswer = console::inputText(" ", console::QuestionMark::shown, console::endLine);

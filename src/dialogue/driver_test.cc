@@ -83,6 +83,32 @@ TEST_F(DriverTest, RedirectedDialogueOfARefusedAndAnAcceptedPair) {
   EXPECT_EQ(transcript(), expected);
 }
 
+// The limit at 10^q, whose raw estimate is q exactly: 10^14000 (14001
+// digits) is computed and shown, 10^14001 refused with the warning.
+TEST_F(DriverTest, TenToTheFourteenThousandIsComputedAndOneMoreRefused) {
+  useStream();
+  type("10\r14000\r\r\r");
+  Ending ending = runToTheEnd();
+  EXPECT_TRUE(ending.normal);
+  const std::string computed = stream_.pending();
+  EXPECT_NE(computed.find(" cifre di 10  ^  14000 : 14001 \r\n\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(computed.find("ATTENZIONE"), std::string::npos);
+  EXPECT_NE(computed.find(std::string(31, ' ') + "10 ^ 14000 =\r\n\r\n       1 " + std::string(7, '0') + " "),
+            std::string::npos);
+  EXPECT_NE(computed.find(" cifre di 10 ^ 14000 : 14001 \r\n"), std::string::npos);
+
+  stream_ = console::StreamOutput();
+  useStream();
+  type("10\r14001\r");
+  ending = runToTheEnd();
+  EXPECT_EQ(ending.failure, console::FailureCode::inputPastEndOfFile);  // at the x entry asked again
+  const std::string refused = stream_.pending();
+  EXPECT_NE(refused.find(" cifre di 10  ^  14001 : 14002 \r\n\r\n ATTENZIONE !"), std::string::npos) << refused;
+  EXPECT_NE(refused.find(" il valore 10 ^ 14001  \x8A troppo grande"), std::string::npos);
+  EXPECT_EQ(refused.find(" =\r\n"), std::string::npos) << "no result shown";
+  EXPECT_TRUE(refused.ends_with(xPrompt)) << refused.substr(refused.size() - 200);
+}
+
 TEST_F(DriverTest, FailuresStrikeBeforeTheirLine) {
   struct Case {
     const char* keys;

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/floating_point.h"
 #include "console/number_parse.h"
+#include "dialogue/dialogue_texts.h"
 #include "dialogue/whole_number.h"
 
 namespace dialogue {
@@ -24,13 +26,11 @@ double exponentLength = 0;
 
 namespace {
 
-constexpr console::TextView basePrompt = "INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
-constexpr console::TextView exponentPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
 
 // True when the text holds "." at a position before its last one. The
 // positions are looked at one by one, each through a one-character text.
 bool hasMisplacedPoint(const Text& text, double length) {
-  const int last = static_cast<int>(length);
+  const int last = console::toCount(length);
   for (int i = 1; i < last; ++i) {
     if (console::textEquals(console::midText(text, i, 1), ".")) return true;
   }
@@ -49,14 +49,14 @@ std::optional<std::string> acceptedDigits(const Text& text, double length) {
 bool enterBase() {
   console::setForeground(15);
   printText("  ");
-  baseText = console::inputText(basePrompt, console::QuestionMark::omitted, console::continueLine);
+  baseText = console::inputText(texts::basePrompt, console::QuestionMark::omitted, console::continueLine);
   baseValue = console::textToNumber(baseText);
   baseLength = console::textLength(baseText);
   printText("", endLine);
   std::optional<std::string> digits = acceptedDigits(baseText, baseLength);
   if (!digits) {
     printText("", endLine);
-    printText("introdurre x intero", endLine);
+    printText(texts::baseNotWhole, endLine);
     return false;
   }
   baseDigits = std::move(*digits);
@@ -66,12 +66,12 @@ bool enterBase() {
 
 // One pass of the q entry. False when q was refused.
 bool enterExponent() {
-  exponentText = console::inputText(exponentPrompt, console::QuestionMark::omitted, console::continueLine);
+  exponentText = console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
   exponentValue = console::textToNumber(exponentText);
   exponentLength = console::textLength(exponentText);
   if (!acceptedDigits(exponentText, exponentLength)) {
     printText("", endLine);
-    printText("introdurre q intero", endLine);
+    printText(texts::exponentNotWhole, endLine);
     return false;
   }
   return true;

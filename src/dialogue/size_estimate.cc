@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/failure.h"
 #include "console/floating_point.h"
+#include "dialogue/dialogue_texts.h"
 #include "dialogue/operand_entry.h"
 
 namespace dialogue {
@@ -24,11 +24,6 @@ namespace {
 
 // The single-precision constant 10, whose logarithm is used as computed.
 constexpr float ten = 10.0f;
-
-// A long double at or beyond this magnitude rounds to an infinity when
-// stored as a double: 2^1024 − 2^970, halfway between the largest double
-// (2^1024 − 2^971) and 2^1024; the tie goes to the even 2^1024.
-constexpr long double doubleOverflow = 0x1.fffffffffffff8p+1023L;
 
 // k when `digits` write 10^k with k ≥ 1, leading zeros aside.
 std::optional<std::size_t> powerOfTenExponent(std::string_view digits) {
@@ -53,9 +48,11 @@ long double decimalLogarithm(double x, std::string_view xDigits) {
 }  // namespace
 
 SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q) {
+  // Both logarithms are finite and ln 10 is not 0, so the product is
+  // finite; only storing it as a double can overflow.
   const long double product = decimalLogarithm(x, xDigits) * q;
-  if (std::fabs(product) >= doubleOverflow) console::raiseFailure(console::FailureCode::overflow);
-  return SizeEstimate{static_cast<double>(std::floor(product) + 1), static_cast<double>(product)};
+  const double digits = console::storedAsDouble(std::floor(product) + 1);
+  return SizeEstimate{digits, console::storedAsDouble(product)};
 }
 
 SizeVerdict checkResultSize() {
@@ -64,7 +61,7 @@ SizeVerdict checkResultSize() {
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);
-  printText(" cifre di", continueLine);
+  printText(texts::estimateHead, continueLine);
   printNumber(baseValue, continueLine);
   printText(" ^ ", continueLine);
   printNumber(exponentValue, continueLine);
@@ -76,19 +73,19 @@ SizeVerdict checkResultSize() {
   if (tooLarge) {
     console::setForeground(14);
     printText("", endLine);
-    printText(" ATTENZIONE !", endLine);
+    printText(texts::warningHead, endLine);
     printText("", endLine);
-    printText(" il valore", continueLine);
+    printText(texts::warningValue, continueLine);
     printNumber(baseValue, continueLine);
     printText("^", continueLine);
     printNumber(exponentValue, continueLine);
-    printText(" \x8A troppo grande", endLine);
+    printText(texts::warningTooLarge, endLine);
   }
   printText("", endLine);
   if (tooLarge) {
-    printText(" il valore x ^ q da introdurre deve avere al massimo 14000 cifre", endLine);
+    printText(texts::warningLimit, endLine);
     printText("", endLine);
-    printText(" introdurre pertanto valori pi\x97 piccoli o di x o di q", endLine);
+    printText(texts::warningSmaller, endLine);
     printText("", endLine);
     return SizeVerdict::refused;
   }

@@ -27,55 +27,56 @@ SizeEstimate estimateOf(const std::string& xDigits, double q) {
   return estimateResultSize(std::strtod(xDigits.c_str(), nullptr), xDigits, q);
 }
 
+// Pairs at the limit: the predicted digits and whether the limit refuses
+// the pair.
+struct LimitCase {
+  std::string xDigits;
+  double q;
+  double digits;
+  bool refused;
+};
+const LimitCase limitCases[] = {
+    {"1", 1e300, 1, false},  // log10(1) is 0 whatever q is
+    {"1", -5, 1, false},
+    {"10", 14000, 14001, false},  // raw exactly 14000 is not above the limit
+    {"10", 14001, 14002, true},
+    {"100", 7000, 14001, false},
+    {"100", 7001, 14003, true},
+    {"1000", 4666, 13999, false},
+    {"1000", 4667, 14002, true},
+    {"2", 46506, 14000, false},
+    {"2", 46507, 14001, true},
+    {"3", 29342, 14000, false},
+    {"3", 29343, 14001, true},
+    {"7", 16566, 14000, false},
+    {"7", 16567, 14001, true},
+    {"99", 7015, 14000, false},
+    {"99", 7016, 14002, true},
+    {"5", 0, 1, false},
+    {"5", -3, -2, false},
+    // Every power of ten counts exactly: k × q + 1.
+    {powerOfTen(4), 3500, 14001, false},
+    {powerOfTen(10), 1, 11, false},
+    {powerOfTen(10), 1400, 14001, false},
+    {powerOfTen(15), 1, 16, false},
+    {powerOfTen(20), 700, 14001, false},
+    {powerOfTen(22), 1, 23, false},
+    {powerOfTen(23), 1, 24, false},  // the double it reads as lies below 10^23
+    {powerOfTen(308), 1, 309, false},
+    {"000100", 7000, 14001, false},  // leading zeros aside
+    {"99999", 1, 5, false},  // near, but not, a power of ten
+    {"100001", 1, 6, false},
+    // Numbers that read as the double of a power of ten without being one
+    // get the logarithms' own estimate of that double.
+    {nines(23), 1, 23, false},  // the double lies below 10^23
+    {nines(17), 1, 18, false},  // the double is 10^17 itself
+    {nines(20), 700, 14001, false},
+    {nines(50), 2, 101, false},  // the double lies above 10^50
+};
+
 TEST(EstimateResultSizeTest, DigitCountsAtTheLimit) {
-  struct Case {
-    std::string xDigits;
-    double q;
-    double digits;
-    bool refused;
-  };
-  const Case cases[] = {
-      {"1", 1e300, 1, false},  // log10(1) is 0 whatever q is
-      {"1", -5, 1, false},
-      {"10", 14000, 14001, false},  // raw exactly 14000 is not above the limit
-      {"10", 14001, 14002, true},
-      {"100", 7000, 14001, false},
-      {"100", 7001, 14003, true},
-      {"1000", 4666, 13999, false},
-      {"1000", 4667, 14002, true},
-      {"2", 46506, 14000, false},
-      {"2", 46507, 14001, true},
-      {"3", 29342, 14000, false},
-      {"3", 29343, 14001, true},
-      {"7", 16566, 14000, false},
-      {"7", 16567, 14001, true},
-      {"99", 7015, 14000, false},
-      {"99", 7016, 14002, true},
-      {"5", 0, 1, false},
-      {"5", -3, -2, false},
-      // Every power of ten counts exactly: k × q + 1.
-      {powerOfTen(4), 3500, 14001, false},
-      {powerOfTen(10), 1, 11, false},
-      {powerOfTen(10), 1400, 14001, false},
-      {powerOfTen(15), 1, 16, false},
-      {powerOfTen(20), 700, 14001, false},
-      {powerOfTen(22), 1, 23, false},
-      {powerOfTen(23), 1, 24, false},  // the double it reads as lies below 10^23
-      {powerOfTen(308), 1, 309, false},
-      {"000100", 7000, 14001, false},  // leading zeros aside
-      {"99999", 1, 5, false},  // near, but not, a power of ten
-      {"100001", 1, 6, false},
-      // Numbers that read as the double of a power of ten without being one
-      // get the logarithms' own estimate of that double.
-      {nines(23), 1, 23, false},  // the double lies below 10^23
-      {nines(17), 1, 18, false},  // the double is 10^17 itself
-      {nines(20), 700, 14001, false},
-      {nines(50), 2, 101, false},  // the double lies above 10^50
-  };
-  for (const Case& c : cases) {
-    const SizeEstimate estimate = estimateOf(c.xDigits, c.q);
-    EXPECT_EQ(estimate.digits, c.digits) << c.xDigits << "^" << c.q;
-    EXPECT_EQ(estimate.raw > maxResultDigits, c.refused) << c.xDigits << "^" << c.q;
+  for (const LimitCase& c : limitCases) {
+    EXPECT_EQ(estimateOf(c.xDigits, c.q).digits, c.digits) << c.xDigits << "^" << c.q;
   }
 }
 
@@ -115,6 +116,15 @@ class CheckResultSizeTest : public console::fixtures::ConsoleFixture {
     return checkResultSize();
   }
 };
+
+// The verdicts of the limit itself, as the dialogue meets it.
+TEST_F(CheckResultSizeTest, VerdictsAtTheLimit) {
+  for (const LimitCase& c : limitCases) {
+    const SizeVerdict expected = c.refused ? SizeVerdict::refused : SizeVerdict::accepted;
+    EXPECT_EQ(checkAfterEntry(c.xDigits, c.q), expected) << c.xDigits << "^" << c.q;
+    EXPECT_EQ(digitEstimate, c.digits) << c.xDigits << "^" << c.q;
+  }
+}
 
 TEST_F(CheckResultSizeTest, AcceptedPairShowsTheEstimateLineAndOneEmptyLine) {
   EXPECT_EQ(checkAfterEntry("2", 10), SizeVerdict::accepted);

@@ -7,6 +7,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "display/digit_count.h"
+#include "display/display_texts.h"
 
 namespace display {
 
@@ -36,7 +37,7 @@ void showSummary(const console::Text& baseText, double exponentValue) {
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);
-  printText(" cifre di ");
+  printText(texts::countHead);
   printText(baseText);
   printText(" ^");
   printNumber(exponentValue);
@@ -44,9 +45,9 @@ void showSummary(const console::Text& baseText, double exponentValue) {
   printNumber(closingDigitCount, endLine);
   console::setForeground(15);
   printText("", endLine);
-  printText("tempo effettivo di calcolo:");
+  printText(texts::timeHead);
   printNumber(elapsedSeconds);
-  printText("secondi", endLine);
+  printText(texts::seconds, endLine);
 }
 
 }  // namespace display

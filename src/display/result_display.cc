@@ -5,6 +5,7 @@
 #include "bignum/limb_stores.h"
 #include "console/console.h"
 #include "console/number_format.h"
+#include "display/display_texts.h"
 
 namespace display {
 
@@ -31,21 +32,21 @@ Text padded(const Text& text, int width, console::TextView pad) {
 void showInstructions(double baseValue, double exponentValue) {
   console::setForeground(14);
   printText(" ------------------------------------------------------------------------------", endLine);
-  printText(" se si vuole vedere tutto in una volta il valore completo di");
+  printText(texts::allAtOnce);
   printNumber(baseValue);
   printText("^");
   printNumber(exponentValue, endLine);
-  printText(" battere solo il tasto Invio", endLine);
+  printText(texts::enterOnly, endLine);
   console::setForeground(12);
   printText("", endLine);
-  printText(" se invece si vuole vedere il valore di");
+  printText(texts::inGroups);
   printNumber(baseValue);
   printText("^");
   printNumber(exponentValue);
-  printText("a gruppi susseguentisi di", endLine);
+  printText(texts::successiveGroups, endLine);
   // The first text ends in column 73, so the next one starts a new line.
-  printText(" di 7 cifre  alla volta battere sulla tastiera 123 e quindi ripetutamente");
-  printText(" il tasto Invio ", endLine);
+  printText(texts::groupKeys);
+  printText(texts::enterKey, endLine);
   printText("", endLine);
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 constexpr std::size_t longestBody = 16;
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 constexpr KeyEvent escKey = KeyEvent::character(esc);
 
 // A key without a character: its PC scan codes alone and with Shift, Ctrl
@@ -26,22 +25,22 @@ struct PcKey {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr PcKey upKey{72, 72, 141, 152};
-constexpr PcKey downKey{80, 80, 145, 160};
-constexpr PcKey rightKey{77, 77, 116, 157};
-constexpr PcKey leftKey{75, 75, 115, 155};
-constexpr PcKey homeKey{71, 71, 119, 151};
-constexpr PcKey endKey{79, 79, 117, 159};
-constexpr PcKey pageUpKey{73, 73, 132, 153};
-constexpr PcKey pageDownKey{81, 81, 118, 161};
-constexpr PcKey insertKey{82, 82, 146, 162};
-constexpr PcKey deleteKey{83, 83, 147, 163};
-constexpr PcKey centreKey{76, 76, 143, 0};  // keypad 5 without NumLock
+constexpr PcKey upKey{scan::up, scan::up, scan::ctrlUp, scan::altUp};
+constexpr PcKey downKey{scan::down, scan::down, scan::ctrlDown, scan::altDown};
+constexpr PcKey rightKey{scan::right, scan::right, scan::ctrlRight, scan::altRight};
+constexpr PcKey leftKey{scan::left, scan::left, scan::ctrlLeft, scan::altLeft};
+constexpr PcKey homeKey{scan::home, scan::home, scan::ctrlHome, scan::altHome};
+constexpr PcKey endKey{scan::end, scan::end, scan::ctrlEnd, scan::altEnd};
+constexpr PcKey pageUpKey{scan::pageUp, scan::pageUp, scan::ctrlPageUp, scan::altPageUp};
+constexpr PcKey pageDownKey{scan::pageDown, scan::pageDown, scan::ctrlPageDown, scan::altPageDown};
+constexpr PcKey insertKey{scan::insert, scan::insert, scan::ctrlInsert, scan::altInsert};
+constexpr PcKey deleteKey{scan::del, scan::del, scan::ctrlDel, scan::altDel};
+constexpr PcKey centreKey{scan::centre, scan::centre, scan::ctrlCentre, 0};  // keypad 5 without NumLock
 
 // F1..F12.
 PcKey functionKey(int number) {
-  if (number == 11) return {133, 135, 137, 139};
-  if (number == 12) return {134, 136, 138, 140};
+  if (number == 11) return {scan::f11, scan::shiftF11, scan::ctrlF11, scan::altF11};
+  if (number == 12) return {scan::f12, scan::shiftF12, scan::ctrlF12, scan::altF12};
   const auto n = static_cast<std::uint8_t>(number - 1);
   return {static_cast<std::uint8_t>(scan::f1 + n), static_cast<std::uint8_t>(scan::shiftF1 + n),
           static_cast<std::uint8_t>(scan::ctrlF1 + n), static_cast<std::uint8_t>(scan::altF1 + n)};
@@ -59,29 +58,24 @@ Modifiers modifiersFrom(int parameter) {
 
 KeyEvent pcEvent(const PcKey& key, Modifiers modifiers) {
   const std::uint8_t code = modifiers.alt ? key.alt : modifiers.ctrl ? key.ctrl : modifiers.shift ? key.shift : key.plain;
-  return code != 0 ? KeyEvent::scan(code) : unmapped;
+  return code != 0 ? KeyEvent::scan(code) : KeyEvent::unmapped();
 }
 
 // Alt with a letter or a digit: the scan code of that key on the PC.
 KeyEvent altCharacter(std::uint8_t c) {
-  static constexpr std::uint8_t letters[26] = {
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-  };
-  if (c >= 'a' && c <= 'z') return KeyEvent::scan(letters[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return KeyEvent::scan(letters[c - 'A']);
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyEvent::scan(scan::altLetter(static_cast<char>(c)));
   if (c == '0') return KeyEvent::scan(scan::altDigit1 + 9);
   if (c >= '1' && c <= '9') return KeyEvent::scan(static_cast<std::uint8_t>(scan::altDigit1 + (c - '1')));
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 // Alt with Backspace, Tab or Enter (xterm and VTE send ESC and the key):
 // the PC's scan codes for them, none of which a program sees.
 std::optional<std::uint8_t> altControlKey(std::uint8_t c) {
   switch (c) {
-    case 8: case 0x7F: return 14;
-    case 9: return 165;
-    case 13: return 28;
+    case 8: case 0x7F: return scan::altBackspace;
+    case 9: return scan::altTab;
+    case 13: return scan::altEnter;
     default: return std::nullopt;
   }
 }
@@ -164,25 +158,25 @@ std::optional<PcKey> tildeKey(int number, Modifiers& modifiers) {
 }
 
 KeyEvent tildeSequence(const std::vector<int>& parameters, char final, bool altPrefix) {
-  if (parameters.empty()) return unmapped;
+  if (parameters.empty()) return KeyEvent::unmapped();
   Modifiers modifiers = modifiersFrom(parameterOr(parameters, 1, 1));
   modifiers.shift = modifiers.shift || final == '$' || final == '@';
   modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';
   modifiers.alt = modifiers.alt || altPrefix;
   const std::optional<PcKey> key = tildeKey(parameters[0], modifiers);
-  return key ? pcEvent(*key, modifiers) : unmapped;
+  return key ? pcEvent(*key, modifiers) : KeyEvent::unmapped();
 }
 
 KeyEvent csiSequence(std::string_view body, char final, bool altPrefix) {
   const std::optional<std::vector<int>> parameters = parametersOf(body);
-  if (!parameters) return unmapped;
+  if (!parameters) return KeyEvent::unmapped();
   if (final == '~' || final == '$' || final == '^' || final == '@') return tildeSequence(*parameters, final, altPrefix);
   if (final == 'Z') return KeyEvent::scan(scan::shiftTab);
   if (const std::optional<PcKey> key = rxvtArrow(final); key && parameters->empty()) {
     return pcEvent(*key, {.shift = true, .alt = altPrefix});
   }
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 // The keypad in application mode: SS3 with M (Enter), X (=) and j..y.
@@ -196,11 +190,11 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 
 KeyEvent ss3Sequence(std::string_view body, char final, bool altPrefix) {
   const std::optional<std::vector<int>> parameters = parametersOf(body);
-  if (!parameters) return unmapped;
+  if (!parameters) return KeyEvent::unmapped();
   if (const std::optional<PcKey> key = rxvtArrow(final)) return pcEvent(*key, {.alt = altPrefix, .ctrl = true});
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
   if (const std::optional<std::uint8_t> c = keypadCharacter(final)) return KeyEvent::character(*c);
-  return unmapped;
+  return KeyEvent::unmapped();
 }
 
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -227,8 +221,8 @@ void KeyDecoder::flush(std::deque<KeyEvent>& events) {
     case State::ground: case State::utf8: break;
     case State::escape: events.push_back(escKey); break;
     case State::doubleEscape: events.push_back(escKey); events.push_back(escKey); break;
-    case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : unmapped); break;
-    case State::csi: case State::linuxFunction: events.push_back(unmapped); break;
+    case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : KeyEvent::unmapped()); break;
+    case State::csi: case State::linuxFunction: events.push_back(KeyEvent::unmapped()); break;
   }
   state_ = State::ground;
 }
@@ -239,7 +233,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else if (byte == 0x7F) {
     events.push_back(KeyEvent::character(8));  // Backspace as 127 or as 8
   } else if (byte == 0) {
-    events.push_back(KeyEvent::scan(3));  // Ctrl+@: the PC gives no character, scan code 3
+    events.push_back(KeyEvent::scan(scan::ctrlAt));  // Ctrl+@: the PC gives no character
   } else if (byte < 0x80) {
     events.push_back(KeyEvent::character(byte));
   } else {
@@ -287,7 +281,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else if (isFinalByte(byte) || (state_ == State::csi && byte == '$')) {
     const char final = static_cast<char>(byte);
     if (overlong_) {
-      events.push_back(unmapped);
+      events.push_back(KeyEvent::unmapped());
     } else {
       events.push_back(state_ == State::csi ? csiSequence(body_, final, altPrefix_) : ss3Sequence(body_, final, altPrefix_));
     }
@@ -310,7 +304,7 @@ void KeyDecoder::linuxFunction(std::uint8_t byte, std::deque<KeyEvent>& events) 
     return;
   }
   const bool known = byte >= 'A' && byte <= 'E';
-  events.push_back(known ? pcEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : unmapped);
+  events.push_back(known ? pcEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : KeyEvent::unmapped());
   state_ = State::ground;
 }
 
@@ -357,7 +351,7 @@ void KeyDecoder::startUtf8(std::uint8_t lead) {
 
 void KeyDecoder::abandonSequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
   if (altPrefix_) events.push_back(escKey);
-  events.push_back(unmapped);
+  events.push_back(KeyEvent::unmapped());
   state_ = State::ground;
   ground(byte, events);
 }

@@ -10,10 +10,10 @@ namespace terminal {
 namespace {
 
 using console::KeyEvent;
+namespace scan = console::scan;
 
 using namespace std::string_view_literals;
 
-constexpr KeyEvent unmapped{KeyEvent::Kind::unmapped, 0};
 KeyEvent ch(std::uint8_t c) { return KeyEvent::character(c); }
 KeyEvent sc(std::uint8_t s) { return KeyEvent::scan(s); }
 
@@ -36,7 +36,7 @@ std::string describe(const std::vector<KeyEvent>& events) {
   for (const KeyEvent& e : events) {
     if (e.kind == KeyEvent::Kind::character) text += "char " + std::to_string(e.code) + ", ";
     else if (e.kind == KeyEvent::Kind::scanCode) text += "scan " + std::to_string(e.code) + ", ";
-    else text += "unmapped, ";
+    else text += "KeyEvent::unmapped(), ";
   }
   return text;
 }
@@ -52,134 +52,134 @@ const std::vector<DecoderCase> decoderCases = {
     {"keys with a character", "\x1a\x11\x13", {ch(26), ch(17), ch(19)}},  // Ctrl+Z, Ctrl+Q, Ctrl+S
     {"keys with a character", "\x7f", {ch(8)}},  // Backspace as DEL
     {"keys with a character", "\b", {ch(8)}},    // Backspace as BS
-    {"keys with a character", "\0"sv, {sc(3)}},   // Ctrl+@: no character on the PC
+    {"keys with a character", "\0"sv, {sc(scan::ctrlAt)}},   // Ctrl+@: no character on the PC
 
-    {"xterm", "\x1b[A", {sc(72)}},
-    {"xterm", "\x1b[B", {sc(80)}},
-    {"xterm", "\x1b[C", {sc(77)}},
-    {"xterm", "\x1b[D", {sc(75)}},
-    {"xterm", "\x1bOA", {sc(72)}},  // application cursor keys
-    {"xterm", "\x1bOD", {sc(75)}},
-    {"xterm", "\x1b[1;5D", {sc(115)}},
-    {"xterm", "\x1b[1;5C", {sc(116)}},
-    {"xterm", "\x1b[1;5A", {sc(141)}},  // Ctrl+Up: a PC code that no program sees
-    {"xterm", "\x1b[1;2A", {sc(72)}},   // Shift leaves the cursor keys as they are
-    {"xterm", "\x1b[1;3D", {sc(155)}},  // Alt+Left
-    {"xterm", "\x1b[1;9D", {sc(155)}},  // Meta counts as Alt
-    {"xterm", "\x1b[1;6D", {sc(115)}},  // Ctrl+Shift+Left: Ctrl wins
-    {"xterm", "\x1b[1;7D", {sc(155)}},  // Ctrl+Alt+Left: Alt wins
-    {"xterm", "\x1b[H", {sc(71)}},
-    {"xterm", "\x1bOH", {sc(71)}},
-    {"xterm", "\x1b[F", {sc(79)}},
-    {"xterm", "\x1bOF", {sc(79)}},
-    {"xterm", "\x1b[1;5H", {sc(119)}},
-    {"xterm", "\x1b[1;5F", {sc(117)}},
-    {"xterm", "\x1b[2~", {sc(82)}},
-    {"xterm", "\x1b[3~", {sc(83)}},
-    {"xterm", "\x1b[5~", {sc(73)}},
-    {"xterm", "\x1b[6~", {sc(81)}},
-    {"xterm", "\x1b[5;5~", {sc(132)}},
-    {"xterm", "\x1b[6;5~", {sc(118)}},
-    {"xterm", "\x1b[3;5~", {sc(147)}},  // Ctrl+Del
-    {"xterm", "\x1b[E", {sc(76)}},      // keypad 5
-    {"xterm", "\x1b[Z", {sc(15)}},
-    {"xterm", "\x1bOP", {sc(59)}},
-    {"xterm", "\x1bOQ", {sc(60)}},
-    {"xterm", "\x1bOR", {sc(61)}},
-    {"xterm", "\x1bOS", {sc(62)}},
-    {"xterm", "\x1b[1;2P", {sc(84)}},
-    {"xterm", "\x1b[1;5Q", {sc(95)}},
-    {"xterm", "\x1b[1;3S", {sc(107)}},
-    {"xterm", "\x1b[15~", {sc(63)}},
-    {"xterm", "\x1b[17~", {sc(64)}},
-    {"xterm", "\x1b[18~", {sc(65)}},
-    {"xterm", "\x1b[19~", {sc(66)}},
-    {"xterm", "\x1b[20~", {sc(67)}},
-    {"xterm", "\x1b[21~", {sc(68)}},
-    {"xterm", "\x1b[23~", {sc(133)}},
-    {"xterm", "\x1b[24~", {sc(134)}},
-    {"xterm", "\x1b[15;2~", {sc(88)}},
-    {"xterm", "\x1b[21;2~", {sc(93)}},
-    {"xterm", "\x1b[17;5~", {sc(99)}},
-    {"xterm", "\x1b[21;5~", {sc(103)}},
-    {"xterm", "\x1b[20;3~", {sc(112)}},
-    {"xterm", "\x1b[23;2~", {sc(135)}},
-    {"xterm", "\x1b[24;2~", {sc(136)}},
-    {"xterm", "\x1b[23;5~", {sc(137)}},
-    {"xterm", "\x1b[24;5~", {sc(138)}},
-    {"xterm", "\x1b[23;3~", {sc(139)}},
-    {"xterm", "\x1b[24;3~", {sc(140)}},
-    {"xterm", "\x1bq", {sc(16)}},  // Alt as an ESC prefix
-    {"xterm", "\x1bp", {sc(25)}},
-    {"xterm", "\x1b" "a", {sc(30)}},
-    {"xterm", "\x1bl", {sc(38)}},
-    {"xterm", "\x1bz", {sc(44)}},
-    {"xterm", "\x1bm", {sc(50)}},
-    {"xterm", "\x1bQ", {sc(16)}},  // Alt+Shift+Q
-    {"xterm", "\x1b" "1", {sc(120)}},
-    {"xterm", "\x1b" "9", {sc(128)}},
-    {"xterm", "\x1b" "0", {sc(129)}},
-    {"xterm", "\x1b-", {unmapped}},
-    {"xterm", "\x1b\x7f", {sc(14)}},  // Alt+Backspace
-    {"xterm", "\x1b\r", {sc(28)}},    // Alt+Enter
+    {"xterm", "\x1b[A", {sc(scan::up)}},
+    {"xterm", "\x1b[B", {sc(scan::down)}},
+    {"xterm", "\x1b[C", {sc(scan::right)}},
+    {"xterm", "\x1b[D", {sc(scan::left)}},
+    {"xterm", "\x1bOA", {sc(scan::up)}},  // application cursor keys
+    {"xterm", "\x1bOD", {sc(scan::left)}},
+    {"xterm", "\x1b[1;5D", {sc(scan::ctrlLeft)}},
+    {"xterm", "\x1b[1;5C", {sc(scan::ctrlRight)}},
+    {"xterm", "\x1b[1;5A", {sc(scan::ctrlUp)}},  // Ctrl+Up: a PC code that no program sees
+    {"xterm", "\x1b[1;2A", {sc(scan::up)}},   // Shift leaves the cursor keys as they are
+    {"xterm", "\x1b[1;3D", {sc(scan::altLeft)}},  // Alt+Left
+    {"xterm", "\x1b[1;9D", {sc(scan::altLeft)}},  // Meta counts as Alt
+    {"xterm", "\x1b[1;6D", {sc(scan::ctrlLeft)}},  // Ctrl+Shift+Left: Ctrl wins
+    {"xterm", "\x1b[1;7D", {sc(scan::altLeft)}},  // Ctrl+Alt+Left: Alt wins
+    {"xterm", "\x1b[H", {sc(scan::home)}},
+    {"xterm", "\x1bOH", {sc(scan::home)}},
+    {"xterm", "\x1b[F", {sc(scan::end)}},
+    {"xterm", "\x1bOF", {sc(scan::end)}},
+    {"xterm", "\x1b[1;5H", {sc(scan::ctrlHome)}},
+    {"xterm", "\x1b[1;5F", {sc(scan::ctrlEnd)}},
+    {"xterm", "\x1b[2~", {sc(scan::insert)}},
+    {"xterm", "\x1b[3~", {sc(scan::del)}},
+    {"xterm", "\x1b[5~", {sc(scan::pageUp)}},
+    {"xterm", "\x1b[6~", {sc(scan::pageDown)}},
+    {"xterm", "\x1b[5;5~", {sc(scan::ctrlPageUp)}},
+    {"xterm", "\x1b[6;5~", {sc(scan::ctrlPageDown)}},
+    {"xterm", "\x1b[3;5~", {sc(scan::ctrlDel)}},  // Ctrl+Del
+    {"xterm", "\x1b[E", {sc(scan::centre)}},      // keypad 5
+    {"xterm", "\x1b[Z", {sc(scan::shiftTab)}},
+    {"xterm", "\x1bOP", {sc(scan::f1)}},
+    {"xterm", "\x1bOQ", {sc(scan::f1 + 1)}},
+    {"xterm", "\x1bOR", {sc(scan::f1 + 2)}},
+    {"xterm", "\x1bOS", {sc(scan::f1 + 3)}},
+    {"xterm", "\x1b[1;2P", {sc(scan::shiftF1)}},
+    {"xterm", "\x1b[1;5Q", {sc(scan::ctrlF1 + 1)}},
+    {"xterm", "\x1b[1;3S", {sc(scan::altF1 + 3)}},
+    {"xterm", "\x1b[15~", {sc(scan::f1 + 4)}},
+    {"xterm", "\x1b[17~", {sc(scan::f1 + 5)}},
+    {"xterm", "\x1b[18~", {sc(scan::f1 + 6)}},
+    {"xterm", "\x1b[19~", {sc(scan::f1 + 7)}},
+    {"xterm", "\x1b[20~", {sc(scan::f1 + 8)}},
+    {"xterm", "\x1b[21~", {sc(scan::f1 + 9)}},
+    {"xterm", "\x1b[23~", {sc(scan::f11)}},
+    {"xterm", "\x1b[24~", {sc(scan::f12)}},
+    {"xterm", "\x1b[15;2~", {sc(scan::shiftF1 + 4)}},
+    {"xterm", "\x1b[21;2~", {sc(scan::shiftF1 + 9)}},
+    {"xterm", "\x1b[17;5~", {sc(scan::ctrlF1 + 5)}},
+    {"xterm", "\x1b[21;5~", {sc(scan::ctrlF1 + 9)}},
+    {"xterm", "\x1b[20;3~", {sc(scan::altF1 + 8)}},
+    {"xterm", "\x1b[23;2~", {sc(scan::shiftF11)}},
+    {"xterm", "\x1b[24;2~", {sc(scan::shiftF12)}},
+    {"xterm", "\x1b[23;5~", {sc(scan::ctrlF11)}},
+    {"xterm", "\x1b[24;5~", {sc(scan::ctrlF12)}},
+    {"xterm", "\x1b[23;3~", {sc(scan::altF11)}},
+    {"xterm", "\x1b[24;3~", {sc(scan::altF12)}},
+    {"xterm", "\x1bq", {sc(scan::altLetter('Q'))}},  // Alt as an ESC prefix
+    {"xterm", "\x1bp", {sc(scan::altLetter('P'))}},
+    {"xterm", "\x1b" "a", {sc(scan::altLetter('A'))}},
+    {"xterm", "\x1bl", {sc(scan::altLetter('L'))}},
+    {"xterm", "\x1bz", {sc(scan::altLetter('Z'))}},
+    {"xterm", "\x1bm", {sc(scan::altLetter('M'))}},
+    {"xterm", "\x1bQ", {sc(scan::altLetter('Q'))}},  // Alt+Shift+Q
+    {"xterm", "\x1b" "1", {sc(scan::altDigit1)}},
+    {"xterm", "\x1b" "9", {sc(scan::altDigit1 + 8)}},
+    {"xterm", "\x1b" "0", {sc(scan::altDigit1 + 9)}},
+    {"xterm", "\x1b-", {KeyEvent::unmapped()}},
+    {"xterm", "\x1b\x7f", {sc(scan::altBackspace)}},  // Alt+Backspace
+    {"xterm", "\x1b\r", {sc(scan::altEnter)}},    // Alt+Enter
     {"xterm", "\x1bOM", {ch(13)}},    // keypad in application mode
     {"xterm", "\x1bOp", {ch('0')}},
     {"xterm", "\x1bOy", {ch('9')}},
     {"xterm", "\x1bOk", {ch('+')}},
-    {"xterm", "\x1bO5D", {sc(115)}},  // old xterm: modifier without the 1;
-    {"xterm", "\x1b[5D", {sc(115)}},
+    {"xterm", "\x1bO5D", {sc(scan::ctrlLeft)}},  // old xterm: modifier without the 1;
+    {"xterm", "\x1b[5D", {sc(scan::ctrlLeft)}},
 
-    {"VTE, Konsole", "\x1bO2P", {sc(84)}},  // old Konsole Shift+F1
-    {"VTE, Konsole", "\x1bO1;5P", {sc(94)}},
-    {"kitty, alacritty, Windows Terminal", "\x1b[13~", {sc(61)}},  // kitty's F3
-    {"kitty, alacritty, Windows Terminal", "\x1b[1;5P", {sc(94)}},
-    {"kitty, alacritty, Windows Terminal", "\x1b[2;3~", {sc(162)}},  // Alt+Ins
+    {"VTE, Konsole", "\x1bO2P", {sc(scan::shiftF1)}},  // old Konsole Shift+F1
+    {"VTE, Konsole", "\x1bO1;5P", {sc(scan::ctrlF1)}},
+    {"kitty, alacritty, Windows Terminal", "\x1b[13~", {sc(scan::f1 + 2)}},  // kitty's F3
+    {"kitty, alacritty, Windows Terminal", "\x1b[1;5P", {sc(scan::ctrlF1)}},
+    {"kitty, alacritty, Windows Terminal", "\x1b[2;3~", {sc(scan::altInsert)}},  // Alt+Ins
 
-    {"tmux, screen", "\x1b[1~", {sc(71)}},
-    {"tmux, screen", "\x1b[4~", {sc(79)}},
-    {"tmux, screen", "\x1b[1;5~", {sc(119)}},
-    {"tmux, screen", "\x1b[4;5~", {sc(117)}},
+    {"tmux, screen", "\x1b[1~", {sc(scan::home)}},
+    {"tmux, screen", "\x1b[4~", {sc(scan::end)}},
+    {"tmux, screen", "\x1b[1;5~", {sc(scan::ctrlHome)}},
+    {"tmux, screen", "\x1b[4;5~", {sc(scan::ctrlEnd)}},
 
-    {"rxvt", "\x1b[7~", {sc(71)}},
-    {"rxvt", "\x1b[8~", {sc(79)}},
-    {"rxvt", "\x1b[7^", {sc(119)}},
-    {"rxvt", "\x1b[8^", {sc(117)}},
-    {"rxvt", "\x1b[5^", {sc(132)}},
-    {"rxvt", "\x1b[6^", {sc(118)}},
-    {"rxvt", "\x1b[2$", {sc(82)}},   // Shift+Ins
-    {"rxvt", "\x1b[3^", {sc(147)}},  // Ctrl+Del
-    {"rxvt", "\x1bOd", {sc(115)}},
-    {"rxvt", "\x1bOc", {sc(116)}},
-    {"rxvt", "\x1bOa", {sc(141)}},
-    {"rxvt", "\x1b[a", {sc(72)}},  // Shift+Up
-    {"rxvt", "\x1b[d", {sc(75)}},  // Shift+Left
-    {"rxvt", "\x1b[11~", {sc(59)}},
-    {"rxvt", "\x1b[12~", {sc(60)}},
-    {"rxvt", "\x1b[14~", {sc(62)}},
-    {"rxvt", "\x1b[25~", {sc(86)}},  // Shift+F3
-    {"rxvt", "\x1b[26~", {sc(87)}},
-    {"rxvt", "\x1b[28~", {sc(88)}},
-    {"rxvt", "\x1b[29~", {sc(89)}},
-    {"rxvt", "\x1b[31~", {sc(90)}},
-    {"rxvt", "\x1b[34~", {sc(93)}},  // Shift+F10
-    {"rxvt", "\x1b[23$", {sc(135)}},
-    {"rxvt", "\x1b[24$", {sc(136)}},
-    {"rxvt", "\x1b[11^", {sc(94)}},
-    {"rxvt", "\x1b[21^", {sc(103)}},
-    {"rxvt", "\x1b[23^", {sc(137)}},
-    {"rxvt", "\x1b[24^", {sc(138)}},
-    {"rxvt", "\x1b[24@", {sc(138)}},       // Ctrl+Shift+F12: Ctrl wins
-    {"rxvt", "\x1b\x1b[A", {sc(152)}},     // Alt+Up as ESC and the key
-    {"rxvt", "\x1b\x1b[5~", {sc(153)}},    // Alt+PgUp
-    {"rxvt", "\x1b\x1bOP", {sc(104)}},     // Alt+F1
+    {"rxvt", "\x1b[7~", {sc(scan::home)}},
+    {"rxvt", "\x1b[8~", {sc(scan::end)}},
+    {"rxvt", "\x1b[7^", {sc(scan::ctrlHome)}},
+    {"rxvt", "\x1b[8^", {sc(scan::ctrlEnd)}},
+    {"rxvt", "\x1b[5^", {sc(scan::ctrlPageUp)}},
+    {"rxvt", "\x1b[6^", {sc(scan::ctrlPageDown)}},
+    {"rxvt", "\x1b[2$", {sc(scan::insert)}},   // Shift+Ins
+    {"rxvt", "\x1b[3^", {sc(scan::ctrlDel)}},  // Ctrl+Del
+    {"rxvt", "\x1bOd", {sc(scan::ctrlLeft)}},
+    {"rxvt", "\x1bOc", {sc(scan::ctrlRight)}},
+    {"rxvt", "\x1bOa", {sc(scan::ctrlUp)}},
+    {"rxvt", "\x1b[a", {sc(scan::up)}},  // Shift+Up
+    {"rxvt", "\x1b[d", {sc(scan::left)}},  // Shift+Left
+    {"rxvt", "\x1b[11~", {sc(scan::f1)}},
+    {"rxvt", "\x1b[12~", {sc(scan::f1 + 1)}},
+    {"rxvt", "\x1b[14~", {sc(scan::f1 + 3)}},
+    {"rxvt", "\x1b[25~", {sc(scan::shiftF1 + 2)}},  // Shift+F3
+    {"rxvt", "\x1b[26~", {sc(scan::shiftF1 + 3)}},
+    {"rxvt", "\x1b[28~", {sc(scan::shiftF1 + 4)}},
+    {"rxvt", "\x1b[29~", {sc(scan::shiftF1 + 5)}},
+    {"rxvt", "\x1b[31~", {sc(scan::shiftF1 + 6)}},
+    {"rxvt", "\x1b[34~", {sc(scan::shiftF1 + 9)}},  // Shift+F10
+    {"rxvt", "\x1b[23$", {sc(scan::shiftF11)}},
+    {"rxvt", "\x1b[24$", {sc(scan::shiftF12)}},
+    {"rxvt", "\x1b[11^", {sc(scan::ctrlF1)}},
+    {"rxvt", "\x1b[21^", {sc(scan::ctrlF1 + 9)}},
+    {"rxvt", "\x1b[23^", {sc(scan::ctrlF11)}},
+    {"rxvt", "\x1b[24^", {sc(scan::ctrlF12)}},
+    {"rxvt", "\x1b[24@", {sc(scan::ctrlF12)}},       // Ctrl+Shift+F12: Ctrl wins
+    {"rxvt", "\x1b\x1b[A", {sc(scan::altUp)}},     // Alt+Up as ESC and the key
+    {"rxvt", "\x1b\x1b[5~", {sc(scan::altPageUp)}},    // Alt+PgUp
+    {"rxvt", "\x1b\x1bOP", {sc(scan::altF1)}},     // Alt+F1
 
-    {"Linux console", "\x1b[[A", {sc(59)}},
-    {"Linux console", "\x1b[[B", {sc(60)}},
-    {"Linux console", "\x1b[[C", {sc(61)}},
-    {"Linux console", "\x1b[[D", {sc(62)}},
-    {"Linux console", "\x1b[[E", {sc(63)}},
-    {"Linux console", "\x1b[G", {sc(76)}},  // keypad 5
-    {"Linux console", "\x1b[[Z", {unmapped}},
+    {"Linux console", "\x1b[[A", {sc(scan::f1)}},
+    {"Linux console", "\x1b[[B", {sc(scan::f1 + 1)}},
+    {"Linux console", "\x1b[[C", {sc(scan::f1 + 2)}},
+    {"Linux console", "\x1b[[D", {sc(scan::f1 + 3)}},
+    {"Linux console", "\x1b[[E", {sc(scan::f1 + 4)}},
+    {"Linux console", "\x1b[G", {sc(scan::centre)}},  // keypad 5
+    {"Linux console", "\x1b[[Z", {KeyEvent::unmapped()}},
 
     {"UTF-8", "\xc3\xa8", {ch(0x8A)}},           // è
     {"UTF-8", "\xc3\xb9", {ch(0x97)}},           // ù
@@ -194,17 +194,17 @@ const std::vector<DecoderCase> decoderCases = {
     {"UTF-8", "\xa8x", {ch('x')}},               // stray continuation byte
     {"UTF-8", "\xed\xa0\x80", {}},               // a surrogate
 
-    {"unknown and broken sequences", "\x1b[200~x", {unmapped, ch('x')}},
-    {"unknown and broken sequences", "\x1b[?1;2cx", {unmapped, ch('x')}},
-    {"unknown and broken sequences", "\x1b[27;5;9~", {unmapped}},
-    {"unknown and broken sequences", "\x1b[99~", {unmapped}},
-    {"unknown and broken sequences", "\x1b[1;5X", {unmapped}},
-    {"unknown and broken sequences", "\x1bOz", {unmapped}},
-    {"unknown and broken sequences", "\x1b[12345678901234567890123456789A", {unmapped}},
-    {"unknown and broken sequences", "\x1b[1;\x03", {unmapped, ch(3)}},  // Ctrl+C survives
+    {"unknown and broken sequences", "\x1b[200~x", {KeyEvent::unmapped(), ch('x')}},
+    {"unknown and broken sequences", "\x1b[?1;2cx", {KeyEvent::unmapped(), ch('x')}},
+    {"unknown and broken sequences", "\x1b[27;5;9~", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[99~", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[1;5X", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1bOz", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[12345678901234567890123456789A", {KeyEvent::unmapped()}},
+    {"unknown and broken sequences", "\x1b[1;\x03", {KeyEvent::unmapped(), ch(3)}},  // Ctrl+C survives
     {"unknown and broken sequences", "\x1b\x03", {ch(27), ch(3)}},
-    {"unknown and broken sequences", "\x1b\x1bx", {ch(27), sc(45)}},
-    {"unknown and broken sequences", "\x1b\x1b\x1b[A", {ch(27), sc(152)}},
+    {"unknown and broken sequences", "\x1b\x1bx", {ch(27), sc(scan::altLetter('X'))}},
+    {"unknown and broken sequences", "\x1b\x1b\x1b[A", {ch(27), sc(scan::altUp)}},
     {"unknown and broken sequences", "\x1b\xc3\xa8", {ch(27), ch(0x8A)}},
 };
 
@@ -263,11 +263,11 @@ TEST(KeyDecoder, APauseEndsWhatIsPending) {
       {"\x1b", {ch(27)}},  // a lone Esc
       {"a\x1b", {ch('a'), ch(27)}},
       {"\x1b\x1b", {ch(27), ch(27)}},
-      {"\x1bO", {sc(24)}},  // Alt+O
-      {"\x1b[", {unmapped}},
-      {"\x1b\x1b[", {ch(27), unmapped}},
-      {"\x1b[1;5", {unmapped}},
-      {"\x1b[[", {unmapped}},
+      {"\x1bO", {sc(scan::altLetter('O'))}},  // Alt+O
+      {"\x1b[", {KeyEvent::unmapped()}},
+      {"\x1b\x1b[", {ch(27), KeyEvent::unmapped()}},
+      {"\x1b[1;5", {KeyEvent::unmapped()}},
+      {"\x1b[[", {KeyEvent::unmapped()}},
       {"\xe2\x95", {}},  // half a character is dropped
   };
   for (const FlushCase& c : cases) {
@@ -289,7 +289,7 @@ TEST(KeyDecoder, PendingOnlyWhileAKeyIsUnfinished) {
   decoder.feed('D', events);
   EXPECT_FALSE(decoder.pending());
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events.front(), sc(115));
+  EXPECT_EQ(events.front(), sc(scan::ctrlLeft));
 }
 
 }  // namespace

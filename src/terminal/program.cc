@@ -1,12 +1,8 @@
 #include "terminal/program.h"
 
-#include <cfenv>
-#include <csetjmp>
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <ucontext.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,7 +11,6 @@
 #include "console/program_end.h"
 #include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
-#include "terminal/floating_point_traps.h"
 #include "terminal/standard_streams.h"
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
@@ -26,64 +21,15 @@
 
 namespace terminal {
 
-using console::CodeLocation;
 using console::Console;
-using console::Failure;
-using console::FailureCode;
 using console::KeySource;
-using console::ProgramExit;
 using console::Screen;
 using console::StreamOutput;
-using console::failureReport;
 using console::installConsole;
 
 namespace {
 
-// A floating-point trap cannot unwind: its handler records the failure and
-// jumps back to the top of the run, which reports it. The frames in between
-// are abandoned, which is harmless because the program then ends.
-sigjmp_buf trapRecovery;
-volatile sig_atomic_t trappedCode = 0;
-const void* volatile trappedAddress = nullptr;
-
-void onFloatingPointTrap(int, siginfo_t* info, void* context) {
-  trappedCode = static_cast<int>(failureForFloatingPointSignal(info->si_code));
-  trappedAddress = reinterpret_cast<const void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-  siglongjmp(trapRecovery, 1);
-}
-
-void installTrapHandler() {
-  struct sigaction action {};
-  action.sa_sigaction = onFloatingPointTrap;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
-}
-
 void reportStartUpFailure() { DescriptorSink(STDOUT_FILENO).write("\r\nError during run-time initialization\r\n"); }
-
-// The dialogue on an installed console; a failure becomes its report.
-int runDialogue(void (*dialogue)()) {
-  try {
-    if (sigsetjmp(trapRecovery, 1) == 0) {
-      installTrapHandler();
-      enableFloatingPointTraps();
-      try {
-        dialogue();
-      } catch (const Failure& failure) {
-        fedisableexcept(FE_ALL_EXCEPT);
-        failureReport(failure);
-      }
-    } else {
-      fedisableexcept(FE_ALL_EXCEPT);
-      feclearexcept(FE_ALL_EXCEPT);
-      failureReport(Failure{static_cast<FailureCode>(trappedCode), CodeLocation::fromAddress(trappedAddress)});
-    }
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return 0;
-}
 
 // The console and its clock installed for the dialogue's run, and taken
 // away again however the run ends.
@@ -133,7 +79,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
   const ConsoleInstallation installation(console, clock);
-  return runDialogue(dialogue);
+  return console::runToExitStatus(dialogue);
 }
 
 // --help and --version on standard output, a usage error on standard error.

@@ -1,9 +1,8 @@
 // The run of the program: the start-up (the standard descriptors made
 // valid, the command line, the standard streams checked, the terminal taken
-// over, the signal handling, the floating-point traps, the console and its
-// clock installed), the dialogue, and the one place where a failure, a
-// failed standard stream or the end of the program becomes the process's
-// exit status.
+// over, the signal handling, the console and its clock installed), the
+// dialogue, and the one place where a failure, a failed standard stream or
+// the end of the program becomes the process's exit status.
 #pragma once
 
 namespace terminal {

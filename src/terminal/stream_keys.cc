@@ -9,11 +9,11 @@ StreamKeySource::StreamKeySource(Terminal& terminal) : terminal_(terminal) {}
 
 std::optional<KeyEvent> StreamKeySource::next(Wait wait) {
   for (;;) {
-    if (terminal_.takeBreak()) return KeyEvent{KeyEvent::Kind::breakKey, 0};
+    if (terminal_.takeBreak()) return KeyEvent::breakKey();
     // The output may still be a terminal that was resized.
-    if (terminal_.takeRedraw()) return KeyEvent{KeyEvent::Kind::redraw, 0};
+    if (terminal_.takeRedraw()) return KeyEvent::redraw();
     if (std::optional<KeyEvent> key = takeBuffered()) return key;
-    if (ended_) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (ended_) return KeyEvent::endOfInput();
     if (terminal_.waitForInput(wait == Wait::untilEvent ? -1 : 0)) {
       std::optional<std::string> bytes = terminal_.readInput();
       ended_ = !bytes;

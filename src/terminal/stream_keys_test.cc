@@ -17,12 +17,11 @@ using console::Wait;
 // A redirected input: the read end of a pipe.
 class StreamKeysTest : public fixtures::PipeInput {};
 
-constexpr KeyEvent endOfInput{KeyEvent::Kind::endOfInput, 0};
 
 // The characters up to the end of the input.
 std::string charactersOf(StreamKeySource& keys) {
   std::string characters;
-  for (std::optional<KeyEvent> key = keys.next(Wait::untilEvent); key != endOfInput; key = keys.next(Wait::untilEvent)) {
+  for (std::optional<KeyEvent> key = keys.next(Wait::untilEvent); key != KeyEvent::endOfInput(); key = keys.next(Wait::untilEvent)) {
     EXPECT_EQ(key->kind, KeyEvent::Kind::character);
     characters += static_cast<char>(key->code);
   }
@@ -70,9 +69,9 @@ TEST_F(StreamKeysTest, TheEndOfTheInputIsReportedAgainAndAgain) {
   Terminal terminal(input(), output());
   StreamKeySource keys(terminal);
   endInput();
-  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
-  EXPECT_EQ(keys.next(Wait::never), endOfInput);
-  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::endOfInput());
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::endOfInput());
 }
 
 TEST_F(StreamKeysTest, ALongInputIsReadInBlocksWithNothingLost) {
@@ -99,7 +98,7 @@ TEST_F(StreamKeysTest, SigintIsABreakKey) {
   StreamKeySource keys(terminal);
   send("5");
   raise(SIGINT);
-  EXPECT_EQ(keys.next(Wait::untilEvent), (KeyEvent{KeyEvent::Kind::breakKey, 0}));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('5'));
   terminal.restore();
 }

@@ -5,14 +5,6 @@ namespace terminal {
 using console::KeyEvent;
 using console::Wait;
 
-namespace {
-
-constexpr KeyEvent breakEvent{KeyEvent::Kind::breakKey, 0};
-constexpr KeyEvent redrawEvent{KeyEvent::Kind::redraw, 0};
-constexpr KeyEvent endEvent{KeyEvent::Kind::endOfInput, 0};
-
-}  // namespace
-
 TerminalKeySource::TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause)
     : terminal_(terminal), escapePause_(escapePause) {}
 
@@ -25,7 +17,7 @@ std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
       return event;
     }
     // A terminal whose input has ended (hung up) has no more keys.
-    if (ended_) return endEvent;
+    if (ended_) return KeyEvent::endOfInput();
     if (wait == Wait::never) return std::nullopt;
     terminal_.waitForInput(msUntilPauseEnds());
   }
@@ -40,10 +32,10 @@ void TerminalKeySource::discardTypeAhead() {
 void TerminalKeySource::takeArrivals() {
   if (terminal_.waitForInput(0)) takeBytes();
   if (decoder_.pending() && msUntilPauseEnds() == 0) decoder_.flush(queue_);
-  if (terminal_.takeRedraw()) queue_.push_back(redrawEvent);
+  if (terminal_.takeRedraw()) queue_.push_back(KeyEvent::redraw());
   if (terminal_.takeBreak()) {
     decoder_.flush(queue_);  // what was typed before the break comes first
-    queue_.push_back(breakEvent);
+    queue_.push_back(KeyEvent::breakKey());
   }
 }
 

@@ -11,6 +11,7 @@ namespace terminal {
 namespace {
 
 using console::KeyEvent;
+namespace scan = console::scan;
 using console::Wait;
 
 using namespace std::chrono_literals;
@@ -18,15 +19,13 @@ using namespace std::chrono_literals;
 // The key source over a pipe standing in for the terminal's input.
 class TerminalKeysTest : public fixtures::PipeInput {};
 
-constexpr KeyEvent breakKey{KeyEvent::Kind::breakKey, 0};
-constexpr KeyEvent endOfInput{KeyEvent::Kind::endOfInput, 0};
 
 TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal);
   send("a\x1b[A\xc3\xa8");
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
-  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(72));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::up));
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::character(0x8A));
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
 }
@@ -38,7 +37,7 @@ TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
   send("\x1b[1;");
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   send("5D");
-  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(115));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::ctrlLeft));
 }
 
 TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyAfterThePause) {
@@ -63,8 +62,8 @@ TEST_F(TerminalKeysTest, AnInputThatEndsReportsItsEndEachTime) {
   send("x");
   endInput();
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('x'));
-  EXPECT_EQ(keys.next(Wait::untilEvent), endOfInput);
-  EXPECT_EQ(keys.next(Wait::never), endOfInput);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::endOfInput());
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
 }
 
 // SIGINT is Ctrl+Break, behind the keys that came before it.
@@ -76,10 +75,10 @@ TEST_F(TerminalKeysTest, SigintIsABreakKeyInItsPlace) {
   raise(SIGINT);
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('a'));
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character('b'));
-  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   raise(SIGINT);
-  EXPECT_EQ(keys.next(Wait::untilEvent), breakKey);  // wakes a wait
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());  // wakes a wait
   terminal.restore();
 }
 

@@ -36,7 +36,7 @@
 #include "dialogue/driver.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/system_clock.h"
-#include "terminal/testing/floating_point_traps_on.h"
+#include "console/testing/exception_flags.h"
 #include "shown_result.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,7 +125,7 @@ class SimulatedUser : public console::KeySource {
 
   std::optional<KeyEvent> next(console::Wait) override {
     if (keys_.empty()) answer();
-    if (keys_.empty()) return KeyEvent{KeyEvent::Kind::endOfInput, 0};
+    if (keys_.empty()) return KeyEvent::endOfInput();
     const KeyEvent key = keys_.front();
     keys_.pop_front();
     return key;
@@ -316,8 +316,8 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   bignum::clearLimbStores();
 
   std::optional<int> status;
+  const console::fixtures::ExceptionFlagsWatch flags;
   try {
-    const terminal::fixtures::FloatingPointTrapsOn traps;  // a trap kills the test with SIGFPE
     dialogue::runCalculator();
   } catch (const console::ProgramExit& exit) {
     status = exit.status;
@@ -328,6 +328,7 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(flags.raised(), 0) << "a floating-point exception that no check caught";
   EXPECT_EQ(user.cyclesChecked(), cycleCount);
   EXPECT_LE(user.heapGrowth(), 64 * 1024) << "the heap grew after the first cycles";
 }

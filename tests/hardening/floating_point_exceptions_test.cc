@@ -1,15 +1,13 @@
-// The floating-point traps of the program (invalid operation, division by
-// zero, overflow) never fire on a valid input: the engine, the number
-// format, the size estimate and the clock run here with the traps on, as in
-// the program, over their extreme inputs. A trap does not kill the test:
-// a SIGFPE handler jumps back and the case fails with the signal's code.
-// The inputs that must fail end with their failure, raised as such.
+// The floating-point exceptions that the program checks for instead of
+// trapping (invalid operation, division by zero, overflow) never arise
+// unchecked on a valid input: the engine, the number format, the size
+// estimate and the clock run here over their extreme inputs, and each call
+// that returns normally leaves none of their flags raised. The inputs that
+// must fail end with their failure, raised as such.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cfenv>
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -24,49 +22,25 @@
 #include "bignum/testing/gmp_digits.h"
 #include "console/clock.h"
 #include "console/failure.h"
-#include "console/floating_point.h"
 #include "console/number_format.h"
 #include "console/number_parse.h"
+#include "console/testing/exception_flags.h"
 #include "console/text_store.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
-#include "terminal/floating_point_traps.h"
 #include "terminal/system_clock.h"
 
 namespace hardening {
 namespace {
 
-sigjmp_buf trapExit;
-volatile sig_atomic_t trapCode = 0;
-
-void onTrap(int, siginfo_t* info, void*) {
-  trapCode = info->si_code;
-  siglongjmp(trapExit, 1);
+// The checked exceptions that `body` raised, the flags cleared before it.
+int exceptionsIn(const std::function<void()>& body) {
+  const console::fixtures::ExceptionFlagsWatch flags;
+  body();
+  return flags.raised();
 }
 
-// Runs `body` with the program's traps on; the si_code of the SIGFPE when
-// one fired. (After a trap the frames of `body` are abandoned.)
-std::optional<int> trapIn(const std::function<void()>& body) {
-  struct sigaction handler {}, previous {};
-  handler.sa_sigaction = onTrap;
-  handler.sa_flags = SA_SIGINFO;
-  sigemptyset(&handler.sa_mask);
-  sigaction(SIGFPE, &handler, &previous);
-  std::fenv_t saved;
-  std::fegetenv(&saved);
-  std::optional<int> trapped;
-  if (sigsetjmp(trapExit, 1) == 0) {
-    terminal::enableFloatingPointTraps();
-    body();
-  } else {
-    trapped = trapCode;
-  }
-  std::fesetenv(&saved);
-  sigaction(SIGFPE, &previous, nullptr);
-  return trapped;
-}
-
-#define EXPECT_NO_TRAP(body) EXPECT_EQ(trapIn([&] { body; }), std::nullopt)
+#define EXPECT_NO_EXCEPTION(body) EXPECT_EQ(exceptionsIn([&] { body; }), 0)
 
 std::optional<console::FailureCode> failureOf(const std::function<void()>& body) {
   try {
@@ -81,12 +55,12 @@ std::optional<console::FailureCode> failureOf(const std::function<void()>& body)
 std::string enginePower(const std::string& digits, double q) {
   bignum::clearLimbStores();
   bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
-  bignum::bitCount = bignum::binaryDigitsOfExponent(q);
+  bignum::binaryDigitsOfExponent(q);
   bignum::exponentiate();
   return bignum::limbDigits(std::span<const double>(bignum::resultLimbs, bignum::resultTop + 1));
 }
 
-TEST(TrapsNeverFire, InTheEngineAtTheLimits) {
+TEST(NoUncheckedException, InTheEngineAtTheLimits) {
   const struct {
     const char* x;
     double q;
@@ -104,12 +78,12 @@ TEST(TrapsNeverFire, InTheEngineAtTheLimits) {
   };
   for (const auto& c : cases) {
     std::string digits;
-    EXPECT_NO_TRAP(digits = enginePower(c.x, c.q)) << c.x << " ^ " << c.q;
+    EXPECT_NO_EXCEPTION(digits = enginePower(c.x, c.q)) << c.x << " ^ " << c.q;
     EXPECT_EQ(digits, bignum::gmpPowerDigits(c.x, c.gmpExponent)) << c.x << " ^ " << c.q;
   }
 }
 
-TEST(TrapsNeverFire, InTheNumberFormatOfAnyFiniteDouble) {
+TEST(NoUncheckedException, InTheNumberFormatOfAnyFiniteDouble) {
   std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e15, 1e16, 1e-16, 1.5e-17, 1e100, 1e-100,
                                 std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
@@ -123,8 +97,11 @@ TEST(TrapsNeverFire, InTheNumberFormatOfAnyFiniteDouble) {
   }
   for (double value : values) {
     std::optional<console::FailureCode> failure;
-    EXPECT_NO_TRAP(failure = failureOf([&] { console::textToNumber(console::Text(console::formatNumber(value))); }))
-        << value;
+    const int raised =
+        exceptionsIn([&] { failure = failureOf([&] { console::textToNumber(console::Text(console::formatNumber(value))); }); });
+    if (!failure) {
+      EXPECT_EQ(raised, 0) << value;
+    }
     // Only the 16 digits of a value next to the largest double lie beyond it.
     if (failure) {
       EXPECT_EQ(*failure, console::FailureCode::overflow) << value;
@@ -134,7 +111,7 @@ TEST(TrapsNeverFire, InTheNumberFormatOfAnyFiniteDouble) {
   EXPECT_EQ(console::textStore().bytesInUse(), 0);
 }
 
-TEST(TrapsNeverFire, InTheSizeEstimate) {
+TEST(NoUncheckedException, InTheSizeEstimate) {
   // Digits that write no power of ten: every estimate comes from the logarithms.
   const std::string_view logarithmsOnly = "2";
   const double large = std::numeric_limits<double>::max();
@@ -143,7 +120,7 @@ TEST(TrapsNeverFire, InTheSizeEstimate) {
   for (double x : xs) {
     for (double q : qs) {
       std::optional<console::FailureCode> failure;
-      EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, q); })) << x << " ^ " << q;
+      EXPECT_NO_EXCEPTION(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, q); })) << x << " ^ " << q;
       // log10(x) × q beyond a double is "Overflow"; below that it is an estimate.
       const long double product = std::log10(static_cast<long double>(x)) * q;
       const bool beyond = std::fabs(product) > static_cast<long double>(large);
@@ -152,13 +129,13 @@ TEST(TrapsNeverFire, InTheSizeEstimate) {
   }
   for (double x : {0.0, -0.0, -1.0, -large}) {
     std::optional<console::FailureCode> failure;
-    EXPECT_NO_TRAP(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, 2); })) << x;
+    EXPECT_NO_EXCEPTION(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, 2); })) << x;
     EXPECT_EQ(failure, console::FailureCode::illegalFunctionCall) << x;
   }
 }
 
-TEST(TrapsNeverFire, InTheClock) {
-  EXPECT_NO_TRAP({
+TEST(NoUncheckedException, InTheClock) {
+  EXPECT_NO_EXCEPTION({
     for (int second = 0; second < 86400; ++second) {
       for (int hundredths = 0; hundredths < 100; hundredths += 11) {
         console::timeOfDayFrom(second / 3600, second / 60 % 60, second % 60, hundredths);
@@ -167,7 +144,7 @@ TEST(TrapsNeverFire, InTheClock) {
   });
   terminal::SystemClock clock;
   console::installClock(&clock);
-  EXPECT_NO_TRAP({
+  EXPECT_NO_EXCEPTION({
     display::takeClockStart();
     display::takeClockStop();
   });
@@ -175,7 +152,7 @@ TEST(TrapsNeverFire, InTheClock) {
   EXPECT_GE(display::elapsedSeconds, 0);
   const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
   double acrossMidnight = 0;
-  EXPECT_NO_TRAP(acrossMidnight = display::secondsBetween(lastReading, console::timeOfDayFrom(0, 0, 0, 5)));
+  EXPECT_NO_EXCEPTION(acrossMidnight = display::secondsBetween(lastReading, console::timeOfDayFrom(0, 0, 0, 5)));
   EXPECT_GT(acrossMidnight, 0);
 }
 

@@ -1,0 +1,14 @@
+# FindGMP: the GNU multiple-precision library, the exact reference of the
+# tests, the fuzz targets and the benchmark. Defines GMP_FOUND and the
+# imported target GMP::GMP.
+find_library(GMP_LIBRARY gmp)
+find_path(GMP_INCLUDE_DIR gmp.h)
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(GMP REQUIRED_VARS GMP_LIBRARY GMP_INCLUDE_DIR)
+if(GMP_FOUND AND NOT TARGET GMP::GMP)
+  add_library(GMP::GMP UNKNOWN IMPORTED)
+  set_target_properties(GMP::GMP PROPERTIES
+    IMPORTED_LOCATION "${GMP_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${GMP_INCLUDE_DIR}")
+endif()
+mark_as_advanced(GMP_LIBRARY GMP_INCLUDE_DIR)
