@@ -22,6 +22,9 @@ class Output {
   // The characters of `text`, each placed as placeCharacter places it.
   virtual void placeText(std::string_view text) = 0;
   virtual void lineEnd() = 0;
+  // The terminal went to the start of the next line by itself, as at the
+  // Enter of a line it shows as typed: the next line end is already made.
+  virtual void lineEndShown() {}
 
   // The operating system's console output of the failure report.
   virtual void placeSystemCharacter(std::uint8_t character) = 0;
@@ -66,6 +69,7 @@ class StreamOutput : public Output {
   void placeCharacter(std::uint8_t character) override;
   void placeText(std::string_view text) override;
   void lineEnd() override;
+  void lineEndShown() override;
   void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
@@ -76,6 +80,7 @@ class StreamOutput : public Output {
  private:
   ByteSink* sink_;
   int column_ = 1;
+  bool lineEndMade_ = false;  // by the terminal, since the last character
   std::string buffer_;
 };
 

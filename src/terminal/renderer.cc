@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "terminal/cp437.h"
+#include "terminal/charset.h"
 
 namespace terminal {
 
@@ -159,7 +159,7 @@ void Renderer::drawRow(int row, const ScreenRow& wanted, std::string& out) {
     setCursorShown(false, out);  // no cursor flickering across the changes
     moveTo(row, column, out);
     setPen(cell.attribute, out);
-    appendCp437AsUtf8(cell.character, out);
+    appendGlyph(profile_.charset, cell.character, out);
     shown[column - 1] = cell;
     // Behind the terminal's last column the cursor waits to wrap; no move
     // counts on that place, as every later cell lies before it or below.
@@ -202,9 +202,11 @@ void Renderer::moveTo(int row, int column, std::string& out) {
   column_ = column;
 }
 
-// Only the parts of the SGR state that change are sent.
+// Only the parts of the SGR state that change are sent. Without colours
+// the terminal's own ones stay.
 void Renderer::setPen(std::uint8_t attribute, std::string& out) {
-  const Pen wanted{attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
+  const bool blink = (attribute & 0x80) != 0;
+  const Pen wanted = profile_.colour ? Pen{attribute & 0x0F, (attribute >> 4) & 0x07, blink} : Pen{-1, -1, blink};
   if (wanted == pen_) return;
   out += "\x1b[";
   const char* separator = "";

@@ -1,6 +1,7 @@
 // Renderer: turns the screen model into the bytes that draw it on a
-// terminal (ECMA-48 / xterm control sequences, UTF-8 glyphs), on the
-// terminal's main screen from its top-left corner. It remembers what it
+// terminal (ECMA-48 / xterm control sequences, the glyphs in the terminal's
+// character set, colours unless they are off), on the terminal's main
+// screen from its top-left corner. It remembers what it
 // drew and sends only the cells that changed, so most frames are a few
 // bytes. A terminal smaller than 80 × 25 shows the part of the screen that
 // holds the cursor.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "terminal/terminal_profile.h"
 
 namespace terminal {
 
@@ -30,6 +32,9 @@ struct TerminalSize {
 
 class Renderer {
  public:
+  // Draws in the profile's character set, in colour when it says so.
+  explicit Renderer(TerminalProfile profile = {}) : profile_(profile) {}
+
   // Appends to `out` the bytes that bring the terminal from what was drawn
   // last to `screen`; nothing when nothing changed. The first frame, the
   // first after invalidate() and the first after a change of `size`
@@ -69,6 +74,7 @@ class Renderer {
   void setCursorShown(bool shown, std::string& out);
   int lastRowInUse() const;
 
+  TerminalProfile profile_;
   bool valid_ = false;
   bool shellScrolledAway_ = false;  // the first frame has pushed the shell's lines up
   TerminalSize size_;

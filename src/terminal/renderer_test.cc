@@ -293,6 +293,24 @@ TEST(Renderer, DrawsCodePage437AsUtf8) {
   EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
 }
 
+TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
+  for (const std::uint8_t attribute : {0x00, 0x0A, 0x70, 0x8E}) {
+    Renderer renderer(TerminalProfile{.colour = false});
+    Screen screen = screenWithText("");
+    frameOf(renderer, screen, full);
+    screen.setCell(1, 1, Cell{'A', attribute});
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[H\x1b[5mA" : "\x1b[HA") << int{attribute};
+  }
+}
+
+TEST(Renderer, DrawsEachCellInTheProfilesCharacterSet) {
+  Renderer renderer(TerminalProfile{.charset = Charset::latin1});
+  Screen screen = screenWithText("");
+  frameOf(renderer, screen, full);
+  for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01}) screen.placeCharacter(byte, 7);
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xe8\xf9+O");
+}
+
 TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
   Renderer renderer;
   Screen screen = screenWithText("x? ");
