@@ -2,12 +2,14 @@
 // end-to-end tests' EmulatedScreen): any sequence of changes to the screen
 // model, drawn frame by frame on a terminal of any size, leaves a terminal
 // of at least 80 × 25 showing exactly the model: every glyph, every colour
-// and blink, the cursor where it is and in its shape, or hidden. Smaller
+// and blink, the cursor where it is and in its shape, or hidden; and every
+// row that left the model's top in the terminal's scrollback. Smaller
 // terminals show a part that follows the cursor; there the frames must only
 // be well-formed. The input is read as operations of a few bytes each.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 #include "terminal/cp437.h"
@@ -56,6 +58,27 @@ void compare(const Screen& model, const e2e::EmulatedScreen& terminal) {
   if (terminal.cursorShape() != shape) fuzz::fault("the cursor has the wrong shape");
 }
 
+// Every row that left the model's top stands in the terminal's scrollback,
+// in order, with its glyphs, behind the `before` rows pushed at the start.
+void compareScrollback(const Screen& model, const e2e::EmulatedScreen& terminal, std::size_t before) {
+  const console::ScrollLog& log = model.scrolledOff();
+  if (terminal.scrollback().size() != before + log.count()) {
+    fuzz::fault("%zu rows in the scrollback for %llu that left the screen", terminal.scrollback().size() - before,
+                static_cast<unsigned long long>(log.count()));
+  }
+  for (std::uint64_t number = log.firstKept(); number <= log.count(); ++number) {
+    const std::vector<e2e::EmulatedCell>& shown = terminal.scrollback()[before + number - 1];
+    for (int column = 0; column < Screen::columnCount; ++column) {
+      std::string glyph;
+      terminal::appendCp437AsUtf8(log.row(number)[static_cast<std::size_t>(column)].character, glyph);
+      if (shown[static_cast<std::size_t>(column)].text != glyph) {
+        fuzz::fault("scrollback row %llu, column %d shows \"%s\"", static_cast<unsigned long long>(number), column + 1,
+                    shown[static_cast<std::size_t>(column)].text.c_str());
+      }
+    }
+  }
+}
+
 // Reads the input a byte at a time; zeros once it is used up.
 class Bytes {
  public:
@@ -79,9 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e2e::EmulatedScreen terminal(terminalSize.rows, terminalSize.columns, [](std::string_view) {});
   Screen model;
   terminal::Renderer renderer;
+  std::string frame;
+  bool resized = false;  // a resize may push rows of its own into the scrollback
   auto draw = [&] {
-    terminal.feed(renderer.render(model, terminalSize));
+    frame.clear();
+    renderer.render(model, terminalSize, frame);
+    terminal.feed(frame);
     if (terminalSize.rows >= Screen::rowCount && terminalSize.columns >= Screen::columnCount) compare(model, terminal);
+    // The first frame scrolls the emulator's one blank row away. Rows that
+    // the log no longer kept are passed over, so the count is checked only
+    // while it kept them all.
+    if (!resized && model.scrolledOff().count() <= console::ScrollLog::capacity) compareScrollback(model, terminal, 1);
   };
   while (!input.empty()) {
     switch (input.next(10)) {
@@ -104,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         terminalSize = {rows[input.next(6)], columns[input.next(6)]};
         terminal.resize(terminalSize.rows, terminalSize.columns);
         renderer.invalidate();
+        resized = true;
         break;
       }
       default: draw(); break;

@@ -2,4 +2,4 @@
 #include "dialogue/driver.h"
 #include "terminal/program.h"
 
-int main() { return terminal::runProgram(dialogue::runCalculator); }
+int main(int argc, char** argv) { return terminal::runProgram(argc, argv, dialogue::runCalculator); }

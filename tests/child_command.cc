@@ -1,6 +1,7 @@
 #include "child_command.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +36,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 ChildCommand::ChildCommand(std::vector<std::string> command,
-                           const std::vector<std::string>& environmentChanges)
-    : command_(std::move(command)), environment_(changedEnvironment(environmentChanges)) {
+                           const std::vector<std::string>& environmentChanges,
+                           std::vector<int> ignoredSignals)
+    : command_(std::move(command)),
+      environment_(changedEnvironment(environmentChanges)),
+      ignoredSignals_(std::move(ignoredSignals)) {
   if (command_.empty()) throw std::invalid_argument("ChildCommand: no program given");
   argv_ = pointers(command_);
   envp_ = pointers(environment_);
@@ -46,6 +50,9 @@ void ChildCommand::execute() const {
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &defaultAction, nullptr);
+  for (int signal : ignoredSignals_) ::signal(signal, SIG_IGN);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -67,6 +67,26 @@ EmulatedCursorShape shapeFromProperty(int value) {
   }
 }
 
+EmulatedCell emulatedCell(const VTermState* state, const VTermScreenCell& raw) {
+  EmulatedCell cell;
+  cell.text = cellText(raw);
+  cell.foreground = paletteIndex(state, raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
+  cell.background = paletteIndex(state, raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
+  cell.bold = raw.attrs.bold;
+  cell.blink = raw.attrs.blink;
+  cell.reverse = raw.attrs.reverse;
+  cell.underline = raw.attrs.underline != VTERM_UNDERLINE_OFF;
+  return cell;
+}
+
+// Trailing blanks removed.
+std::string textOf(const std::vector<EmulatedCell>& cells) {
+  std::string text;
+  for (const EmulatedCell& cell : cells) text += cell.text;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 }  // namespace
 
 struct EmulatedScreenCallbacks {
@@ -82,6 +102,14 @@ struct EmulatedScreenCallbacks {
     return 1;
   }
 
+  static int pushline(int columns, const VTermScreenCell* cells, void* user) {
+    auto* screen = static_cast<EmulatedScreen*>(user);
+    std::vector<EmulatedCell> row;
+    for (int column = 0; column < columns; ++column) row.push_back(emulatedCell(screen->state_, cells[column]));
+    screen->scrollback_.push_back(std::move(row));
+    return 1;
+  }
+
   static void output(const char* bytes, size_t length, void* user) {
     auto* screen = static_cast<EmulatedScreen*>(user);
     if (screen->reply_) screen->reply_(std::string_view(bytes, length));
@@ -94,7 +122,7 @@ struct EmulatedScreenCallbacks {
       .settermprop = settermprop,
       .bell = bell,
       .resize = nullptr,
-      .sb_pushline = nullptr,
+      .sb_pushline = pushline,
       .sb_popline = nullptr,
   };
 };
@@ -151,16 +179,10 @@ EmulatedCell EmulatedScreen::cell(int row, int column) const {
   checkCell(row, column);
   VTermScreenCell raw;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
-  EmulatedCell cell;
-  cell.text = cellText(raw);
-  cell.foreground = paletteIndex(state_, raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
-  cell.background = paletteIndex(state_, raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
-  cell.bold = raw.attrs.bold;
-  cell.blink = raw.attrs.blink;
-  cell.reverse = raw.attrs.reverse;
-  cell.underline = raw.attrs.underline != VTERM_UNDERLINE_OFF;
-  return cell;
+  return emulatedCell(state_, raw);
 }
+
+std::string EmulatedScreen::scrollbackText(std::size_t index) const { return textOf(scrollback_.at(index)); }
 
 std::string EmulatedScreen::textAt(int row, int column, int length) const {
   checkCell(row, column);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -64,6 +65,12 @@ class EmulatedScreen {
   // The whole row without its trailing blanks (an empty row gives "").
   std::string rowText(int row) const;
 
+  // The rows that scrolled off the top into the scrollback, oldest first,
+  // each as wide as the screen was then.
+  const std::vector<std::vector<EmulatedCell>>& scrollback() const { return scrollback_; }
+  // A scrollback row's text without its trailing blanks.
+  std::string scrollbackText(std::size_t index) const;
+
   CursorPosition cursor() const;
   bool cursorVisible() const { return cursorVisible_; }
   EmulatedCursorShape cursorShape() const { return cursorShape_; }
@@ -85,6 +92,7 @@ class EmulatedScreen {
   bool cursorVisible_ = true;
   EmulatedCursorShape cursorShape_ = EmulatedCursorShape::block;
   int bellCount_ = 0;
+  std::vector<std::vector<EmulatedCell>> scrollback_;
 };
 
 }  // namespace e2e

@@ -62,6 +62,13 @@ void setDescriptorFlags(int fd, int extraStatusFlags) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | extraStatusFlags);
 }
 
+int writeEndOfAPipeWithoutReader() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  close(fds[0]);
+  return fds[1];
+}
+
 struct ControlCharacterName {
   int index;
   const char* name;
@@ -107,9 +114,9 @@ std::string modeDifferences(const termios& before, const termios& after) {
 
 PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
     : screen_(options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }) {
-  std::vector<std::string> environment = {"TERM=xterm-256color", "COLUMNS", "LINES"};
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "COLUMNS", "LINES"};
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-  const ChildCommand child(std::move(command), environment);
+  const ChildCommand child(std::move(command), environment, options.ignoredSignals);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -120,6 +127,7 @@ PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
   setDescriptorFlags(master_, O_NONBLOCK);
   setDescriptorFlags(slave_, 0);
   tcgetattr(slave_, &initialModes_);
+  const int goneReader = options.outputReaderGone ? writeEndOfAPipeWithoutReader() : -1;
 
   pid_ = fork();
   if (pid_ < 0) {
@@ -129,13 +137,19 @@ PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
     throw std::system_error(error, std::generic_category(), "fork");
   }
   if (pid_ == 0) {
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
+    if (options.asAJob) {
+      setpgid(0, 0);
+    } else {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+    }
     dup2(slave_, STDIN_FILENO);
     dup2(slave_, STDOUT_FILENO);
     dup2(slave_, STDERR_FILENO);
+    if (options.outputReaderGone) dup2(goneReader, STDOUT_FILENO);
     child.execute();
   }
+  if (goneReader >= 0) close(goneReader);
 }
 
 PtySession::~PtySession() {
@@ -316,6 +330,15 @@ void PtySession::sendSignal(int signal) {
     return;
   }
   kill(pid_, signal);
+}
+
+bool PtySession::stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command's name, which is in parentheses.
+  const std::size_t nameEnd = line.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'T';
 }
 
 void PtySession::resize(int rows, int columns) {

@@ -38,9 +38,22 @@ inline constexpr milliseconds defaultTimeout{10000};
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
-  // Changes to the environment besides TERM=xterm-256color (which is always
-  // set, while COLUMNS and LINES are removed): "NAME=value" or "NAME" to remove.
+  // Changes to the environment besides TERM=xterm-256color and
+  // LC_ALL=C.UTF-8 (which are always set, the terminal being a UTF-8
+  // xterm, while COLUMNS and LINES are removed): "NAME=value" or "NAME" to
+  // remove.
   std::vector<std::string> environment = {};
+  // The program leads a session of its own with the pseudo-terminal as its
+  // controlling terminal. As a job instead, it runs in a process group of
+  // its own inside the test's session, as a shell's job does: a group whose
+  // parent is in the same session is not orphaned, so a SIGTSTP really
+  // stops it (the system discards the stops sent to an orphaned group).
+  bool asAJob = false;
+  // Standard output a pipe whose reader is gone, as in `program | head -c 0`,
+  // instead of the pseudo-terminal.
+  bool outputReaderGone = false;
+  // Signals handed to the program set to be ignored, as `nohup` does.
+  std::vector<int> ignoredSignals = {};
 };
 
 // The differences between two sets of terminal modes (c_iflag, c_oflag,
@@ -104,6 +117,8 @@ class PtySession {
 
   // The program and its terminal.
   void sendSignal(int signal);
+  // True while the program is stopped (by SIGTSTP or SIGSTOP).
+  bool stopped() const;
   // A new window size: the emulator's and the pseudo-terminal's (SIGWINCH).
   void resize(int rows, int columns);
   std::optional<ExitStatus> exitStatus() const { return exitStatus_; }

@@ -23,6 +23,26 @@ TEST(PtySessionTest, ProgramRunsInATerminalOfTheGivenSize) {
   EXPECT_EQ(session.rowText(4), "controlling");
 }
 
+// A job of the test's session: its own process group, the terminal not its
+// controlling one, and a stop that really stops it.
+TEST(PtySessionTest, AsAJobTheProgramCanBeStopped) {
+  PtySession session = shell(
+      "[ \"$(ps -o pgid= -p $$ | tr -d ' ')\" = $$ ] && echo own group;"
+      " (: </dev/tty) 2>/dev/null || echo no controlling terminal; kill -TSTP $$; echo continued",
+      PtyOptions{.asAJob = true});
+  ASSERT_TRUE(session.waitUntil([&] { return session.stopped(); }, "the program stopped")) << session.describe();
+  EXPECT_EQ(session.rowText(1), "own group");
+  EXPECT_EQ(session.rowText(2), "no controlling terminal");
+  session.sendSignal(SIGCONT);
+  ASSERT_EQ(session.waitForExit(), ExitStatus::exited(0)) << session.describe();
+  EXPECT_EQ(session.rowText(3), "continued");
+}
+
+TEST(PtySessionTest, OutputToAPipeWhoseReaderIsGone) {
+  PtySession session = shell("[ -t 0 ] && echo x", PtyOptions{.outputReaderGone = true});
+  EXPECT_EQ(session.waitForExit(), ExitStatus::signalled(SIGPIPE));
+}
+
 TEST(PtySessionTest, SmallerTerminal) {
   PtySession session = shell("stty size", PtyOptions{.rows = 24, .columns = 80});
   ASSERT_TRUE(session.waitForText(1, "24 80"));

@@ -93,31 +93,47 @@ void feed(int& fd, std::string_view& remaining) {
 RedirectedResult runRedirected(std::vector<std::string> command, std::string_view input,
                                const RedirectedOptions& options) {
   ignoreBrokenPipes();
-  const ChildCommand child(std::move(command), options.environment);
+  const ChildCommand child(std::move(command), options.environment, options.ignoredSignals);
 
   int childInput = -1;
   int inputWriter = -1;
   if (options.input == InputSource::file) {
     childInput = inputFile(input);
-  } else {
+  } else if (options.input == InputSource::pipe) {
     const Pipe inputPipe = makePipe();
     childInput = inputPipe.read;
     inputWriter = inputPipe.write;
     fcntl(inputWriter, F_SETFL, fcntl(inputWriter, F_GETFL) | O_NONBLOCK);
+  } else if (options.input == InputSource::directory) {
+    childInput = open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (childInput < 0) fail("opening a directory");
   }
   Pipe outputPipe = makePipe();
   Pipe errorPipe = makePipe();
+  int childOutput = outputPipe.write;
+  if (options.output == OutputTarget::deviceFull) {
+    childOutput = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (childOutput < 0) fail("opening /dev/full");
+  } else if (options.output != OutputTarget::pipe) {
+    closeDescriptor(outputPipe.read);  // nobody reads: a pipe whose reader is gone
+  }
 
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
     setsid();
+    // In order, as a shell does: a descriptor closed by the redirection
+    // stays closed in the program.
     dup2(childInput, STDIN_FILENO);
-    dup2(outputPipe.write, STDOUT_FILENO);
+    dup2(childOutput, STDOUT_FILENO);
     dup2(errorPipe.write, STDERR_FILENO);
+    if (childInput < 0) close(STDIN_FILENO);
+    if (options.output == OutputTarget::closed) close(STDOUT_FILENO);
+    if (options.errorsClosed) close(STDERR_FILENO);
     child.execute();
   }
   closeDescriptor(childInput);
+  if (childOutput != outputPipe.write) closeDescriptor(childOutput);
   closeDescriptor(outputPipe.write);
   closeDescriptor(errorPipe.write);
   if (inputWriter >= 0 && input.empty()) closeDescriptor(inputWriter);

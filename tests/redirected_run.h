@@ -14,14 +14,27 @@
 namespace e2e {
 
 enum class InputSource {
-  file,  // a temporary file holding the bytes, as with `program < file`
-  pipe,  // a pipe that the bytes are written into, as with `printf ... | program`
+  file,       // a temporary file holding the bytes, as with `program < file`
+  pipe,       // a pipe that the bytes are written into, as with `printf ... | program`
+  closed,     // no standard input at all, as with `program <&-`
+  directory,  // a directory, as with `program < /tmp`
+};
+
+// Where standard output goes; standard error is always captured.
+enum class OutputTarget {
+  pipe,        // a pipe that the test reads: RedirectedResult::output
+  closed,      // no standard output at all, as with `program >&-`
+  deviceFull,  // /dev/full, whose every write fails with ENOSPC
+  readerGone,  // a pipe whose reader has closed it, as with `program | head -c 0`
 };
 
 struct RedirectedOptions {
   InputSource input = InputSource::file;
+  OutputTarget output = OutputTarget::pipe;
+  bool errorsClosed = false;  // no standard error, as with `program 2>&-`
   std::chrono::milliseconds timeout{10000};
   std::vector<std::string> environment = {};  // "NAME=value" to set, "NAME" to remove
+  std::vector<int> ignoredSignals = {};       // set to be ignored, as `trap '' PIPE` does
 };
 
 struct RedirectedResult {

@@ -58,6 +58,37 @@ TEST(RedirectedRunTest, InputKinds) {
             "pipe\n");
 }
 
+TEST(RedirectedRunTest, ClosedAndUnusualStreams) {
+  struct StreamCase {
+    const char* name;
+    RedirectedOptions options;
+    std::string script;
+    std::string output, errors;
+  };
+  const StreamCase cases[] = {
+      {"input closed", {.input = InputSource::closed},
+       "if (: 3<&0) 2>/dev/null; then echo open; else echo closed; fi", "closed\n", ""},
+      {"input a directory", {.input = InputSource::directory}, "[ -d /dev/stdin ] && echo directory",
+       "directory\n", ""},
+      {"output closed", {.output = OutputTarget::closed},
+       "if (: 3>&1) 2>/dev/null; then echo open >&2; else echo closed >&2; fi", "", "closed\n"},
+      {"output /dev/full", {.output = OutputTarget::deviceFull},
+       "[ -c /dev/stdout ] && { printf x || echo failed >&2; }", "", "failed\n"},
+      {"errors closed", {.errorsClosed = true}, "if (: 3>&2); then echo open; else echo closed; fi", "closed\n", ""},
+      {"signal ignored", {.ignoredSignals = {SIGPIPE}}, "kill -PIPE $$; echo alive", "alive\n", ""},
+  };
+  for (const StreamCase& c : cases) {
+    const RedirectedResult result = shell(c.script, "", c.options);
+    EXPECT_EQ(result.output, c.output) << c.name;
+    EXPECT_TRUE(result.errors.ends_with(c.errors)) << c.name << ": " << result.errors;
+  }
+}
+
+TEST(RedirectedRunTest, OutputWhoseReaderIsGone) {
+  EXPECT_EQ(shell("echo x; echo still", "", {.output = OutputTarget::readerGone}).status,
+            ExitStatus::signalled(SIGPIPE));
+}
+
 TEST(RedirectedRunTest, EndBySignal) {
   EXPECT_EQ(shell("kill -TERM $$").status, ExitStatus::signalled(SIGTERM));
 }

@@ -24,6 +24,11 @@ class KeySource {
 
   // Drops every key typed so far.
   virtual void discardTypeAhead() = 0;
+
+  // True when the keyboard's own terminal shows each line as it is typed
+  // and goes to the next line at its Enter (a terminal read line by line):
+  // an entry is then not written out again.
+  virtual bool showsEntries() const { return false; }
 };
 
 // A fixed list of events, for tests and fuzzing. When the list is used up

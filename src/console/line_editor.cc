@@ -206,13 +206,15 @@ void EditField::leaveCursor(int position, int length) {
 
 // The end of an entry on the screen (the cursor left behind the edit
 // position) or on a redirected output (the line written as the screen would
-// have shown it).
-void closeEntry(Console& console, std::optional<EditField>& field, const LineEditor& editor) {
+// have shown it, unless the keyboard's terminal showed it with its Enter).
+void closeEntry(Console& console, std::optional<EditField>& field, const LineEditor& editor, LineEditor::Outcome outcome) {
   if (field) {
     field->leaveCursor(editor.position(), static_cast<int>(editor.line().size()));
-    return;
+  } else if (outcome == LineEditor::Outcome::entered && console.keys().showsEntries()) {
+    console.output().lineEndShown();
+  } else {
+    console.output().placeText(editor.line());
   }
-  console.output().placeText(editor.line());
 }
 
 }  // namespace
@@ -289,7 +291,7 @@ std::string editLine(Console& console) {
     if (field) field->show(before, editor.line());
     if (outcome == LineEditor::Outcome::refused) console.beep();
     if (outcome == LineEditor::Outcome::editing || outcome == LineEditor::Outcome::refused) continue;
-    closeEntry(console, field, editor);
+    closeEntry(console, field, editor, outcome);
     if (outcome == LineEditor::Outcome::broken) breakReport();
     if (outcome == LineEditor::Outcome::inputEnded && editor.line().empty()) {
       raiseFailure(FailureCode::inputPastEndOfFile);

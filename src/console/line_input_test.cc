@@ -112,6 +112,27 @@ TEST_F(InputTextTest, RedirectedOutputReadsAsTheScreenWould) {
   EXPECT_EQ(stream_.pending(), "x: 1,2\r\n\r\nRedo from start\r\nx: 3\r\n");
 }
 
+// Keys of a terminal read line by line, which shows each line and its Enter.
+class ShownEntries : public ScriptedKeySource {
+ public:
+  bool showsEntries() const override { return true; }
+};
+
+// The terminal showed "x: 1,2", its Enter and later "3": the transcript on
+// it reads as the redirected one above, without the lines twice.
+TEST_F(InputTextTest, LinesTheTerminalShowedAreNotWrittenAgain) {
+  ShownEntries keys;
+  for (char c : std::string_view("1,2\r3\r5\r")) keys.push(KeyEvent::character(static_cast<std::uint8_t>(c)));
+  useKeys(keys);
+  useStream();
+  EXPECT_EQ(inputText("x: ", QuestionMark::omitted, endLine).view(), "3");
+  EXPECT_EQ(stream_.pending(), "x: \r\nRedo from start\r\nx: ");
+  // Without a line end after the entry the next text starts the next line.
+  EXPECT_EQ(inputText("q: ", QuestionMark::omitted, continueLine).view(), "5");
+  printText("ab", endLine);
+  EXPECT_EQ(stream_.pending(), "x: \r\nRedo from start\r\nx: q: ab\r\n");
+}
+
 TEST_F(InputTextTest, EndOfTheInputDuringAnEntryFails) {
   useStream();
   try {

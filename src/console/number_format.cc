@@ -29,19 +29,8 @@ struct ExactDigits {
 };
 
 // A double's exact decimal expansion has at most 767 significant digits, so
-// "%.767e" (768 digits) prints it with no rounding. Whole numbers below
-// 2^53 (every limb, count and index the program prints) take the short way:
-// their digits are those of the integer, padded so that the digit after the
-// sixteenth can be read.
+// "%.767e" (768 digits) prints it with no rounding.
 ExactDigits exactDigits(double magnitude) {
-  if (magnitude < 0x1p53 && magnitude == std::floor(magnitude)) {
-    char integer[24];
-    const auto end = std::to_chars(integer, integer + sizeof integer, static_cast<std::uint64_t>(magnitude)).ptr;
-    std::string digits(integer, end);
-    const int leadExponent = static_cast<int>(digits.size()) - 1;
-    digits.resize(significantDigits + 1, '0');
-    return ExactDigits{digits, leadExponent};
-  }
   char buffer[800];
   std::snprintf(buffer, sizeof buffer, "%.767e", magnitude);
   const std::string_view printed(buffer);
@@ -107,10 +96,22 @@ std::string nonFiniteForm(double value) {
   return value < 0 ? "-INF" : " INF";
 }
 
+// A whole number below 10^16 (every limb, count and index the program
+// prints) has at most 16 digits, so its form is its integer digits.
+std::string wholeNumberForm(double value) {
+  char text[20];
+  text[0] = value < 0 ? '-' : ' ';
+  const auto end = std::to_chars(text + 1, text + sizeof text, static_cast<std::uint64_t>(std::fabs(value))).ptr;
+  return std::string(text, end);
+}
+
+bool isSmallWholeNumber(double value) { return std::fabs(value) < 1e16 && value == std::trunc(value); }
+
 }  // namespace
 
 std::string formatNumber(double value) {
   if (!std::isfinite(value)) return nonFiniteForm(value);
+  if (isSmallWholeNumber(value)) return wholeNumberForm(value);
   const DecimalDigits number = roundedDigits(std::fabs(value));
   const int count = static_cast<int>(number.digits.size());
   const bool fixed = -fixedLimit <= number.exponent && number.exponent <= fixedLimit && count + number.exponent <= fixedLimit;

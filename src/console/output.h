@@ -19,10 +19,12 @@ class Output {
   // it is at most 81; in a redirected stream it grows with the line.
   virtual int column() const = 0;
   virtual void placeCharacter(std::uint8_t character) = 0;  // in currentAttribute
-  void placeText(std::string_view text) {
-    for (char character : text) placeCharacter(static_cast<std::uint8_t>(character));
-  }
+  // The characters of `text`, each placed as placeCharacter places it.
+  virtual void placeText(std::string_view text) = 0;
   virtual void lineEnd() = 0;
+  // The terminal went to the start of the next line by itself, as at the
+  // Enter of a line it shows as typed: the next line end is already made.
+  virtual void lineEndShown() {}
 
   // The operating system's console output of the failure report.
   virtual void placeSystemCharacter(std::uint8_t character) = 0;
@@ -38,6 +40,9 @@ class ScreenOutput : public Output {
 
   int column() const override { return screen_.cursorColumn(); }
   void placeCharacter(std::uint8_t character) override { screen_.placeCharacter(character, attribute_); }
+  void placeText(std::string_view text) override {
+    for (char character : text) screen_.placeCharacter(static_cast<std::uint8_t>(character), attribute_);
+  }
   void lineEnd() override { screen_.lineEnd(attribute_); }
   void placeSystemCharacter(std::uint8_t character) override { screen_.placeSystemCharacter(character); }
   void systemLineEnd() override { screen_.systemLineEnd(); }
@@ -62,7 +67,9 @@ class StreamOutput : public Output {
 
   int column() const override { return column_; }
   void placeCharacter(std::uint8_t character) override;
+  void placeText(std::string_view text) override;
   void lineEnd() override;
+  void lineEndShown() override;
   void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
@@ -73,6 +80,7 @@ class StreamOutput : public Output {
  private:
   ByteSink* sink_;
   int column_ = 1;
+  bool lineEndMade_ = false;  // by the terminal, since the last character
   std::string buffer_;
 };
 

@@ -22,6 +22,8 @@ void Screen::setCursorShape(CursorShape shape) {
 }
 
 void Screen::clear(std::uint8_t attribute) {
+  const int leaving = lastRowShowingSomething();
+  for (int row = 1; row <= leaving; ++row) scrolledOff_.add(cells_[row - 1]);
   for (auto& row : cells_) row.fill(Cell{' ', attribute});
   moveCursor(1, 1);
 }
@@ -57,10 +59,21 @@ void Screen::systemLineEnd() {
   moveCursor(rowCount, 1);
 }
 
-// Rows 2..bottomRow move up by one; bottomRow becomes blank in `attribute`.
+// Row 1 leaves into the scroll log, rows 2..bottomRow move up by one and
+// bottomRow becomes blank in `attribute`.
 void Screen::scrollUp(int bottomRow, std::uint8_t attribute) {
+  scrolledOff_.add(cells_.front());
   std::copy(cells_.begin() + 1, cells_.begin() + bottomRow, cells_.begin());
   cells_[bottomRow - 1].fill(Cell{' ', attribute});
+}
+
+// 0 when the whole screen shows nothing.
+int Screen::lastRowShowingSomething() const {
+  for (int row = rowCount; row >= 1; --row) {
+    const ScreenRow& cells = cells_[row - 1];
+    if (!std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.showsNothing(); })) return row;
+  }
+  return 0;
 }
 
 }  // namespace console

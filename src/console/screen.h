@@ -1,32 +1,31 @@
 // Screen: the in-memory PC text screen that every console operation writes
 // to: 25 rows × 80 columns of cells, each a code page 437 byte and an
 // attribute byte, with the cursor and the text window of rows 1 to 24 that
-// scrolls. Rows and columns count from 1. The renderer alone turns it into
-// terminal bytes.
+// scrolls. Rows and columns count from 1. Every row that leaves the top,
+// by scrolling or by a clear, goes into its scroll log. The renderer alone
+// turns it into terminal bytes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace console {
+#include "console/cell.h"
+#include "console/scroll_log.h"
 
-struct Cell {
-  std::uint8_t character = ' ';
-  std::uint8_t attribute = 7;
-  bool operator==(const Cell&) const = default;
-};
+namespace console {
 
 enum class CursorShape : std::uint8_t { hidden, underline, block };
 
 class Screen {
  public:
   static constexpr int rowCount = 25;
-  static constexpr int columnCount = 80;
+  static constexpr int columnCount = screenColumns;
   static constexpr int windowBottom = 24;  // the text window is rows 1..24
 
   Screen();  // blanks in attribute 7, cursor at row 1, column 1, hidden
 
   const Cell& cell(int row, int column) const;
+  const ScreenRow& row(int row) const { return cells_[row - 1]; }
   void setCell(int row, int column, Cell cell);
 
   // The cursor column is the print rules' outputColumn: 1..81, where 81
@@ -39,8 +38,13 @@ class Screen {
   CursorShape cursorShape() const { return cursorShape_; }
   void setCursorShape(CursorShape shape);
 
-  // All 25 rows blank in `attribute`; cursor to row 1, column 1.
+  // All 25 rows blank in `attribute`; cursor to row 1, column 1. The rows
+  // down to the last that shows something leave through the top, as if the
+  // screen had scrolled them away.
   void clear(std::uint8_t attribute);
+
+  // The rows that left the top, by scrolling or by clear().
+  const ScrollLog& scrolledOff() const { return scrolledOff_; }
 
   // Text-window output. placeCharacter first moves to the next row when the
   // cursor column is 81, then writes the character in `attribute` and
@@ -62,8 +66,10 @@ class Screen {
  private:
   Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
   void scrollUp(int bottomRow, std::uint8_t attribute);
+  int lastRowShowingSomething() const;
 
-  std::array<std::array<Cell, columnCount>, rowCount> cells_{};
+  std::array<ScreenRow, rowCount> cells_{};
+  ScrollLog scrolledOff_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   CursorShape cursorShape_ = CursorShape::hidden;

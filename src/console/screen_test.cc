@@ -7,11 +7,13 @@
 namespace console {
 namespace {
 
-std::string rowText(const Screen& screen, int row) {
+std::string rowText(const ScreenRow& cells) {
   std::string text;
-  for (int column = 1; column <= Screen::columnCount; ++column) text += static_cast<char>(screen.cell(row, column).character);
+  for (const Cell& cell : cells) text += static_cast<char>(cell.character);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
+
+std::string rowText(const Screen& screen, int row) { return rowText(screen.row(row)); }
 
 void print(Screen& screen, const std::string& text, std::uint8_t attribute) {
   for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), attribute);
@@ -128,6 +130,33 @@ TEST(Screen, ASystemCharacterAtColumn81GoesToTheNextRow) {
   EXPECT_EQ(screen.cell(25, 1).character, '*');
   EXPECT_EQ(screen.cell(1, 1).character, ' ');  // the whole screen scrolled
   EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+// Row 1 goes into the scroll log as it was when it left: by the window's
+// scroll, by the system output's scroll of the whole screen, and, down to
+// the last row that shows something, by a clear.
+TEST(Screen, RowsLeavingTheTopGoIntoTheScrollLog) {
+  Screen screen = numberedScreen();
+  screen.lineEnd(7);
+  screen.moveCursor(25, 1);
+  screen.systemLineEnd();
+  const ScrollLog& log = screen.scrolledOff();
+  ASSERT_EQ(log.count(), 2u);
+  EXPECT_EQ(rowText(log.row(1)), "row 1");
+  EXPECT_EQ(rowText(log.row(2)), "row 2");
+
+  Screen cleared;
+  print(cleared, "a", 7);
+  cleared.moveCursor(3, 1);
+  print(cleared, "c", 7);
+  cleared.setCell(5, 80, Cell{' ', 0x17});  // a blank on blue shows something
+  cleared.setCell(6, 1, Cell{' ', 15});     // a blank on black does not
+  cleared.clear(7);
+  ASSERT_EQ(cleared.scrolledOff().count(), 5u);
+  EXPECT_EQ(rowText(cleared.scrolledOff().row(3)), "c");
+  EXPECT_EQ(cleared.scrolledOff().row(5)[79], (Cell{' ', 0x17}));
+  cleared.clear(7);
+  EXPECT_EQ(cleared.scrolledOff().count(), 5u);  // a blank screen leaves nothing
 }
 
 }  // namespace

@@ -28,70 +28,66 @@ Text::Text(TextView bytes) {
     detached.assign(bytes);
     bytes = detached;
   }
-  slot_ = store.allocate(static_cast<int>(bytes.size()));
-  std::copy(bytes.begin(), bytes.end(), store.bytes(slot_));
+  *this = ofLength(static_cast<int>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), this->bytes());
 }
 
-Text::Text(const Text& other) : Text(other.view()) {}
+Text::Text(const Text& other) : Text(partOf(other, 0, other.length())) {}
 
-Text::Text(Text&& other) noexcept : slot_(other.slot_) { other.slot_ = noSlot; }
+// The source's bytes are looked up after the allocation, which may have
+// moved them.
+Text Text::partOf(const Text& source, int offset, int count) {
+  Text part = ofLength(count);
+  const char* from = textStore().bytes(source.slot_) + offset;
+  std::copy(from, from + count, part.bytes());
+  return part;
+}
 
 Text& Text::operator=(const Text& other) {
   Text copy(other);
   return *this = std::move(copy);
 }
 
-Text& Text::operator=(Text&& other) noexcept {
-  if (this != &other) {
-    textStore().release(slot_);
-    slot_ = other.slot_;
-    other.slot_ = noSlot;
-  }
-  return *this;
-}
-
-Text::~Text() { textStore().release(slot_); }
-
-TextView Text::view() const {
-  if (slot_ == noSlot) return {};
-  TextStore& store = textStore();
-  return TextView(store.bytes(slot_), static_cast<std::size_t>(store.length(slot_)));
-}
-
-int Text::length() const { return textStore().length(slot_); }
 
 int textLength(TextView text) { return static_cast<int>(text.size()); }
 
 Text leftText(const Text& text, int count) {
   requireCount(count);
-  return Text(text.view().substr(0, static_cast<std::size_t>(count)));
+  return Text::partOf(text, 0, std::min(count, text.length()));
 }
 
 Text rightText(const Text& text, int count) {
   requireCount(count);
   const int kept = std::min(count, text.length());
-  return Text(text.view().substr(static_cast<std::size_t>(text.length() - kept)));
+  return Text::partOf(text, text.length() - kept, kept);
 }
 
 Text midText(const Text& text, int start, int count) {
   if (start < 1) raiseFailure(FailureCode::illegalFunctionCall);
   requireCount(count);
   if (start > text.length()) return Text();
-  return Text(text.view().substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
+  return Text::partOf(text, start - 1, std::min(count, text.length() - (start - 1)));
 }
 
 Text repeatChar(int count, TextView text) {
   requireCount(count);
   if (text.empty() || count > maxTextLength) raiseFailure(FailureCode::illegalFunctionCall);
-  return Text(std::string(static_cast<std::size_t>(count), text.front()));
+  const char character = text.front();  // read before the allocation may move it
+  Text repeated = Text::ofLength(count);
+  std::fill_n(repeated.bytes(), count, character);
+  return repeated;
 }
 
 // Both parts lie in the store, so the result is shorter than the store and
 // never reaches the 32767-character limit.
 Text concatText(const Text& first, const Text& second) {
-  std::string joined(first.view());
-  joined += second.view();
-  return Text(joined);
+  const int firstLength = first.length();
+  const int secondLength = second.length();
+  Text joined = Text::ofLength(firstLength + secondLength);
+  TextStore& store = textStore();
+  std::copy_n(store.bytes(first.slot_), firstLength, joined.bytes());
+  std::copy_n(store.bytes(second.slot_), secondLength, joined.bytes() + firstLength);
+  return joined;
 }
 
 bool textEquals(TextView first, TextView second) { return first == second; }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/text_store.h"
+
 namespace console {
 
 using TextView = std::string_view;
@@ -19,19 +21,65 @@ class Text {
   Text() = default;  // the empty text, which occupies nothing
   explicit Text(TextView bytes);  // bytes may be a view of a stored text
   Text(const Text& other);
-  Text(Text&& other) noexcept;
+  Text(Text&& other) noexcept : slot_(other.slot_) { other.slot_ = noSlot; }
   Text& operator=(const Text& other);  // the new value exists before the old is released
-  Text& operator=(Text&& other) noexcept;  // a temporary is taken over without a copy
-  ~Text();
+  // A temporary is taken over without a copy.
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      textStore().release(slot_);
+      slot_ = other.slot_;
+      other.slot_ = noSlot;
+    }
+    return *this;
+  }
+  ~Text() { textStore().release(slot_); }
 
-  TextView view() const;
+  TextView view() const {
+    TextStore& store = textStore();
+    return TextView(store.bytes(slot_), static_cast<std::size_t>(store.length(slot_)));
+  }
   operator TextView() const { return view(); }
-  int length() const;
+  int length() const { return textStore().length(slot_); }
+
+  // A new text of `length` bytes for its maker to write, or the failure
+  // "Out of string space". Making it may move the stored texts, so views
+  // taken before are stale afterwards; the bytes stay put until the next
+  // text is made.
+  static Text ofLength(int length) {
+    Text text;
+    text.slot_ = textStore().allocate(length);
+    return text;
+  }
+  char* bytes() { return textStore().bytes(slot_); }
 
  private:
   friend class TextStore;
-  static constexpr std::uint16_t noSlot = 0xFFFF;
+  friend Text leftText(const Text&, int);
+  friend Text rightText(const Text&, int);
+  friend Text midText(const Text&, int, int);
+  friend Text repeatChar(int, TextView);
+  friend Text concatText(const Text&, const Text&);
+  static constexpr std::uint16_t noSlot = TextStore::emptySlot;
+
+  static Text partOf(const Text& source, int offset, int count);
+
   std::uint16_t slot_ = noSlot;
+};
+
+// Room in the text store for a text that is made and dropped without ever
+// being read: it takes, and at its end gives back, exactly the bytes that a
+// Text of `length` characters would, so the store's occupancy and its
+// compactions stay those of the text steps it stands for, without their
+// copying. It fails like a Text with "Out of string space".
+class TextRoom {
+ public:
+  explicit TextRoom(int length) : bytes_(textStore().reserveRoom(length)) {}
+  ~TextRoom() { textStore().releaseRoom(bytes_); }
+  TextRoom(const TextRoom&) = delete;
+  TextRoom& operator=(const TextRoom&) = delete;
+
+ private:
+  int bytes_;
 };
 
 // The text operations of the dialogue. Counts and positions are 16-bit

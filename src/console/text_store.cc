@@ -4,53 +4,22 @@
 #include <functional>
 
 #include "console/failure.h"
+#include "console/text.h"
 
 namespace console {
 
 static_assert(TextStore::footprint(1) == 4, "slotCount counts texts of 4 bytes");
 
-std::uint16_t TextStore::allocate(int length) {
-  if (length == 0) return Text::noSlot;
-  if (!fits(length)) raiseFailure(FailureCode::outOfStringSpace);
-  const int size = footprint(length);
-  if (capacity - top_ < size) compact();
-  const std::uint16_t slot = unusedSlot();
-  slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length), true};
-  setHeader(top_, slot);
-  top_ += size;
-  bytesInUse_ += size;
-  return slot;
-}
-
-void TextStore::release(std::uint16_t slot) {
-  if (slot == Text::noSlot) return;
-  Slot& released = slots_[slot];
-  const int size = footprint(released.length);
-  setHeader(released.offset, static_cast<std::uint16_t>(freeMark | size));
-  released.inUse = false;
-  bytesInUse_ -= size;
-}
-
-char* TextStore::bytes(std::uint16_t slot) {
-  if (slot == Text::noSlot) return arena_.data();
-  return arena_.data() + slots_[slot].offset + headerBytes;
-}
-
-int TextStore::length(std::uint16_t slot) const { return slot == Text::noSlot ? 0 : slots_[slot].length; }
+void TextStore::refuse() { raiseFailure(FailureCode::outOfStringSpace); }
 
 bool TextStore::holds(const char* address) const {
   const std::less<const char*> before;
   return !before(address, arena_.data()) && before(address, arena_.data() + capacity);
 }
 
-std::uint16_t TextStore::unusedSlot() const {
-  std::uint16_t slot = 0;
-  while (slots_[slot].inUse) ++slot;
-  return slot;
-}
-
 // Walks the blocks in address order and slides every stored one down over
-// the released ones, so all free bytes end up above top_.
+// the released ones and the rooms; the rooms' bytes follow as one free
+// block, then all free bytes lie above top_.
 void TextStore::compact() {
   int from = 0;
   int to = 0;
@@ -67,25 +36,12 @@ void TextStore::compact() {
     from += size;
     to += size;
   }
-  top_ = to;
+  freeBlockBelowTop_ = -1;
+  if (roomBytes_ > 0) {
+    freeBlockBelowTop_ = to;
+    setHeader(to, static_cast<std::uint16_t>(freeMark | roomBytes_));
+  }
+  top_ = to + roomBytes_;
 }
-
-std::uint16_t TextStore::header(int offset) const {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(arena_[offset]) |
-                                    static_cast<std::uint8_t>(arena_[offset + 1]) << 8);
-}
-
-void TextStore::setHeader(int offset, std::uint16_t word) {
-  arena_[offset] = static_cast<char>(word & 0xFF);
-  arena_[offset + 1] = static_cast<char>(word >> 8);
-}
-
-namespace {
-// Constant-initialised and trivially destructible, so texts held in static
-// variables can be released at any point of the program's exit.
-constinit TextStore theStore;
-}  // namespace
-
-TextStore& textStore() { return theStore; }
 
 }  // namespace console

@@ -8,13 +8,13 @@
 #include <array>
 #include <cstdint>
 
-#include "console/text.h"
-
 namespace console {
 
 class TextStore {
  public:
   static constexpr int capacity = 458;
+  // The slot of the empty text, which occupies nothing.
+  static constexpr std::uint16_t emptySlot = 0xFFFF;
 
   // Bytes that a text of `length` characters occupies in the store.
   static constexpr int footprint(int length) { return length == 0 ? 0 : (length + 1) / 2 * 2 + 2; }
@@ -24,13 +24,62 @@ class TextStore {
 
   // Makes room for a text of `length` bytes and returns its slot, or fails
   // with "Out of string space". The bytes are uninitialised. A length of 0
-  // gives Text's empty slot and takes nothing. Making room may move the
+  // gives the empty slot and takes nothing. Making room may move the
   // stored texts: pointers from bytes() taken before are then stale, the
   // slots stay valid.
-  std::uint16_t allocate(int length);
-  void release(std::uint16_t slot);  // the empty slot is ignored
-  char* bytes(std::uint16_t slot);
-  int length(std::uint16_t slot) const;
+  std::uint16_t allocate(int length) {
+    if (length == 0) return emptySlot;
+    const int size = footprint(length);
+    if (bytesInUse_ + size > capacity) refuse();
+    if (capacity - top_ < size) compact();
+    const std::uint16_t slot = unusedSlot();
+    slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length)};
+    setHeader(top_, slot);
+    freeBlockBelowTop_ = -1;
+    top_ += size;
+    bytesInUse_ += size;
+    return slot;
+  }
+  // The empty slot is ignored.
+  void release(std::uint16_t slot) {
+    if (slot == emptySlot) return;
+    const Slot& released = slots_[slot];
+    const int size = footprint(released.length);
+    setHeader(released.offset, static_cast<std::uint16_t>(freeMark | size));
+    bytesInUse_ -= size;
+    releasedSlots_[static_cast<std::size_t>(releasedCount_++)] = slot;
+  }
+  char* bytes(std::uint16_t slot) { return arena_.data() + (slot == emptySlot ? 0 : slots_[slot].offset + headerBytes); }
+  int length(std::uint16_t slot) const { return slot == emptySlot ? 0 : slots_[slot].length; }
+
+  // Room for a text of `length` characters whose bytes are never written
+  // nor read (a temporary that only passes through): it counts and takes
+  // its place at the top exactly as allocate() would, and fails the same
+  // way, but has no slot; a compaction leaves the room of all such texts
+  // as free bytes above the stored ones. Returns the bytes taken, which
+  // releaseRoom() gives back.
+  int reserveRoom(int length) {
+    if (length == 0) return 0;
+    const int size = footprint(length);
+    if (bytesInUse_ + size > capacity) refuse();
+    if (capacity - top_ < size) compact();
+    // A compaction passes over it as over a released block, the one below
+    // it when that reaches up to here.
+    if (freeBlockBelowTop_ < 0) {
+      freeBlockBelowTop_ = top_;
+      setHeader(top_, static_cast<std::uint16_t>(freeMark | size));
+    } else {
+      setHeader(freeBlockBelowTop_, static_cast<std::uint16_t>(header(freeBlockBelowTop_) + size));
+    }
+    top_ += size;
+    bytesInUse_ += size;
+    roomBytes_ += size;
+    return size;
+  }
+  void releaseRoom(int size) {
+    bytesInUse_ -= size;
+    roomBytes_ -= size;
+  }
 
   // True when `address` lies inside the store, as a view of a stored text does.
   bool holds(const char* address) const;
@@ -47,20 +96,42 @@ class TextStore {
   struct Slot {
     std::uint16_t offset = 0;  // of the block's header word
     std::uint16_t length = 0;
-    bool inUse = false;
   };
 
-  std::uint16_t unusedSlot() const;
+  std::uint16_t unusedSlot() {
+    if (releasedCount_ > 0) return releasedSlots_[static_cast<std::size_t>(--releasedCount_)];
+    return neverUsed_++;
+  }
+  [[noreturn]] static void refuse();  // "Out of string space"
   void compact();
-  std::uint16_t header(int offset) const;
-  void setHeader(int offset, std::uint16_t word);
+  std::uint16_t header(int offset) const {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset)]) |
+                                      static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset) + 1]) << 8);
+  }
+  void setHeader(int offset, std::uint16_t word) {
+    arena_[static_cast<std::size_t>(offset)] = static_cast<char>(word & 0xFF);
+    arena_[static_cast<std::size_t>(offset) + 1] = static_cast<char>(word >> 8);
+  }
 
   std::array<char, capacity> arena_{};
   std::array<Slot, slotCount> slots_{};
   int top_ = 0;  // blocks, stored or released, lie below; the rest is free
+  // Released slots, the latest on top, and the slots never used yet, from
+  // neverUsed_ up. Which slot a text gets has no bearing on where it lies.
+  std::array<std::uint16_t, slotCount> releasedSlots_{};
+  int releasedCount_ = 0;
+  std::uint16_t neverUsed_ = 0;
   int bytesInUse_ = 0;
+  int roomBytes_ = 0;  // of the rooms reserved and not released, part of bytesInUse_
+  int freeBlockBelowTop_ = -1;  // the offset of a released block that ends at top_, or -1
 };
 
-TextStore& textStore();
+namespace detail {
+// Constant-initialised and trivially destructible, so texts held in static
+// variables can be released at any point of the program's exit.
+inline constinit TextStore theStore;
+}  // namespace detail
+
+inline TextStore& textStore() { return detail::theStore; }
 
 }  // namespace console

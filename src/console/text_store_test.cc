@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/failure.h"
+#include "console/text.h"
 
 namespace console {
 namespace {
@@ -84,6 +86,33 @@ TEST_F(TextStoreTest, CompactionKeepsEveryTextAndItsBytes) {
   EXPECT_EQ(first.view(), pattern(100, 'a'));
   EXPECT_EQ(last.view(), pattern(150, 'c'));
   EXPECT_EQ(added.view(), pattern(200, 'd'));
+}
+
+// A room counts and fails as a text of its length does, and a compaction
+// while it is held keeps its bytes taken and every text's bytes intact;
+// given back, its bytes are free again.
+TEST_F(TextStoreTest, RoomCountsAsATextOfItsLength) {
+  {
+    const TextRoom room(226);
+    EXPECT_EQ(textStore().bytesInUse(), 228);
+    expectOutOfStringSpace([] { TextRoom tooMuch(229); });  // 228 + 232 = 460
+    const Text rest(std::string(227, 'y'));                 // 228 + 230 = 458
+    EXPECT_EQ(textStore().bytesInUse(), TextStore::capacity);
+  }
+  EXPECT_EQ(textStore().bytesInUse(), 0);
+
+  const Text first(pattern(100, 'a'));
+  auto hole = std::make_unique<Text>(pattern(100, 'b'));
+  const TextRoom room(50);
+  const Text last(pattern(100, 'c'));
+  hole.reset();
+  // 102 + 52 + 102 + 200 = 456 fit, but only 458 - 356 = 102 bytes lie free above.
+  const Text added(pattern(198, 'd'));
+  EXPECT_EQ(textStore().bytesInUse(), 456);
+  expectOutOfStringSpace([] { Text one("z"); });
+  EXPECT_EQ(first.view(), pattern(100, 'a'));
+  EXPECT_EQ(last.view(), pattern(100, 'c'));
+  EXPECT_EQ(added.view(), pattern(198, 'd'));
 }
 
 // Each operation makes its result from a text that the compaction for that

@@ -1,10 +1,9 @@
 #include "display/result_display.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "bignum/limb_stores.h"
 #include "console/console.h"
-#include "console/number_format.h"
 #include "display/display_texts.h"
 
 namespace display {
@@ -23,11 +22,8 @@ Text topGroupText;
 Text groupText;
 Text keyText;
 
-// `text` preceded by as many copies of `pad` as make it `width` long.
-Text padded(const Text& text, int width, console::TextView pad) {
-  const int missing = std::max(0, width - console::textLength(text));
-  return console::concatText(console::repeatChar(missing, pad), text);
-}
+constexpr int groupDigits = 7;    // a lower group: the digits, "0" in front
+constexpr int topGroupWidth = 8;  // the top group: a blank, the digits, blanks in front
 
 void showInstructions(double baseValue, double exponentValue) {
   console::setForeground(14);
@@ -78,14 +74,60 @@ void showGroups(bool onePerKey) {
   }
 }
 
+// The number of decimal digits of a limb, a whole number from 0 to
+// 9,999,999.
+int digitCount(std::uint32_t limb) {
+  int count = 1;
+  for (std::uint32_t power = 10; power <= limb && count < groupDigits; power *= 10) ++count;
+  return count;
+}
+
+// The digits of a limb right-aligned in the `width` bytes of `text`, `pad`
+// in front; two digits at a time.
+void placeLimbDigits(std::uint32_t limb, char* text, int width, char pad) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* at = text + width;
+  while (limb >= 10) {
+    const char* pair = pairs + 2 * (limb % 100);
+    limb /= 100;
+    *--at = pair[1];
+    *--at = pair[0];
+  }
+  if (limb != 0 || at == text + width) *--at = static_cast<char>('0' + limb);
+  while (at != text) *--at = pad;
+}
+
 }  // namespace
 
-Text formatTopGroup(double limb) { return padded(console::numberToText(limb), 8, " "); }
+// The text steps are numberToText(limb), a blank and the digits, then
+// repeatChar of the blanks in front and concatText of the two; the rooms
+// take their store bytes in that order and give them back as the steps'
+// temporaries do.
+Text formatTopGroup(double limb) {
+  const auto value = static_cast<std::uint32_t>(limb);
+  const int count = digitCount(value);
+  const console::TextRoom number(1 + count);
+  const console::TextRoom blanks(topGroupWidth - 1 - count);
+  Text group = Text::ofLength(topGroupWidth);
+  placeLimbDigits(value, group.bytes(), topGroupWidth, ' ');
+  return group;
+}
 
+// The text steps are numberToText(limb), rightText of its digits without
+// the sign position, repeatChar of the zeros in front and concatText of the
+// two.
 Text formatGroup(double limb) {
-  const Text number = console::numberToText(limb);
-  const Text digits = console::rightText(number, console::textLength(number) - 1);  // without the sign position
-  return padded(digits, 7, "0");
+  const auto value = static_cast<std::uint32_t>(limb);
+  const int count = digitCount(value);
+  const console::TextRoom number(1 + count);
+  const console::TextRoom digits(count);
+  const console::TextRoom zeros(groupDigits - count);
+  Text group = Text::ofLength(groupDigits);
+  placeLimbDigits(value, group.bytes(), groupDigits, '0');
+  return group;
 }
 
 void showResult(const Text& baseText, double baseValue, double exponentValue) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console/failure.h"
+#include "console/number_format.h"
 #include "console/testing/console_fixture.h"
+#include "console/text_store.h"
 #include "display/testing/result_store.h"
 
 namespace display {
@@ -28,7 +33,7 @@ TEST_F(ResultDisplayTest, TwoToTheHundredLineByLineWithColours) {
   showResult(Text("2"), 2, 100);
 
   const std::vector<std::string> expected = {
-      " " + std::string(78, '-'),
+      std::string(" ").append(78, '-'),  // GCC 12 warns falsely about " " + std::string(78, '-') here
       " se si vuole vedere tutto in una volta il valore completo di 2 ^ 100",
       " battere solo il tasto Invio",
       "",
@@ -151,6 +156,77 @@ TEST(GroupTextTest, TopGroupIsBlankPaddedToEightAndLowerGroupsZeroPaddedToSeven)
     EXPECT_EQ(formatTopGroup(c.limb).view(), c.top) << c.limb;
     EXPECT_EQ(formatGroup(c.limb).view(), c.lower) << c.limb;
   }
+}
+
+// The display's text steps as its algorithm states them, the reference for
+// the room that formatTopGroup and formatGroup take in the text store.
+Text plainTopGroup(double limb) {
+  const Text number = console::numberToText(limb);
+  return console::concatText(console::repeatChar(std::max(0, 8 - console::textLength(number)), " "), number);
+}
+
+Text plainGroup(double limb) {
+  const Text number = console::numberToText(limb);
+  const Text digits = console::rightText(number, console::textLength(number) - 1);
+  return console::concatText(console::repeatChar(std::max(0, 7 - console::textLength(digits)), "0"), digits);
+}
+
+// Fills the store's free room with one text and drops it: the texts held
+// are moved together, so every run below starts from the same layout.
+void settleTextStore() {
+  const int free = console::TextStore::capacity - console::textStore().bytesInUse();
+  if (free > 2) Text filler(std::string(static_cast<std::size_t>(free - 2), 'f'));
+}
+
+// After each group: the store's occupancy and where its two held texts lie,
+// which a compaction at another moment would change.
+std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength) {
+  settleTextStore();
+  const Text held(std::string(static_cast<std::size_t>(std::max(0, heldLength)), 'h'));
+  Text group;
+  std::vector<std::uintptr_t> trace;
+  const double limbs[] = {0, 7, 42, 149670, 1000000, 9999999, 123, 45678, 5, 2037035};
+  for (int round = 0; round < 40; ++round) {
+    for (double limb : limbs) {
+      group = makeGroup(limb);
+      trace.push_back(static_cast<std::uintptr_t>(console::textStore().bytesInUse()));
+      trace.push_back(reinterpret_cast<std::uintptr_t>(held.view().data()));
+      trace.push_back(reinterpret_cast<std::uintptr_t>(group.view().data()));
+    }
+  }
+  return trace;
+}
+
+// The group texts are made without the steps' temporaries, yet the store
+// fills, compacts and empties at exactly the same moments.
+TEST(GroupTextTest, TakeTheRoomOfTheTextStepsAtEveryMoment) {
+  for (int heldLength : {1, 50, 300}) {
+    EXPECT_EQ(storeTrace(formatTopGroup, heldLength), storeTrace(plainTopGroup, heldLength)) << heldLength;
+    EXPECT_EQ(storeTrace(formatGroup, heldLength), storeTrace(plainGroup, heldLength)) << heldLength;
+  }
+}
+
+// With the store nearly full, "Out of string space" strikes for the same
+// free room as in the text steps.
+bool failsWithRoom(Text (*makeGroup)(double), int room) {
+  settleTextStore();
+  const int free = console::TextStore::capacity - console::textStore().bytesInUse();
+  const Text filler(std::string(static_cast<std::size_t>(std::max(0, free - room - 2)), 'f'));
+  try {
+    makeGroup(149670);
+  } catch (const console::Failure&) {
+    return true;
+  }
+  return false;
+}
+
+TEST(GroupTextTest, RunOutOfStringSpaceWhereTheTextStepsDo) {
+  for (int room = 0; room <= 40; room += 2) {
+    EXPECT_EQ(failsWithRoom(formatTopGroup, room), failsWithRoom(plainTopGroup, room)) << room;
+    EXPECT_EQ(failsWithRoom(formatGroup, room), failsWithRoom(plainGroup, room)) << room;
+  }
+  EXPECT_TRUE(failsWithRoom(formatGroup, 30));
+  EXPECT_FALSE(failsWithRoom(formatGroup, 32));
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ constexpr std::array<char16_t, 128> highGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 0xF8 ° ∙ · √ ⁿ ² ■ nbsp
 };
 
+// The nearest ASCII characters of bytes 0..31 and 128..255; 127 (⌂) is ^.
+constexpr char lowAscii[] = " OOvvcs*o0o??dd*><|!PS_|^v><L-^v";
+constexpr char highAscii[] =
+    "CueaaaaceeeiiiAA"  // 0x80 Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    "EaAooouuyOUcLYPf"  // 0x90 É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "aiounNao?--??i<>"  // 0xA0 á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    "###|+++++++|++++"  // 0xB0 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "++++-++++++++-++"  // 0xC0 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "+++++++++++#####"  // 0xD0 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    "asGpSsutFTOd?fen"  // 0xE0 α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    "=+><()/~o..vn2# ";  // 0xF0 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp
+static_assert(sizeof lowAscii == 32 + 1 && sizeof highAscii == 128 + 1);
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
@@ -57,6 +70,13 @@ void appendCp437AsUtf8(std::uint8_t byte, std::string& out) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+char cp437ToAscii(std::uint8_t byte) {
+  if (byte < 32) return lowAscii[byte];
+  if (byte < 0x7F) return static_cast<char>(byte);
+  if (byte == 0x7F) return '^';
+  return highAscii[byte - 0x80];
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {

@@ -16,6 +16,12 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // The byte's glyph appended to `out` as UTF-8.
 void appendCp437AsUtf8(std::uint8_t byte, std::string& out);
 
+// The ASCII character nearest to the byte's glyph, for a terminal whose
+// character set has no such glyph: the letter without its accent (é e, Ç C,
+// ß s), a line or a cross for the box drawings (─ -, │ |, ┼ +), # for the
+// blocks and shades, a look-alike or ? for the other signs.
+char cp437ToAscii(std::uint8_t byte);
+
 // The code page 437 byte 128..255 of a typed character, or nothing. ASCII
 // arrives as single bytes and never comes here; the glyphs of the control
 // codes are not taken back, so pasting ♥ cannot act as Ctrl+C.

@@ -1,17 +1,29 @@
 #include "terminal/descriptor_sink.h"
 
 #include <cerrno>
-#include <unistd.h>
+
+#include "terminal/standard_streams.h"
+#include "terminal/system_calls.h"
 
 namespace terminal {
 
 void DescriptorSink::write(std::string_view bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere left to write
-    written += static_cast<std::size_t>(n);
+  if (terminalCharset_) {
+    writeAll(glyphsForTerminal(*terminalCharset_, bytes));
+  } else {
+    writeAll(bytes);
+  }
+}
+
+void DescriptorSink::writeAll(std::string_view bytes) {
+  while (!failed_ && !bytes.empty()) {
+    const ssize_t n = systemCalls().write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      failed_ = true;
+      throw StreamError{StandardStream::output, n == 0 ? EIO : errno};
+    }
   }
 }
 

@@ -1,17 +1,23 @@
 #include "terminal/program.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/program_end.h"
+#include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
+#include "terminal/standard_streams.h"
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_profile.h"
 
 namespace terminal {
 
@@ -23,45 +29,89 @@ using console::installConsole;
 
 namespace {
 
-void reportStartUpFailure() {
-  static constexpr char message[] = "\r\nError during run-time initialization\r\n";
-  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, message, sizeof message - 1);
-}
+void reportStartUpFailure() { DescriptorSink(STDOUT_FILENO).write("\r\nError during run-time initialization\r\n"); }
 
-}  // namespace
+// The console and its clock installed for the dialogue's run, and taken
+// away again however the run ends.
+class ConsoleInstallation {
+ public:
+  ConsoleInstallation(Console& console, console::Clock& clock) {
+    installConsole(&console);
+    console::installClock(&clock);
+  }
+  ~ConsoleInstallation() {
+    console::installClock(nullptr);
+    installConsole(nullptr);
+  }
+  ConsoleInstallation(const ConsoleInstallation&) = delete;
+  ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
+};
 
-int runProgram(void (*dialogue)()) {
+// On a terminal that takes control sequences the screen is drawn and the
+// keyboard read key by key; elsewhere the output is the plain transcript
+// and the keyboard, if it is a terminal, is read line by line as typed.
+int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  if (!terminal.enter()) {
+  if (!terminal.enter(profile.drawsScreens ? KeyboardMode::keys : KeyboardMode::lines)) {
     reportStartUpFailure();
     return startUpFailureStatus;
   }
+  const bool keysFromTerminal = terminal.inputIsTerminal() && profile.drawsScreens;
+  const bool screenOnTerminal = terminal.outputIsTerminal() && profile.drawsScreens;
 
   std::unique_ptr<KeySource> keys;
-  if (terminal.inputIsTerminal()) {
+  if (keysFromTerminal) {
     keys = std::make_unique<TerminalKeySource>(terminal);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
   std::unique_ptr<TerminalDisplay> display;
-  DescriptorSink standardOutput(STDOUT_FILENO);
+  DescriptorSink standardOutput(STDOUT_FILENO, terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
-  if (terminal.outputIsTerminal()) {
-    display = std::make_unique<TerminalDisplay>(terminal);
+  if (screenOnTerminal) {
+    display = std::make_unique<TerminalDisplay>(terminal, profile);
   } else {
     redirected = std::make_unique<StreamOutput>(&standardOutput);
   }
 
   Screen screen;
   Console console(screen, *keys, display.get(), redirected.get());
-  console.setInteractive(terminal.inputIsTerminal() && terminal.outputIsTerminal());
+  console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
-  installConsole(&console);
-  console::installClock(&clock);
-  const int status = console::runToExitStatus(dialogue);
-  console::installClock(nullptr);
-  installConsole(nullptr);
-  return status;
+  const ConsoleInstallation installation(console, clock);
+  return console::runToExitStatus(dialogue);
+}
+
+// --help and --version on standard output, a usage error on standard error.
+int answer(const CommandLine& commandLine) {
+  if (commandLine.request == CommandLine::Request::usageError) {
+    writeStandardError(commandLine.answer);
+    return usageErrorStatus;
+  }
+  DescriptorSink(STDOUT_FILENO).write(commandLine.answer);
+  return 0;
+}
+
+// The run after the command line: the dialogue, or the answer to an option.
+int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
+  if (commandLine.request != CommandLine::Request::dialogue) return answer(commandLine);
+  if (const std::optional<StreamError> unusable = unusableStandardStream()) throw *unusable;
+  return runOnTerminal(dialogue, environmentProfile());
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, void (*dialogue)()) {
+  if (!openClosedStandardDescriptors()) return startUpFailureStatus;
+  const CommandLine commandLine = readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  try {
+    const int status = runRequest(commandLine, dialogue);
+    closeStandardOutput();
+    return status;
+  } catch (const StreamError& failure) {
+    reportStreamError(failure);
+    return streamFailureStatus;
+  }
 }
 
 }  // namespace terminal

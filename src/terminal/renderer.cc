@@ -1,14 +1,17 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <charconv>
 
-#include "terminal/cp437.h"
+#include "terminal/charset.h"
 
 namespace terminal {
 
 using console::Cell;
 using console::CursorShape;
 using console::Screen;
+using console::ScreenRow;
+using console::ScrollLog;
 
 namespace {
 
@@ -22,20 +25,20 @@ int foregroundCode(int pcColour) {
 
 int backgroundCode(int pcColour) { return 40 + ansiColour[pcColour]; }
 
-void appendCursorPosition(int row, int column, std::string& out) {
-  if (row == 1 && column == 1) {
-    out += "\x1b[H";
-  } else if (column == 1) {
-    out += "\x1b[" + std::to_string(row) + "H";
-  } else {
-    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  }
+void appendNumber(int number, std::string& out) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
 }
 
-// A cell shows nothing: a blank glyph on black.
-bool isEmpty(const Cell& cell) {
-  const bool blankGlyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
-  return blankGlyph && (cell.attribute & 0x70) == 0;
+void appendCursorPosition(int row, int column, std::string& out) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) appendNumber(row, out);
+  if (column != 1) {
+    out += ';';
+    appendNumber(column, out);
+  }
+  out += 'H';
 }
 
 // The part of a line of `length` cells that `size` cells can show, moved
@@ -48,29 +51,54 @@ int followWindow(int first, int size, int position, int length) {
 
 }  // namespace
 
-std::string Renderer::render(const Screen& screen, TerminalSize size) {
-  std::string out;
-  const bool everything = !valid_ || size != size_;
-  if (everything) startOver(size, out);
+void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+  if (!valid_ || size != size_) startOver(size, out);
   followCursor(screen);
-  drawCells(screen, everything, out);
+  scrollAway(screen, out);
+  for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
-  return out;
 }
 
-// Default colours, cursor home, the whole terminal erased, nothing known.
+// Default colours, nothing on the terminal known. The very first time, as
+// many line feeds as the terminal has rows, given where the shell left the
+// cursor, scroll the shell's lines and the cursor's row up into the
+// scrollback and leave blank rows. What lies outside the 80 × 25 screen is
+// erased; the screen itself is drawn cell by cell.
 void Renderer::startOver(TerminalSize size, std::string& out) {
+  out += "\x1b[0m";
+  pen_ = Pen{};
+  if (!shellScrolledAway_) {
+    out.append(static_cast<std::size_t>(size.rows), '\n');
+    shellScrolledAway_ = true;
+  }
   size_ = size;
   shownRows_ = std::clamp(size.rows, 1, Screen::rowCount);
   shownColumns_ = std::clamp(size.columns, 1, Screen::columnCount);
   drawn_.assign(static_cast<std::size_t>(shownRows_ * shownColumns_), Cell{});
+  rowKnown_.assign(static_cast<std::size_t>(shownRows_), false);
   top_ = left_ = 1;
-  out += "\x1b[0m\x1b[H\x1b[2J";
-  pen_ = Pen{};
-  row_ = column_ = 1;
+  row_ = column_ = 0;
   cursorShown_.reset();
   shapeSent_.reset();
   valid_ = true;
+  setCursorShown(false, out);
+  eraseOutsideTheScreen(out);
+}
+
+// Erasing from the top-left corner would make some terminals (tmux) save
+// the screen into the scrollback first, so the erasing starts beside and
+// below the screen.
+void Renderer::eraseOutsideTheScreen(std::string& out) {
+  if (size_.columns > Screen::columnCount) {
+    for (int row = 1; row <= shownRows_; ++row) {
+      moveTo(row, Screen::columnCount + 1, out);
+      out += "\x1b[K";
+    }
+  }
+  if (size_.rows > Screen::rowCount) {
+    moveTo(Screen::rowCount + 1, 1, out);
+    out += "\x1b[J";
+  }
 }
 
 void Renderer::followCursor(const Screen& screen) {
@@ -79,22 +107,65 @@ void Renderer::followCursor(const Screen& screen) {
   left_ = followWindow(left_, shownColumns_, column, Screen::columnCount);
 }
 
-void Renderer::drawCells(const Screen& screen, bool everything, std::string& out) {
-  for (int row = 1; row <= shownRows_; ++row) {
-    for (int column = 1; column <= shownColumns_; ++column) {
-      const Cell& wanted = screen.cell(top_ + row - 1, left_ + column - 1);
-      Cell& shown = drawn_[static_cast<std::size_t>((row - 1) * shownColumns_ + column - 1)];
-      if (!everything && shown == wanted) continue;
-      setCursorShown(false, out);  // no cursor flickering across the changes
-      moveTo(row, column, out);
-      setPen(wanted.attribute, out);
-      appendCp437AsUtf8(wanted.character, out);
-      shown = wanted;
-      // Behind the terminal's last column the cursor waits to wrap; no move
-      // counts on that place, as every later cell lies before it or below.
-      column_ = column + 1;
-    }
+// Brings the first shown row, screen row top_, to terminal row 1 by
+// scrolling the terminal: every tape row above it is drawn on the terminal
+// as it left the screen, then scrolled off the terminal's top, a screenful
+// at a time.
+void Renderer::scrollAway(const Screen& screen, std::string& out) {
+  const ScrollLog& log = screen.scrolledOff();
+  const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
+  firstShown_ = std::max(firstShown_, log.firstKept());  // rows the log no longer keeps are passed over
+  if (wanted < firstShown_) {
+    firstShown_ = wanted;  // the shown part moved back up: it is drawn in place
+    return;
   }
+  while (firstShown_ < wanted) {
+    const int rows = static_cast<int>(std::min<std::uint64_t>(wanted - firstShown_, static_cast<std::uint64_t>(shownRows_)));
+    for (int row = 1; row <= rows; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
+    scrollTerminal(rows, out);
+    firstShown_ += static_cast<std::uint64_t>(rows);
+  }
+}
+
+const ScreenRow& Renderer::tapeRow(const Screen& screen, std::uint64_t number) const {
+  const ScrollLog& log = screen.scrolledOff();
+  if (number <= log.count()) return log.row(number);
+  return screen.row(static_cast<int>(number - log.count()));
+}
+
+// Line feeds at the terminal's bottom row scroll the whole terminal: its
+// top `rows` rows go into the scrollback. The new rows come in the default
+// colours and count as unknown.
+void Renderer::scrollTerminal(int rows, std::string& out) {
+  setCursorShown(false, out);
+  if (!(pen_ == Pen{})) {
+    out += "\x1b[0m";
+    pen_ = Pen{};
+  }
+  moveTo(size_.rows, 1, out);
+  out.append(static_cast<std::size_t>(rows), '\n');
+  const auto cellsLeaving = static_cast<std::ptrdiff_t>(rows) * shownColumns_;
+  std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
+  std::copy(rowKnown_.begin() + rows, rowKnown_.end(), rowKnown_.begin());
+  std::fill(rowKnown_.end() - rows, rowKnown_.end(), false);
+}
+
+void Renderer::drawRow(int row, const ScreenRow& wanted, std::string& out) {
+  const bool known = rowKnown_[static_cast<std::size_t>(row - 1)];
+  Cell* shown = drawn_.data() + static_cast<std::ptrdiff_t>(row - 1) * shownColumns_;
+  for (int column = 1; column <= shownColumns_; ++column) {
+    const Cell& cell = wanted[static_cast<std::size_t>(left_ + column - 2)];
+    if (known && shown[column - 1] == cell) continue;
+    setCursorShown(false, out);  // no cursor flickering across the changes
+    moveTo(row, column, out);
+    setPen(cell.attribute, out);
+    appendGlyph(profile_.charset, cell.character, out);
+    shown[column - 1] = cell;
+    // Behind the terminal's last column the cursor waits to wrap; no move
+    // counts on that place, as every later cell lies before it or below.
+    column_ = column + 1;
+  }
+  rowKnown_[static_cast<std::size_t>(row - 1)] = true;
 }
 
 void Renderer::placeCursor(const Screen& screen, std::string& out) {
@@ -113,11 +184,17 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
   setCursorShown(true, out);
 }
 
+// Short forms where they serve: forward on the same row, and CR LF to the
+// start of the next row (a line feed above the bottom row never scrolls).
 void Renderer::moveTo(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
-  if (row == row_ && column > column_) {
+  if (row == row_ && column > column_ && column_ > 0) {
     const int distance = column - column_;
-    out += distance == 1 ? "\x1b[C" : "\x1b[" + std::to_string(distance) + "C";
+    out += "\x1b[";
+    if (distance > 1) appendNumber(distance, out);
+    out += 'C';
+  } else if (row == row_ + 1 && column == 1 && row_ > 0 && row_ < size_.rows) {
+    out += "\r\n";
   } else {
     appendCursorPosition(row, column, out);
   }
@@ -125,19 +202,23 @@ void Renderer::moveTo(int row, int column, std::string& out) {
   column_ = column;
 }
 
-// Only the parts of the SGR state that change are sent.
+// Only the parts of the SGR state that change are sent. Without colours
+// the terminal's own ones stay.
 void Renderer::setPen(std::uint8_t attribute, std::string& out) {
-  const Pen wanted{attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
-  std::string parameters;
-  auto add = [&parameters](int code) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += std::to_string(code);
+  const bool blink = (attribute & 0x80) != 0;
+  const Pen wanted = profile_.colour ? Pen{attribute & 0x0F, (attribute >> 4) & 0x07, blink} : Pen{-1, -1, blink};
+  if (wanted == pen_) return;
+  out += "\x1b[";
+  const char* separator = "";
+  auto add = [&](int code) {
+    out += separator;
+    appendNumber(code, out);
+    separator = ";";
   };
   if (wanted.blink != pen_.blink) add(wanted.blink ? 5 : 25);
   if (wanted.foreground != pen_.foreground) add(foregroundCode(wanted.foreground));
   if (wanted.background != pen_.background) add(backgroundCode(wanted.background));
-  if (parameters.empty()) return;
-  out += "\x1b[" + parameters + "m";
+  out += 'm';
   pen_ = wanted;
 }
 
@@ -153,7 +234,7 @@ int Renderer::lastRowInUse() const {
   int last = cursorColumn_ > 1 ? cursorRow_ : cursorRow_ - 1;
   for (int row = last + 1; row <= shownRows_; ++row) {
     const auto begin = drawn_.begin() + (row - 1) * shownColumns_;
-    if (!std::all_of(begin, begin + shownColumns_, isEmpty)) last = row;
+    if (!std::all_of(begin, begin + shownColumns_, [](const Cell& cell) { return cell.showsNothing(); })) last = row;
   }
   return std::clamp(last, 0, shownRows_);
 }

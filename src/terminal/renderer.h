@@ -1,17 +1,26 @@
 // Renderer: turns the screen model into the bytes that draw it on a
-// terminal (ECMA-48 / xterm control sequences, UTF-8 glyphs), on the
-// terminal's main screen from its top-left corner. It remembers what it
+// terminal (ECMA-48 / xterm control sequences, the glyphs in the terminal's
+// character set, colours unless they are off), on the terminal's main
+// screen from its top-left corner. It remembers what it
 // drew and sends only the cells that changed, so most frames are a few
 // bytes. A terminal smaller than 80 × 25 shows the part of the screen that
-// holds the cursor. No I/O: the caller writes the bytes.
+// holds the cursor.
+//
+// Rows that leave the top of the screen leave the terminal the same way:
+// the renderer scrolls the whole terminal with line feeds at its bottom
+// row, so the terminal keeps them in its scrollback, in order. The first
+// frame scrolls the shell's lines up the same way instead of erasing them.
+// No I/O: the caller writes the bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/screen.h"
+#include "terminal/terminal_profile.h"
 
 namespace terminal {
 
@@ -23,10 +32,14 @@ struct TerminalSize {
 
 class Renderer {
  public:
-  // The bytes that bring the terminal from what was drawn last to `screen`;
-  // empty when nothing changed. The first frame, the first after
-  // invalidate() and the first after a change of `size` repaint everything.
-  std::string render(const console::Screen& screen, TerminalSize size);
+  // Draws in the profile's character set, in colour when it says so.
+  explicit Renderer(TerminalProfile profile = {}) : profile_(profile) {}
+
+  // Appends to `out` the bytes that bring the terminal from what was drawn
+  // last to `screen`; nothing when nothing changed. The first frame, the
+  // first after invalidate() and the first after a change of `size`
+  // repaint everything.
+  void render(const console::Screen& screen, TerminalSize size, std::string& out);
 
   // The terminal's content is unknown (start, resume): repaint it all.
   void invalidate() { valid_ = false; }
@@ -44,24 +57,38 @@ class Renderer {
     int foreground = -1;
     int background = -1;
     bool blink = false;
+    bool operator==(const Pen&) const = default;
   };
 
   void startOver(TerminalSize size, std::string& out);
+  void eraseOutsideTheScreen(std::string& out);
   void followCursor(const console::Screen& screen);
-  void drawCells(const console::Screen& screen, bool everything, std::string& out);
+  void scrollAway(const console::Screen& screen, std::string& out);
+  void scrollTerminal(int rows, std::string& out);
+  const console::ScreenRow& tapeRow(const console::Screen& screen, std::uint64_t number) const;
+  void drawRow(int row, const console::ScreenRow& wanted, std::string& out);
   void placeCursor(const console::Screen& screen, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void setPen(std::uint8_t attribute, std::string& out);
+  void resetPen(std::string& out);
   void setCursorShown(bool shown, std::string& out);
   int lastRowInUse() const;
 
+  TerminalProfile profile_;
   bool valid_ = false;
+  bool shellScrolledAway_ = false;  // the first frame has pushed the shell's lines up
   TerminalSize size_;
   int shownRows_ = 0, shownColumns_ = 0;  // the part of the screen shown
   int top_ = 1, left_ = 1;                // its first row and column
-  std::vector<console::Cell> drawn_;               // what the terminal shows there, row by row
+  // The rows that left the screen and the screen's rows form one tape:
+  // rows 1..count() of the scroll log, then screen rows 1..25. Terminal
+  // row 1 shows tape row firstShown_; everything above it has gone into the
+  // terminal's scrollback.
+  std::uint64_t firstShown_ = 1;
+  std::vector<console::Cell> drawn_;      // what the terminal shows there, row by row
+  std::vector<bool> rowKnown_;            // false: the row's cells are unknown
   Pen pen_;
-  int row_ = 1, column_ = 1;              // the terminal's cursor
+  int row_ = 0, column_ = 0;              // the terminal's cursor; 0: not known
   std::optional<bool> cursorShown_;       // nothing when not known
   std::optional<console::CursorShape> shapeSent_;  // nothing while the terminal's own shape holds
   int cursorRow_ = 1;                     // the screen cursor: terminal row,

@@ -32,6 +32,14 @@ class TestTerminal {
   }
 
   const Glyph& at(int row, int column) const { return glyphs_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)]; }
+  // The rows scrolled off the top, oldest first.
+  const std::vector<std::vector<Glyph>>& scrollback() const { return scrollback_; }
+  // What the shell left: text on the rows above `row`, the cursor at its start.
+  void showShellLines(int row) {
+    for (int r = 1; r < row; ++r) glyphs_[static_cast<std::size_t>((r - 1) * size_.columns)].character = U'$';
+    row_ = row;
+    column_ = 1;
+  }
   int row() const { return row_; }
   int column() const { return column_; }
   bool cursorShown() const { return cursorShown_; }
@@ -43,15 +51,32 @@ class TestTerminal {
     if (byte == 0x1B) return controlSequence(bytes, i);
     if (byte == '\r') {
       column_ = 1;
+      wrapPending_ = false;
       return i + 1;
     }
     if (byte == '\n') {
-      EXPECT_LT(row_, size_.rows) << "a line feed that scrolls";
-      ++row_;
+      lineFeed();
       return i + 1;
     }
     return character(bytes, i);
   }
+
+  // At the bottom row the whole terminal scrolls; the new row is blank in
+  // the pen's background, as xterm does it.
+  void lineFeed() {
+    wrapPending_ = false;
+    if (row_ < size_.rows) {
+      ++row_;
+      return;
+    }
+    scrollback_.emplace_back(glyphs_.begin(), glyphs_.begin() + size_.columns);
+    glyphs_.erase(glyphs_.begin(), glyphs_.begin() + size_.columns);
+    glyphs_.insert(glyphs_.end(), static_cast<std::size_t>(size_.columns), blank());
+  }
+
+  Glyph blank() const { return Glyph{' ', -1, pen_.background, false}; }
+
+  void erase(std::size_t from, std::size_t to) { std::fill(glyphs_.begin() + static_cast<std::ptrdiff_t>(from), glyphs_.begin() + static_cast<std::ptrdiff_t>(to), blank()); }
 
   std::size_t character(const std::string& bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -97,8 +122,12 @@ class TestTerminal {
     } else if (final == 'q') {
       cursorStyle_ = body[0] - '0';
     } else if (final == 'J') {
-      EXPECT_EQ(body, "2");
-      glyphs_.assign(glyphs_.size(), Glyph{' ', -1, -1, false});
+      EXPECT_EQ(body, "") << "only the part below the cursor is ever erased";
+      erase(static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1), glyphs_.size());
+    } else if (final == 'K') {
+      EXPECT_EQ(body, "");
+      const auto rowStart = static_cast<std::size_t>((row_ - 1) * size_.columns);
+      erase(rowStart + static_cast<std::size_t>(column_ - 1), rowStart + static_cast<std::size_t>(size_.columns));
     } else if (final == 'H') {
       const std::vector<int> n = numbers(body);
       row_ = std::max(n[0], 1);
@@ -131,6 +160,7 @@ class TestTerminal {
 
   TerminalSize size_;
   std::vector<Glyph> glyphs_;
+  std::vector<std::vector<Glyph>> scrollback_;
   Glyph pen_;
   int row_ = 1, column_ = 1;
   bool wrapPending_ = false;
@@ -146,16 +176,26 @@ TestTerminal::Glyph expectedGlyph(const Cell& cell) {
           (cell.attribute & 0x80) != 0};
 }
 
+bool sameGlyph(const TestTerminal::Glyph& got, const TestTerminal::Glyph& want) {
+  return got.character == want.character && got.foreground == want.foreground && got.background == want.background &&
+         got.blink == want.blink;
+}
+
+// The first 80 glyphs of a terminal row show exactly `cells`.
+bool showsRow(const std::vector<TestTerminal::Glyph>& glyphs, const console::ScreenRow& cells) {
+  for (int column = 0; column < Screen::columnCount; ++column) {
+    if (!sameGlyph(glyphs[static_cast<std::size_t>(column)], expectedGlyph(cells[static_cast<std::size_t>(column)]))) return false;
+  }
+  return true;
+}
+
 // Every cell the terminal shows matches the screen cell at `top`, `left`.
 void expectShows(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top, int left) {
   const int rows = std::min(size.rows, Screen::rowCount);
   const int columns = std::min(size.columns, Screen::columnCount);
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const TestTerminal::Glyph want = expectedGlyph(screen.cell(top + row - 1, left + column - 1));
-      const TestTerminal::Glyph& got = terminal.at(row, column);
-      ASSERT_TRUE(got.character == want.character && got.foreground == want.foreground &&
-                  got.background == want.background && got.blink == want.blink)
+      ASSERT_TRUE(sameGlyph(terminal.at(row, column), expectedGlyph(screen.cell(top + row - 1, left + column - 1))))
           << "terminal cell " << row << "," << column;
     }
   }
@@ -170,31 +210,56 @@ Screen screenWithText(const std::string& text, std::uint8_t attribute = 7) {
 
 constexpr TerminalSize full{25, 80};
 
+std::string frameOf(Renderer& renderer, const Screen& screen, TerminalSize size) {
+  std::string frame;
+  renderer.render(screen, size, frame);
+  return frame;
+}
+
 TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
   Renderer renderer;
   const Screen screen = screenWithText("Ciao");
-  const std::string frame = renderer.render(screen, full);
-  // Default colours, home, erase; never the alternate screen.
-  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[37;40mCiao ", 0), 0u);
+  const std::string frame = frameOf(renderer, screen, full);
+  // Default colours, the shell's lines scrolled away, then every cell;
+  // never the alternate screen, never an erase of the whole terminal.
+  EXPECT_EQ(frame.rfind("\x1b[0m" + std::string(25, '\n') + "\x1b[?25l\x1b[H\x1b[37;40mCiao ", 0), 0u);
   EXPECT_EQ(frame.find("\x1b[?1049"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
   TestTerminal terminal(full);
   terminal.apply(frame);
   expectShows(terminal, screen, full, 1, 1);
   EXPECT_FALSE(terminal.cursorShown());
 }
 
+// The shell's lines down to the cursor's row go into the scrollback, in
+// order, whatever the size of the terminal; what was below the cursor is
+// drawn over.
+TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
+  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}}) {
+    TestTerminal terminal(size);
+    terminal.showShellLines(4);
+    Renderer renderer;
+    const Screen screen = screenWithText("Ciao");
+    terminal.apply(frameOf(renderer, screen, size));
+    ASSERT_EQ(terminal.scrollback().size(), 4u) << size.rows;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(terminal.scrollback()[static_cast<std::size_t>(row)][0].character, U'$');
+    EXPECT_EQ(terminal.scrollback()[3][0].character, U' ');
+    expectShows(terminal, screen, size, 1, 1);
+  }
+}
+
 TEST(Renderer, SendsOnlyWhatChanged) {
   Renderer renderer;
   Screen screen = screenWithText("12");
-  renderer.render(screen, full);
-  EXPECT_EQ(renderer.render(screen, full), "");
+  frameOf(renderer, screen, full);
+  EXPECT_EQ(frameOf(renderer, screen, full), "");
   screen.placeCharacter('3', 7);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[1;3H3");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;3H3");
   screen.placeCharacter('4', 7);
   screen.placeCharacter('5', 15);
-  EXPECT_EQ(renderer.render(screen, full), "4\x1b[97m5");  // already in place; one colour change
+  EXPECT_EQ(frameOf(renderer, screen, full), "4\x1b[97m5");  // already in place; one colour change
   screen.setCell(1, 10, Cell{'x', 15});
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[4Cx");  // a short move; the pen is still bright white
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[4Cx");  // a short move; the pen is still bright white
 }
 
 TEST(Renderer, MapsPcColoursOntoAnsiColours) {
@@ -214,32 +279,50 @@ TEST(Renderer, MapsPcColoursOntoAnsiColours) {
   for (const ColourCase& c : cases) {
     Renderer renderer;
     Screen screen = screenWithText("");
-    renderer.render(screen, full);
+    frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', c.attribute});
-    EXPECT_EQ(renderer.render(screen, full), "\x1b[H" + c.sgr + "A") << int(c.attribute);
+    EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H" + c.sgr + "A") << int(c.attribute);
   }
 }
 
 TEST(Renderer, DrawsCodePage437AsUtf8) {
   Renderer renderer;
   Screen screen = screenWithText("");
-  renderer.render(screen, full);
+  frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01, 0x00}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+}
+
+TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
+  for (const std::uint8_t attribute : {0x00, 0x0A, 0x70, 0x8E}) {
+    Renderer renderer(TerminalProfile{.colour = false});
+    Screen screen = screenWithText("");
+    frameOf(renderer, screen, full);
+    screen.setCell(1, 1, Cell{'A', attribute});
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[H\x1b[5mA" : "\x1b[HA") << int{attribute};
+  }
+}
+
+TEST(Renderer, DrawsEachCellInTheProfilesCharacterSet) {
+  Renderer renderer(TerminalProfile{.charset = Charset::latin1});
+  Screen screen = screenWithText("");
+  frameOf(renderer, screen, full);
+  for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01}) screen.placeCharacter(byte, 7);
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xe8\xf9+O");
 }
 
 TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
   Renderer renderer;
   Screen screen = screenWithText("x? ");
-  renderer.render(screen, full);
+  frameOf(renderer, screen, full);
   screen.setCursorShape(CursorShape::underline);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[1;4H\x1b[4 q\x1b[?25h");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;4H\x1b[4 q\x1b[?25h");
   screen.setCursorShape(CursorShape::block);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[2 q");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[2 q");
   screen.placeCharacter('7', 7);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[?25l7\x1b[?25h");  // hidden while drawing
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[?25l7\x1b[?25h");  // hidden while drawing
   screen.setCursorShape(CursorShape::hidden);
-  EXPECT_EQ(renderer.render(screen, full), "\x1b[?25l");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[?25l");
 }
 
 TEST(Renderer, ACursorAtColumn81StandsOnColumn80) {
@@ -247,25 +330,32 @@ TEST(Renderer, ACursorAtColumn81StandsOnColumn80) {
   Screen screen = screenWithText(std::string(80, 'a'));
   screen.setCursorShape(CursorShape::underline);
   TestTerminal terminal(full);
-  terminal.apply(renderer.render(screen, full));
+  terminal.apply(frameOf(renderer, screen, full));
   EXPECT_EQ(terminal.row(), 1);
   EXPECT_EQ(terminal.column(), 80);
   EXPECT_TRUE(terminal.cursorShown());
   EXPECT_EQ(terminal.cursorStyle(), 4);
 }
 
-TEST(Renderer, InvalidateAndResizeRepaintEverything) {
+// A repaint draws every cell where it stands, erases what lies beside and
+// below the screen, and scrolls nothing into the scrollback.
+TEST(Renderer, InvalidateAndResizeRepaintEverythingInPlace) {
   Renderer renderer;
   const Screen screen = screenWithText("abc");
-  renderer.render(screen, full);
+  frameOf(renderer, screen, full);
   renderer.invalidate();
-  EXPECT_EQ(renderer.render(screen, full).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  const std::string resized = renderer.render(screen, TerminalSize{30, 100});
-  EXPECT_EQ(resized.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  TestTerminal terminal(TerminalSize{30, 100});
-  terminal.apply(resized);
-  expectShows(terminal, screen, TerminalSize{30, 100}, 1, 1);
-  EXPECT_EQ(terminal.at(1, 81).background, -1);  // outside the screen: the terminal's own
+  EXPECT_EQ(frameOf(renderer, screen, full).rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[37;40mabc", 0), 0u);
+  const TerminalSize large{30, 100};
+  TestTerminal terminal(large);
+  terminal.apply("\x1b[93;44m");
+  for (int row = 1; row <= large.rows; ++row) terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(100, '#'));
+  terminal.apply("\x1b[0m");
+  terminal.apply(frameOf(renderer, screen, large));
+  expectShows(terminal, screen, large, 1, 1);
+  for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 100}, std::pair{26, 1}, std::pair{30, 100}}) {
+    EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{})) << row << "," << column;  // the terminal's own
+  }
+  EXPECT_TRUE(terminal.scrollback().empty());
 }
 
 // Writes a line on every row, so that the last one lands on row 25.
@@ -286,15 +376,20 @@ TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
   Renderer renderer;
   Screen screen = screenWithText("top");
   TestTerminal terminal(small);
-  terminal.apply(renderer.render(screen, small));
+  terminal.apply(frameOf(renderer, screen, small));
   expectShows(terminal, screen, small, 1, 1);
 
   screen = screenReachingRow25();
-  terminal.apply(renderer.render(screen, small));
+  terminal.apply(frameOf(renderer, screen, small));
   expectShows(terminal, screen, small, 2, 1);  // rows 2..25
+  // Following the cursor down scrolls the terminal: behind the blank row of
+  // the start, the row that left the screen, then the screen's row 1.
+  ASSERT_EQ(terminal.scrollback().size(), 3u);
+  EXPECT_TRUE(showsRow(terminal.scrollback()[1], screen.scrolledOff().row(1)));
+  EXPECT_TRUE(showsRow(terminal.scrollback()[2], screen.row(1)));
 
   screen.moveCursor(1, 1);
-  terminal.apply(renderer.render(screen, small));
+  terminal.apply(frameOf(renderer, screen, small));
   expectShows(terminal, screen, small, 1, 1);
 }
 
@@ -305,9 +400,84 @@ TEST(Renderer, ANarrowTerminalFollowsTheCursorColumn) {
   for (int i = 0; i < 70; ++i) screen.placeCharacter(static_cast<std::uint8_t>('0' + i % 10), 7);
   screen.setCursorShape(CursorShape::underline);
   TestTerminal terminal(narrow);
-  terminal.apply(renderer.render(screen, narrow));
+  terminal.apply(frameOf(renderer, screen, narrow));
   expectShows(terminal, screen, narrow, 1, 42);  // columns 42..71, cursor at 71
   EXPECT_EQ(terminal.column(), 30);
+}
+
+// Prints "line <n>" for n from `first` to `last`, each with a line end.
+void printLines(Screen& screen, int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    for (char c : "line " + std::to_string(n)) screen.placeCharacter(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(9 + n % 6));
+    screen.lineEnd(7);
+  }
+}
+
+// Every row that left the screen since `first` stands in the scrollback,
+// in order and unchanged, behind the `before` rows that were there.
+void expectScrollbackHoldsTheLog(const TestTerminal& terminal, const Screen& screen, std::size_t before) {
+  const console::ScrollLog& log = screen.scrolledOff();
+  ASSERT_EQ(terminal.scrollback().size(), before + log.count());
+  for (std::uint64_t number = log.firstKept(); number <= log.count(); ++number) {
+    ASSERT_TRUE(showsRow(terminal.scrollback()[before + number - 1], log.row(number))) << "row " << number;
+  }
+}
+
+// Whatever the terminal's size and however many rows scroll between two
+// frames (one, a few, more than a screenful), every row that leaves the
+// screen reaches the scrollback as it left, the terminal shows the screen,
+// and what lies beside and below the screen keeps the terminal's colours.
+TEST(Renderer, RowsLeavingTheScreenGoIntoTheScrollbackInOrder) {
+  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}}) {
+    for (int perFrame : {1, 7, 60}) {
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      TestTerminal terminal(size);
+      terminal.apply(frameOf(renderer, screen, size));
+      const std::size_t before = terminal.scrollback().size();
+      for (int next = 1; next <= 200; next += perFrame) {
+        printLines(screen, next, next + perFrame - 1);
+        terminal.apply(frameOf(renderer, screen, size));
+        expectShows(terminal, screen, size, 1, 1);
+        ASSERT_FALSE(HasFatalFailure()) << size.rows << "x" << size.columns << ", " << perFrame << " a frame";
+      }
+      expectScrollbackHoldsTheLog(terminal, screen, before);
+      if (size.rows > Screen::rowCount) {
+        EXPECT_TRUE(sameGlyph(terminal.at(size.rows, size.columns), TestTerminal::Glyph{}));
+      }
+    }
+  }
+}
+
+// The old screen, down to its last row that shows something, goes up into
+// the scrollback; the cleared screen stands where it stood.
+TEST(Renderer, AClearedScreenScrollsTheOldOneIntoTheScrollback) {
+  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}}) {
+    Renderer renderer;
+    Screen screen = screenWithText("");
+    printLines(screen, 1, 10);
+    TestTerminal terminal(size);
+    terminal.apply(frameOf(renderer, screen, size));
+    const std::size_t before = terminal.scrollback().size();
+    screen.clear(7);
+    printLines(screen, 11, 12);
+    terminal.apply(frameOf(renderer, screen, size));
+    expectShows(terminal, screen, size, 1, 1);
+    expectScrollbackHoldsTheLog(terminal, screen, before);
+    EXPECT_EQ(screen.scrolledOff().count(), 10u);
+  }
+}
+
+// Scrolling costs the cells of the rows that pass, not a repaint of the
+// screen per row.
+TEST(Renderer, ScrollingAFullRowCostsLittleMoreThanItsCharacters) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  frameOf(renderer, screen, full);
+  for (int row = 0; row < 200; ++row) {
+    for (int column = 0; column < 80; ++column) screen.placeCharacter(static_cast<std::uint8_t>('0' + (row + column) % 10), 15);
+  }
+  EXPECT_LT(frameOf(renderer, screen, full).size(), 200u * 80 * 11 / 10);
 }
 
 // Random screen changes, drawn frame by frame on terminals of several
@@ -330,7 +500,7 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
           default: screen.placeCharacter(static_cast<std::uint8_t>(random() % 256), attribute); break;
         }
       }
-      terminal.apply(renderer.render(screen, size));
+      terminal.apply(frameOf(renderer, screen, size));
       const int rows = std::min(size.rows, 25), columns = std::min(size.columns, 80);
       const int column = std::min(screen.cursorColumn(), 80);
       top = std::clamp(screen.cursorRow() < top ? screen.cursorRow() : std::max(top, screen.cursorRow() - rows + 1), 1, 26 - rows);
@@ -345,6 +515,7 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
       }
       if (HasFatalFailure()) return;
     }
+    if (size.rows >= Screen::rowCount) expectScrollbackHoldsTheLog(terminal, screen, 1);
   }
 }
 
@@ -367,7 +538,7 @@ TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
   };
   for (const FinishCase& c : cases) {
     Renderer renderer;
-    renderer.render(c.screen, full);
+    frameOf(renderer, c.screen, full);
     EXPECT_EQ(renderer.finish(), c.expected) << c.what;
   }
 }

@@ -1,6 +1,7 @@
-// StreamKeySource: the keys of a redirected standard input. Every byte is
-// one character key, read as it is (no escape sequences); a line ends at CR,
-// at LF or at CR LF, each one Enter (13). At the end of the input it
+// StreamKeySource: the keys of a redirected standard input, or of a
+// terminal read line by line. Every byte is one character key, read as it
+// is (no escape sequences); a line ends at CR, at LF or at CR LF, each one
+// Enter (13). At the end of the input it
 // reports endOfInput, again at each call. A SIGINT is Ctrl+Break here too.
 #pragma once
 
@@ -22,6 +23,9 @@ class StreamKeySource : public console::KeySource {
   // A file or a pipe holds no type-ahead: what it holds is the rest of the
   // input, which stays.
   void discardTypeAhead() override {}
+
+  // A terminal read line by line shows each line as it is typed.
+  bool showsEntries() const override { return terminal_.inputIsTerminal(); }
 
  private:
   std::optional<console::KeyEvent> takeBuffered();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,7 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <utility>
+
+#include "terminal/standard_streams.h"
+#include "terminal/system_calls.h"
 
 namespace terminal {
 
@@ -21,7 +26,7 @@ namespace {
 struct TakenTerminal {
   int inputFd = -1;
   int outputFd = -1;
-  bool inputIsTerminal = false;
+  bool modesChanged = false;  // raw mode set on the input terminal
   termios saved{};
   termios raw{};
 };
@@ -45,24 +50,42 @@ int wakeWrite = -1;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "signal handlers need lock-free atomics");
 
-// The signals whose handlers must not run inside one another.
-constexpr int terminalSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGABRT};
+// The signals whose default action ends the process, besides SIGINT (the
+// Ctrl+Break) and SIGTERM (exit status 143): their handler gives the
+// terminal back and ends the process with the signal's default action, so
+// the shell sees 128 + its number. Faults come from the program itself and
+// are answered even when the parent set them to be ignored; the others of a
+// parent that ignores them (nohup, a script ignoring SIGPIPE) stay ignored.
+// The real-time signals SIGRTMIN..SIGRTMAX, which also end the process,
+// are added at run time.
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
+constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2, SIGVTALRM,
+                                 SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGIO,   SIGPWR};
 
-// Async-signal-safe: write and poll only.
-void writeAll(int fd, const char* data, std::size_t size) {
+// A stop asked from outside (SIGTSTP) is never taken by a handler: the
+// signal stays blocked and pending, watched through this descriptor, until
+// a wait for input sees it; the terminal is given back, and only then is it
+// unblocked, so that its default action stops the process. A SIGCONT sent
+// at any moment after the SIGTSTP makes the system discard the pending
+// stop, so the process is never left stopped after the last SIGCONT.
+int stopRequests = -1;
+
+// Async-signal-safe: write and poll only. The errno of a write that failed
+// for good, or 0.
+int writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
+    const ssize_t written = systemCalls().write(fd, data, size);
     if (written > 0) {
       data += written;
       size -= static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EAGAIN) {
       pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else if (!(written < 0 && errno == EINTR)) {
-      return;  // the terminal is gone: nothing more to do
+      systemCalls().poll(&out, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      return written == 0 ? EIO : errno;
     }
   }
+  return 0;
 }
 
 termios rawModeOf(termios modes) {
@@ -76,29 +99,31 @@ termios rawModeOf(termios modes) {
   return modes;
 }
 
-// Async-signal-safe: the leave bytes, then the saved modes.
+// Async-signal-safe: the leave bytes, then the saved modes. TCSAFLUSH:
+// output drained first; keys left unread do not spill into the shell as
+// stray escape sequences.
 void giveBack() {
   if (!terminalTaken.load()) return;
   const int index = leaveIndex.load();
-  writeAll(taken.outputFd, leaveBytes[index], leaveLength[index]);
-  if (taken.inputIsTerminal) tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved);
+  writeAll(taken.outputFd, leaveBytes[index], leaveLength[index]);  // a terminal gone: nothing more to do
+  if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved);
 }
 
 void takeAgain() {
-  if (terminalTaken.load() && taken.inputIsTerminal) tcsetattr(taken.inputFd, TCSADRAIN, &taken.raw);
+  if (terminalTaken.load() && taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSADRAIN, &taken.raw);
 }
 
 void wake() {
   const char byte = 0;
-  const ssize_t ignored = ::write(wakeWrite, &byte, 1);  // a full pipe wakes as well
-  (void)ignored;
+  [[maybe_unused]] const ssize_t written = systemCalls().write(wakeWrite, &byte, 1);  // a full pipe wakes as well
 }
 
+// No handler runs inside another: each gives the terminal back or touches
+// the state whole.
 void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int s : terminalSignals) sigaddset(&action.sa_mask, s);
+  sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
 }
@@ -135,27 +160,54 @@ void onContinue(int) {
   errno = savedErrno;
 }
 
-void onStop(int signal) {
-  const int savedErrno = errno;
-  giveBack();
-  raiseWithDefaultAction(signal);  // stops here until SIGCONT
-  setHandler(signal, onStop);
-  // Running again, also when the stop was discarded (an orphaned process
-  // group does not stop): the terminal is ours once more.
-  takeAgain();
-  redrawPending = true;
-  wake();
-  errno = savedErrno;
-}
-
 void onEnd(int signal) {
   giveBack();
   _exit(128 + signal);
 }
 
-void onCrash(int signal) {
+void onEndingSignal(int signal) {
   giveBack();
   raiseWithDefaultAction(signal);
+}
+
+void setSignalMask(int how, std::initializer_list<int> signals) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : signals) sigaddset(&set, signal);
+  sigprocmask(how, &set, nullptr);
+}
+
+// With SIGCONT blocked, its handler does not run while the terminal is
+// given back; the continue itself still takes effect when it is sent.
+void stopAsAsked() {
+  setSignalMask(SIG_BLOCK, {SIGCONT});
+  giveBack();
+  setSignalMask(SIG_UNBLOCK, {SIGTSTP});  // stops here, unless a SIGCONT came since
+  setSignalMask(SIG_BLOCK, {SIGTSTP});
+  // Running again, also when the stop was discarded (an orphaned process
+  // group does not stop): the terminal is ours once more.
+  takeAgain();
+  redrawPending = true;
+  setSignalMask(SIG_UNBLOCK, {SIGCONT});
+}
+
+bool stopRequested() {
+  if (stopRequests < 0) return false;
+  pollfd request{stopRequests, POLLIN, 0};
+  return systemCalls().poll(&request, 1, 0) > 0;
+}
+
+// Blocks SIGTSTP and watches it, unless the parent set it to be ignored.
+void watchStopRequests() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler == SIG_IGN || stopRequests >= 0) return;
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  stopRequests = signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (stopRequests < 0) sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops then keep the terminal's modes
 }
 
 // A signal that the parent set to be ignored (nohup, a background job)
@@ -173,11 +225,10 @@ void installHandlers() {
   setHandlerUnlessIgnored(SIGINT, onBreak);
   setHandler(SIGWINCH, onResize);
   setHandler(SIGCONT, onContinue);
-  setHandlerUnlessIgnored(SIGTSTP, onStop);
   setHandlerUnlessIgnored(SIGTERM, onEnd);
-  setHandlerUnlessIgnored(SIGHUP, onEnd);
-  setHandlerUnlessIgnored(SIGQUIT, onCrash);
-  for (int signal : crashSignals) setHandler(signal, onCrash);
+  for (int signal : faultSignals) setHandler(signal, onEndingSignal);
+  for (int signal : endingSignals) setHandlerUnlessIgnored(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) setHandlerUnlessIgnored(signal, onEndingSignal);
 }
 
 void makeWakePipe() {
@@ -194,7 +245,7 @@ void makeWakePipe() {
 
 void drainWakePipe() {
   char bytes[64];
-  while (::read(wakeRead, bytes, sizeof bytes) > 0) {
+  while (systemCalls().read(wakeRead, bytes, sizeof bytes) > 0) {
   }
 }
 
@@ -207,28 +258,26 @@ Terminal::Terminal(int inputFd, int outputFd)
 
 Terminal::~Terminal() { restore(); }
 
-bool Terminal::enter() {
+bool Terminal::enter(KeyboardMode mode) {
   if (terminalTaken.load()) return true;
   taken.inputFd = inputFd_;
   taken.outputFd = outputFd_;
-  taken.inputIsTerminal = inputIsTerminal_;
-  if (inputIsTerminal_) {
-    if (tcgetattr(inputFd_, &taken.saved) != 0) return false;
+  taken.modesChanged = inputIsTerminal_ && mode == KeyboardMode::keys;
+  if (taken.modesChanged) {
+    if (systemCalls().tcgetattr(inputFd_, &taken.saved) != 0) return false;
     taken.raw = rawModeOf(taken.saved);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
-    if (tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
+    if (systemCalls().tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
     typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
   terminalTaken = true;
   installHandlers();
+  if (inputIsTerminal_ || outputIsTerminal_) watchStopRequests();
   return true;
 }
 
 void Terminal::restore() {
-  if (!terminalTaken.load()) return;
-  // TCSAFLUSH: output drained first; keys left unread do not spill into the
-  // shell as stray escape sequences.
-  if (inputIsTerminal_) tcsetattr(inputFd_, TCSAFLUSH, &taken.saved);
+  giveBack();
   terminalTaken = false;
   setLeaveBytes({});
 }
@@ -241,7 +290,9 @@ void Terminal::setLeaveBytes(std::string_view bytes) {
   leaveIndex = next;
 }
 
-void Terminal::write(std::string_view bytes) { writeAll(outputFd_, bytes.data(), bytes.size()); }
+void Terminal::write(std::string_view bytes) {
+  if (const int error = writeAll(outputFd_, bytes.data(), bytes.size())) throw StreamError{StandardStream::output, error};
+}
 
 TerminalSize Terminal::size() const {
   winsize window{};
@@ -268,10 +319,13 @@ std::string Terminal::typeAheadOfCookedInput(const termios& cooked) {
 
 bool Terminal::waitForInput(int timeoutMs) {
   if (!typedBeforeStart_.empty()) return true;
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-  if (poll(fds, 2, timeoutMs) <= 0) return false;  // timeout, or a signal came in
+  if (stopRequested()) stopAsAsked();
+  pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}, {stopRequests, POLLIN, 0}};
+  if (systemCalls().poll(fds, 3, timeoutMs) <= 0) return false;  // timeout, or a signal came in
   if (fds[1].revents & POLLIN) drainWakePipe();
-  // An input that hung up or is invalid reads as its end.
+  if (fds[2].revents & POLLIN) stopAsAsked();
+  // An input that hung up or is invalid is read: the read tells its end or
+  // its error.
   return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
@@ -279,11 +333,11 @@ std::optional<std::string> Terminal::readInput() {
   if (!typedBeforeStart_.empty()) return std::exchange(typedBeforeStart_, {});
   char buffer[4096];
   for (;;) {
-    const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
+    const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
     if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && errno == EAGAIN) return std::string();
-    return std::nullopt;
+    if (count == 0) return std::nullopt;
+    if (errno == EAGAIN) return std::string();
+    if (errno != EINTR) throw StreamError{StandardStream::input, errno};
   }
 }
 

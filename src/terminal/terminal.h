@@ -1,16 +1,22 @@
 // Terminal: the one place where the program meets its terminal and the
 // process signals. It tells whether standard input and output are
-// terminals, holds the input terminal in raw mode for the whole run and
-// gives its modes back exactly as found (also when a signal stops or ends
-// the program), writes whole frames, reports the size, and waits for input
-// in a way that signals wake up.
+// terminals, holds the input terminal in raw mode for the whole run (or
+// leaves it reading lines as found) and gives its modes back exactly as
+// found (also when a signal stops or ends the program), writes whole
+// frames, reports the size, and waits for input in a way that signals wake
+// up.
 //
 // Signals: SIGINT is the PC's Ctrl+Break (a terminal has no such key);
 // SIGWINCH asks for a redraw; SIGTSTP gives the terminal back and stops,
-// SIGCONT takes it again and asks for a redraw; SIGTERM and SIGHUP give it
-// back and end the process with 128 + the signal's number; SIGSEGV, SIGBUS,
-// SIGILL, SIGABRT and SIGQUIT give it back and then take their default
-// action. SIGFPE is not touched here.
+// SIGCONT takes it again and asks for a redraw; SIGTERM gives it back and
+// ends the process with 143. Every other signal whose default action ends
+// the process (SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, the faults, the
+// real-time signals, ...) gives it back and then ends the process with that
+// default action. Signals that the parent set to be ignored stay ignored,
+// the faults excepted.
+//
+// A read error on the input and a write error on the output throw
+// StreamError; the end of the input is not an error.
 //
 // One Terminal exists at a time: the signal handlers share its state.
 #pragma once
@@ -25,6 +31,11 @@
 
 namespace terminal {
 
+// How the keyboard is read: key by key in raw mode, for the line editor;
+// or line by line with the terminal's own editing and echo, its modes left
+// as they were found.
+enum class KeyboardMode { keys, lines };
+
 class Terminal {
  public:
   // The terminal on these descriptors, if they are terminals. Changes
@@ -37,14 +48,16 @@ class Terminal {
   bool inputIsTerminal() const { return inputIsTerminal_; }
   bool outputIsTerminal() const { return outputIsTerminal_; }
 
-  // Installs the signal handlers and puts the input terminal, when there is
-  // one, in raw mode: no echo, no line editing, no signal keys, no flow
-  // control, no CR/NL translation, 8-bit characters, reads of one byte or
-  // more. False when its modes cannot be read or set (nothing is changed
-  // then).
-  bool enter();
+  // Installs the signal handlers and, with KeyboardMode::keys, puts the
+  // input terminal, when there is one, in raw mode: no echo, no line
+  // editing, no signal keys, no flow control, no CR/NL translation, 8-bit
+  // characters, reads of one byte or more. False when its modes cannot be
+  // read or set (nothing is changed then).
+  bool enter(KeyboardMode mode = KeyboardMode::keys);
 
-  // Gives the terminal its saved modes back. Safe to call more than once.
+  // Writes the leave bytes still set (a run that did not finish its
+  // display) and gives the terminal its saved modes back. Safe to call more
+  // than once.
   void restore();
 
   // The bytes that a signal that stops or ends the program writes before the
@@ -52,7 +65,7 @@ class Terminal {
   // screen after each frame; at most 63 bytes.
   void setLeaveBytes(std::string_view bytes);
 
-  // Writes all of `bytes` to the output.
+  // Writes all of `bytes` to the output; a write error throws StreamError.
   void write(std::string_view bytes);
 
   // The output terminal's size; 24 × 80 when it cannot be told.
@@ -60,12 +73,14 @@ class Terminal {
 
   // Sleeps until the input can be read, a handled signal arrives, or
   // `timeoutMs` milliseconds pass (-1: no limit, 0: just look). True when
-  // the input can be read now.
+  // the input can be read now. A stop asked meanwhile is taken here: the
+  // terminal given back, the process stopped, then the terminal taken again
+  // and a redraw asked for.
   bool waitForInput(int timeoutMs);
 
   // The bytes the input holds now, after waitForInput said it can be read:
   // nothing when the input has ended, an empty text when no byte was there
-  // after all.
+  // after all. A read error throws StreamError.
   std::optional<std::string> readInput();
 
   // Drops what was typed and not read yet.

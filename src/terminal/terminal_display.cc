@@ -4,19 +4,19 @@ namespace terminal {
 
 using console::Screen;
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
 
 void TerminalDisplay::present(const Screen& screen) {
-  pending_ += renderer_.render(screen, terminal_.size());
+  renderer_.render(screen, terminal_.size(), pending_);
+  // A signal that stops or ends the program from now on, while this frame
+  // is written too, leaves the terminal as finish() would.
+  terminal_.setLeaveBytes(renderer_.finish());
   if (!pending_.empty()) terminal_.write(pending_);
   pending_.clear();
-  // A signal that stops or ends the program from now on leaves the
-  // terminal as finish() would.
-  terminal_.setLeaveBytes(renderer_.finish());
 }
 
 void TerminalDisplay::finish(const Screen& screen) {
-  pending_ += renderer_.render(screen, terminal_.size());
+  renderer_.render(screen, terminal_.size(), pending_);
   pending_ += renderer_.finish();
   terminal_.setLeaveBytes({});  // a signal from here on must not write them again
   terminal_.write(pending_);

@@ -15,9 +15,9 @@ namespace terminal {
 
 class TerminalDisplay : public console::Display {
  public:
-  // Draws on `terminal`, whose output is a terminal; `terminal` must have
-  // been entered and outlive this.
-  explicit TerminalDisplay(Terminal& terminal);
+  // Draws on `terminal`, whose output is a terminal, as `profile` says;
+  // `terminal` must have been entered and outlive this.
+  explicit TerminalDisplay(Terminal& terminal, TerminalProfile profile = {});
 
   // Draws the changes of `screen`, with any bell rung since, in one write.
   void present(const console::Screen& screen) override;

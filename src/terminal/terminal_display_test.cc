@@ -44,7 +44,9 @@ TEST_F(TerminalDisplayTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
   Screen screen;
   screen.placeCharacter('x', 7);
   view.present(screen);
-  EXPECT_EQ(written(), Renderer().render(screen, TerminalSize{}));  // a pipe has the default size
+  std::string frame;
+  Renderer().render(screen, TerminalSize{}, frame);
+  EXPECT_EQ(written(), frame);  // a pipe has the default size
   view.bell();
   EXPECT_EQ(written(), "");
   screen.placeCharacter('y', 7);

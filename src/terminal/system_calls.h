@@ -1,0 +1,50 @@
+// SystemCalls: the operating-system calls through which the terminal layer
+// reads, writes, waits and sets up its descriptors, gathered in one table.
+// The program runs on the real calls; a test swaps one entry for a stand-in
+// (ReplacedSystemCall) to make a read, a write or a set-up fail exactly as a
+// disk, a pipe or a terminal can.
+#pragma once
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <termios.h>
+
+namespace terminal {
+
+struct SystemCalls {
+  ssize_t (*read)(int fd, void* buffer, size_t size);
+  ssize_t (*write)(int fd, const void* bytes, size_t size);
+  int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
+  int (*open)(const char* path, int flags);
+  int (*close)(int fd);
+  int (*statusFlags)(int fd);  // fcntl(F_GETFL)
+  int (*fstat)(int fd, struct stat* status);
+  int (*tcgetattr)(int fd, termios* modes);
+  int (*tcsetattr)(int fd, int when, const termios* modes);
+};
+
+// The table in use. The signal handlers call through it too, so a stand-in
+// must be async-signal-safe where the real call is.
+SystemCalls& systemCalls();
+
+// For tests: one entry of the table replaced for the guard's lifetime.
+template <typename Call>
+class ReplacedSystemCall {
+ public:
+  ReplacedSystemCall(Call SystemCalls::*entry, Call standIn) : entry_(entry), original_(systemCalls().*entry) {
+    systemCalls().*entry_ = standIn;
+  }
+  ~ReplacedSystemCall() { systemCalls().*entry_ = original_; }
+  ReplacedSystemCall(const ReplacedSystemCall&) = delete;
+  ReplacedSystemCall& operator=(const ReplacedSystemCall&) = delete;
+
+ private:
+  Call SystemCalls::*entry_;
+  Call original_;
+};
+
+template <typename Call>
+ReplacedSystemCall(Call SystemCalls::*, Call) -> ReplacedSystemCall<Call>;
+
+}  // namespace terminal

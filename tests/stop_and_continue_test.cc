@@ -1,0 +1,71 @@
+// A stop from outside (SIGTSTP) gives the terminal back and stops the
+// program; SIGCONT takes the terminal again and redraws the screen. Under
+// any burst of the two the program is never left stopped after the last
+// SIGCONT. The program runs as a job of the test's session, where a stop
+// really stops it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "powermod_dialogue.h"
+#include "pty_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StopAndContinueTest : public testing::Test {
+ protected:
+  testing::AssertionResult waitUntilRunning(milliseconds timeout = 2000ms) {
+    return session.waitUntil([this] { return !session.stopped(); }, "the program running", timeout);
+  }
+
+  PtySession session{powermodCommand(), PtyOptions{.asAJob = true}};
+};
+
+TEST_F(StopAndContinueTest, EachStopGivesTheTerminalBackAndEachContinueRedraws) {
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.type("12");
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn + 2));
+  for (int round = 0; round < 5; ++round) {
+    session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([this] { return session.stopped(); }, "the program stopped"));
+    ASSERT_TRUE(session.waitUntil([this] { return session.cursorVisible() && session.cursor().row > baseEntryRow; },
+                                  "the cursor shown below the screen"));
+    EXPECT_TRUE(session.modesUnchanged()) << "round " << round;
+    const std::size_t before = session.output().size();
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(waitUntilRunning());
+    ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn + 2));
+    // A repaint draws every row again, the title among them.
+    EXPECT_NE(session.output().find("CALCOLO DI x^q", before), std::string::npos) << "round " << round << ": no repaint";
+    EXPECT_FALSE(session.modesUnchanged()) << "round " << round << ": raw mode again";
+    EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "12");
+  }
+}
+
+// A SIGCONT right behind each SIGTSTP, some while the terminal is being
+// given back: after each pair the program runs, and at the end it takes
+// keys as before.
+TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pause(0, 300);
+  for (int round = 0; round < 300; ++round) {
+    session.sendSignal(SIGTSTP);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(waitUntilRunning()) << "left stopped after round " << round;
+  }
+  session.type("2\r");
+  EXPECT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");
+}
+
+}  // namespace
+}  // namespace e2e
