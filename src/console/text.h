@@ -74,6 +74,12 @@ class Text {
 class TextRoom {
  public:
   explicit TextRoom(int length) : bytes_(textStore().reserveRoom(length)) {}
+  // The room of texts made one after another and dropped together, whose
+  // footprints add up to `size`.
+  struct Footprints {
+    int size;
+  };
+  explicit TextRoom(Footprints footprints) : bytes_(textStore().reserveRoomBytes(footprints.size)) {}
   ~TextRoom() { textStore().releaseRoom(bytes_); }
   TextRoom(const TextRoom&) = delete;
   TextRoom& operator=(const TextRoom&) = delete;

@@ -17,12 +17,13 @@ bool TextStore::holds(const char* address) const {
   return !before(address, arena_.data()) && before(address, arena_.data() + capacity);
 }
 
-// Walks the blocks in address order and slides every stored one down over
-// the released ones and the rooms; the rooms' bytes follow as one free
-// block, then all free bytes lie above top_.
+// Walks the blocks in address order from the first one out of place and
+// slides every stored one down over the released ones and the rooms; the
+// rooms' bytes follow as one free block, then all free bytes lie above
+// top_.
 void TextStore::compact() {
-  int from = 0;
-  int to = 0;
+  int from = packedEnd_;
+  int to = packedEnd_;
   while (from < top_) {
     const std::uint16_t word = header(from);
     if (word & freeMark) {
@@ -36,6 +37,8 @@ void TextStore::compact() {
     from += size;
     to += size;
   }
+  packedEnd_ = to;
+  latestFreeBlock_ = -1;
   freeBlockBelowTop_ = -1;
   if (roomBytes_ > 0) {
     freeBlockBelowTop_ = to;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace console {
 
@@ -19,8 +20,8 @@ class TextStore {
   // Bytes that a text of `length` characters occupies in the store.
   static constexpr int footprint(int length) { return length == 0 ? 0 : (length + 1) / 2 * 2 + 2; }
 
-  int bytesInUse() const { return bytesInUse_; }
-  bool fits(int length) const { return bytesInUse_ + footprint(length) <= capacity; }
+  int bytesInUse() const { return storedBytes_ + roomBytes_; }
+  bool fits(int length) const { return bytesInUse() + footprint(length) <= capacity; }
 
   // Makes room for a text of `length` bytes and returns its slot, or fails
   // with "Out of string space". The bytes are uninitialised. A length of 0
@@ -30,14 +31,15 @@ class TextStore {
   std::uint16_t allocate(int length) {
     if (length == 0) return emptySlot;
     const int size = footprint(length);
-    if (bytesInUse_ + size > capacity) refuse();
+    if (bytesInUse() + size > capacity) refuse();
     if (capacity - top_ < size) compact();
     const std::uint16_t slot = unusedSlot();
     slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length)};
     setHeader(top_, slot);
     freeBlockBelowTop_ = -1;
+    if (packedEnd_ == top_) packedEnd_ += size;
     top_ += size;
-    bytesInUse_ += size;
+    storedBytes_ += size;
     return slot;
   }
   // The empty slot is ignored.
@@ -45,8 +47,8 @@ class TextStore {
     if (slot == emptySlot) return;
     const Slot& released = slots_[slot];
     const int size = footprint(released.length);
-    setHeader(released.offset, static_cast<std::uint16_t>(freeMark | size));
-    bytesInUse_ -= size;
+    freeBlock(released.offset, size);
+    storedBytes_ -= size;
     releasedSlots_[static_cast<std::size_t>(releasedCount_++)] = slot;
   }
   char* bytes(std::uint16_t slot) { return arena_.data() + (slot == emptySlot ? 0 : slots_[slot].offset + headerBytes); }
@@ -58,10 +60,15 @@ class TextStore {
   // way, but has no slot; a compaction leaves the room of all such texts
   // as free bytes above the stored ones. Returns the bytes taken, which
   // releaseRoom() gives back.
-  int reserveRoom(int length) {
-    if (length == 0) return 0;
-    const int size = footprint(length);
-    if (bytesInUse_ + size > capacity) refuse();
+  int reserveRoom(int length) { return reserveRoomBytes(footprint(length)); }
+  // The room of texts that are made one after another and dropped together,
+  // taken at once: `size` is the sum of their footprints. It fails, and
+  // compacts, exactly when one of them would, and leaves the same layout:
+  // a compaction keeps the rooms of the moment together above the stored
+  // texts, and those made after it follow them.
+  int reserveRoomBytes(int size) {
+    if (size == 0) return 0;
+    if (bytesInUse() + size > capacity) refuse();
     if (capacity - top_ < size) compact();
     // A compaction passes over it as over a released block, the one below
     // it when that reaches up to here.
@@ -72,14 +79,10 @@ class TextStore {
       setHeader(freeBlockBelowTop_, static_cast<std::uint16_t>(header(freeBlockBelowTop_) + size));
     }
     top_ += size;
-    bytesInUse_ += size;
     roomBytes_ += size;
     return size;
   }
-  void releaseRoom(int size) {
-    bytesInUse_ -= size;
-    roomBytes_ -= size;
-  }
+  void releaseRoom(int size) { roomBytes_ -= size; }
 
   // True when `address` lies inside the store, as a view of a stored text does.
   bool holds(const char* address) const;
@@ -104,14 +107,32 @@ class TextStore {
   }
   [[noreturn]] static void refuse();  // "Out of string space"
   void compact();
+  // Marks the block at `offset` free and joins it with the free block that
+  // ends where it starts (the latest one freed) and with the free blocks
+  // that follow it, so that a compaction passes over a run of released
+  // texts in one step. Joining moves nothing and leaves top_ as it is:
+  // where texts lie and when the store compacts stay as they were.
+  void freeBlock(int offset, int size) {
+    if (offset < packedEnd_) packedEnd_ = offset;
+    int start = offset;
+    if (latestFreeBlock_ >= 0 && latestFreeBlock_ + blockSize(latestFreeBlock_) == offset) start = latestFreeBlock_;
+    int end = offset + size;
+    while (end < top_ && (header(end) & freeMark)) {
+      if (end == freeBlockBelowTop_) freeBlockBelowTop_ = start;
+      end += blockSize(end);
+    }
+    setHeader(start, static_cast<std::uint16_t>(freeMark | (end - start)));
+    latestFreeBlock_ = start;
+  }
+  int blockSize(int freeOffset) const { return header(freeOffset) & ~freeMark; }
+  // A header is read as it was written, as one word, so reading one just
+  // written costs no more than reading a variable.
   std::uint16_t header(int offset) const {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset)]) |
-                                      static_cast<std::uint8_t>(arena_[static_cast<std::size_t>(offset) + 1]) << 8);
+    std::uint16_t word;
+    std::memcpy(&word, arena_.data() + offset, sizeof word);
+    return word;
   }
-  void setHeader(int offset, std::uint16_t word) {
-    arena_[static_cast<std::size_t>(offset)] = static_cast<char>(word & 0xFF);
-    arena_[static_cast<std::size_t>(offset) + 1] = static_cast<char>(word >> 8);
-  }
+  void setHeader(int offset, std::uint16_t word) { std::memcpy(arena_.data() + offset, &word, sizeof word); }
 
   std::array<char, capacity> arena_{};
   std::array<Slot, slotCount> slots_{};
@@ -121,9 +142,13 @@ class TextStore {
   std::array<std::uint16_t, slotCount> releasedSlots_{};
   int releasedCount_ = 0;
   std::uint16_t neverUsed_ = 0;
-  int bytesInUse_ = 0;
-  int roomBytes_ = 0;  // of the rooms reserved and not released, part of bytesInUse_
+  int storedBytes_ = 0;  // of the stored texts
+  int roomBytes_ = 0;    // of the rooms reserved and not released
   int freeBlockBelowTop_ = -1;  // the offset of a released block that ends at top_, or -1
+  int latestFreeBlock_ = -1;    // the offset of the free block joined last, or -1
+  // The stored texts below packedEnd_ lie one after another from offset 0,
+  // where a compaction would leave them.
+  int packedEnd_ = 0;
 };
 
 namespace detail {

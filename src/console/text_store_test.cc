@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/failure.h"
@@ -172,6 +174,64 @@ TEST_F(TextStoreTest, TemporariesGiveTheirBytesBack) {
     const bool same = textEquals(concatText(leftText(held, i), rightText(held, 60 - i)), held);
     EXPECT_TRUE(same) << i;
     EXPECT_EQ(textStore().bytesInUse(), 62) << i;
+  }
+}
+
+// Texts made, rooms taken and texts and rooms given back in a mixed order:
+// released neighbours are joined into free runs, which must never swallow
+// a stored text nor a room still growing. Every text keeps its bytes, the
+// texts keep their order in the store, and a full store holds them back to
+// back from its start.
+TEST_F(TextStoreTest, MixedReleasesKeepEveryTextAndTheirOrder) {
+  std::mt19937 random(2026);
+  struct Held {
+    std::unique_ptr<Text> text;
+    std::string bytes;
+  };
+  std::vector<Held> held;  // in the order they lie
+  std::vector<std::unique_ptr<TextRoom>> rooms;
+  const auto expectIntact = [&](int step) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      ASSERT_EQ(held[i].text->view(), held[i].bytes) << "step " << step << ", text " << i;
+      if (i == 0) continue;
+      ASSERT_GE(held[i].text->view().data() - held[i - 1].text->view().data(),
+                TextStore::footprint(held[i - 1].text->length()))
+          << "step " << step << ", text " << i;
+    }
+  };
+  for (int step = 0; step < 5000; ++step) {
+    const int length = static_cast<int>(random() % 60) + 1;
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        if (!held.empty()) held.erase(held.begin() + static_cast<std::ptrdiff_t>(random() % held.size()));
+        break;
+      case 2:
+        if (textStore().fits(length)) rooms.push_back(std::make_unique<TextRoom>(length));
+        break;
+      case 3:
+        if (!rooms.empty()) rooms.erase(rooms.begin() + static_cast<std::ptrdiff_t>(random() % rooms.size()));
+        break;
+      default:
+        if (textStore().fits(length)) {
+          std::string bytes = pattern(length, static_cast<char>('a' + step % 26));
+          held.push_back(Held{std::make_unique<Text>(bytes), std::move(bytes)});
+        }
+    }
+    expectIntact(step);
+  }
+  rooms.clear();
+  const int free = TextStore::capacity - textStore().bytesInUse();
+  if (free >= 4) {
+    std::string bytes(static_cast<std::size_t>(free - 2), 'z');
+    held.push_back(Held{std::make_unique<Text>(bytes), bytes});
+  }
+  expectIntact(-1);
+  ASSERT_EQ(textStore().bytesInUse(), TextStore::capacity);
+  for (std::size_t i = 1; i < held.size(); ++i) {
+    EXPECT_EQ(held[i].text->view().data() - held[i - 1].text->view().data(),
+              TextStore::footprint(held[i - 1].text->length()))
+        << i;
   }
 }
 

@@ -1,9 +1,12 @@
 #include "display/result_display.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "bignum/limb_stores.h"
 #include "console/console.h"
+#include "console/text_store.h"
 #include "display/display_texts.h"
 
 namespace display {
@@ -77,10 +80,29 @@ void showGroups(bool onePerKey) {
 // The number of decimal digits of a limb, a whole number from 0 to
 // 9,999,999.
 int digitCount(std::uint32_t limb) {
-  int count = 1;
-  for (std::uint32_t power = 10; power <= limb && count < groupDigits; power *= 10) ++count;
-  return count;
+  return 1 + (limb >= 10) + (limb >= 100) + (limb >= 1000) + (limb >= 10000) + (limb >= 100000) + (limb >= 1000000);
 }
+
+// The store bytes that the temporaries of a group's text steps take, by
+// the digit count of its limb.
+using RoomByDigitCount = std::array<int, groupDigits + 1>;
+
+template <typename Footprints>
+constexpr RoomByDigitCount roomByDigitCount(Footprints footprints) {
+  RoomByDigitCount room{};
+  for (int count = 1; count <= groupDigits; ++count) room[static_cast<std::size_t>(count)] = footprints(count);
+  return room;
+}
+
+using console::TextStore;
+
+// numberToText(limb), then repeatChar of the blanks.
+constexpr RoomByDigitCount topGroupRoom = roomByDigitCount(
+    [](int count) { return TextStore::footprint(1 + count) + TextStore::footprint(topGroupWidth - 1 - count); });
+// numberToText(limb), rightText of its digits, then repeatChar of the zeros.
+constexpr RoomByDigitCount groupRoom = roomByDigitCount([](int count) {
+  return TextStore::footprint(1 + count) + TextStore::footprint(count) + TextStore::footprint(groupDigits - count);
+});
 
 // The digits of a limb right-aligned in the `width` bytes of `text`, `pad`
 // in front; two digits at a time.
@@ -103,14 +125,13 @@ void placeLimbDigits(std::uint32_t limb, char* text, int width, char pad) {
 }  // namespace
 
 // The text steps are numberToText(limb), a blank and the digits, then
-// repeatChar of the blanks in front and concatText of the two; the rooms
-// take their store bytes in that order and give them back as the steps'
-// temporaries do.
+// repeatChar of the blanks in front and concatText of the two; one room
+// takes the store bytes of the two temporaries before the result is made
+// and gives them back after, as the steps do.
 Text formatTopGroup(double limb) {
   const auto value = static_cast<std::uint32_t>(limb);
   const int count = digitCount(value);
-  const console::TextRoom number(1 + count);
-  const console::TextRoom blanks(topGroupWidth - 1 - count);
+  const console::TextRoom numberAndBlanks(console::TextRoom::Footprints{topGroupRoom[static_cast<std::size_t>(count)]});
   Text group = Text::ofLength(topGroupWidth);
   placeLimbDigits(value, group.bytes(), topGroupWidth, ' ');
   return group;
@@ -122,9 +143,7 @@ Text formatTopGroup(double limb) {
 Text formatGroup(double limb) {
   const auto value = static_cast<std::uint32_t>(limb);
   const int count = digitCount(value);
-  const console::TextRoom number(1 + count);
-  const console::TextRoom digits(count);
-  const console::TextRoom zeros(groupDigits - count);
+  const console::TextRoom numberDigitsAndZeros(console::TextRoom::Footprints{groupRoom[static_cast<std::size_t>(count)]});
   Text group = Text::ofLength(groupDigits);
   placeLimbDigits(value, group.bytes(), groupDigits, '0');
   return group;
