@@ -17,12 +17,13 @@ Console* installed = nullptr;
 constexpr int longestItem = 255;
 
 void printItem(TextView item, LineEnding ending) {
-  Output& output = console().output();
-  const int used = output.column() - 1;
-  const int length = static_cast<int>(item.size());
-  if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
-  output.placeText(item);
-  if (ending == endLine) output.lineEnd();
+  console().withOutput([item, ending](auto& output) {
+    const int used = output.column() - 1;
+    const int length = static_cast<int>(item.size());
+    if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
+    output.placeText(item);
+    if (ending == endLine) output.lineEnd();
+  });
 }
 
 // The key text that pollKey reports for an event: one character, or code 0
@@ -105,7 +106,9 @@ void printNumber(double value, LineEnding ending) { printItem(formatNumber(value
 
 void printBlanks(int count) {
   const int blanks = count > 0 ? count % Screen::columnCount : 0;
-  for (int i = 0; i < blanks; ++i) console().output().placeCharacter(' ');
+  console().withOutput([blanks](auto& output) {
+    for (int i = 0; i < blanks; ++i) output.placeCharacter(' ');
+  });
 }
 
 void clearScreen() { console().clearScreen(); }

@@ -30,6 +30,16 @@ class Console {
 
   Screen& screen() { return screen_; }
   Output& output() { return redirected_ ? static_cast<Output&>(*redirected_) : screenOutput_; }
+  // Calls `action` with that output as what it is, a StreamOutput or a
+  // ScreenOutput, so that the calls on it are direct.
+  template <typename Action>
+  void withOutput(Action&& action) {
+    if (redirected_) {
+      action(*redirected_);
+    } else {
+      action(screenOutput_);
+    }
+  }
   KeySource& keys() { return keys_; }
   // True when printed characters go into the screen model, false when they
   // go to a redirected stream.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/byte_buffer.h"
 #include "console/screen.h"
 
 namespace console {
@@ -34,7 +35,7 @@ class Output {
   virtual void flush() {}
 };
 
-class ScreenOutput : public Output {
+class ScreenOutput final : public Output {
  public:
   ScreenOutput(Screen& screen, const std::uint8_t& attribute) : screen_(screen), attribute_(attribute) {}
 
@@ -60,28 +61,49 @@ class ByteSink {
 };
 
 // Without a sink the bytes are only kept, for tests.
-class StreamOutput : public Output {
+class StreamOutput final : public Output {
  public:
   explicit StreamOutput(ByteSink* sink = nullptr) : sink_(sink) {}
   ~StreamOutput() override { flush(); }
 
   int column() const override { return column_; }
-  void placeCharacter(std::uint8_t character) override;
-  void placeText(std::string_view text) override;
-  void lineEnd() override;
-  void lineEndShown() override;
+  void placeCharacter(std::uint8_t character) override {
+    lineEndMade_ = false;
+    buffer_.append(static_cast<char>(character));
+    ++column_;
+    if (buffer_.size() >= flushThreshold) flush();
+  }
+  void placeText(std::string_view text) override {
+    if (text.empty()) return;
+    lineEndMade_ = false;
+    buffer_.append(text);
+    column_ += static_cast<int>(text.size());
+    if (buffer_.size() >= flushThreshold) flush();
+  }
+  void lineEnd() override {
+    if (!lineEndMade_) buffer_.append("\r\n");
+    lineEndMade_ = false;
+    column_ = 1;
+  }
+  void lineEndShown() override {
+    lineEndMade_ = true;
+    column_ = 1;
+  }
   void placeSystemCharacter(std::uint8_t character) override { placeCharacter(character); }
   void systemLineEnd() override { lineEnd(); }
   void flush() override;
 
   // Bytes not yet handed to the sink (all of them without one).
-  const std::string& pending() const { return buffer_; }
+  std::string pending() const { return std::string(buffer_.view()); }
 
  private:
+  // A long result is written in pieces rather than held whole.
+  static constexpr std::size_t flushThreshold = 1 << 16;
+
   ByteSink* sink_;
   int column_ = 1;
   bool lineEndMade_ = false;  // by the terminal, since the last character
-  std::string buffer_;
+  ByteBuffer buffer_;
 };
 
 }  // namespace console

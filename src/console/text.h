@@ -51,6 +51,16 @@ class Text {
     return text;
   }
   char* bytes() { return textStore().bytes(slot_); }
+  // `*this = made` in one step, where `made` is a new text of `length`
+  // (above 0) bytes, made after temporaries whose footprints add up to
+  // `passingSize` came and went: the new value exists before the old one
+  // is released, and the store counts, fails and compacts as it would for
+  // those steps. Returns the new bytes for the caller to write; like
+  // ofLength, it may move the stored texts.
+  char* replaceWithNew(int length, int passingSize) {
+    slot_ = textStore().replace(slot_, passingSize, length);
+    return bytes();
+  }
 
  private:
   friend class TextStore;

@@ -34,13 +34,33 @@ class TextStore {
     if (bytesInUse() + size > capacity) refuse();
     if (capacity - top_ < size) compact();
     const std::uint16_t slot = unusedSlot();
-    slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length)};
-    setHeader(top_, slot);
-    freeBlockBelowTop_ = -1;
-    if (packedEnd_ == top_) packedEnd_ += size;
-    top_ += size;
-    storedBytes_ += size;
+    placeStored(slot, length, size);
     return slot;
+  }
+  // A new text of `length` (above 0) bytes, uninitialised, made after
+  // temporaries whose footprints add up to `passingSize` have come and gone,
+  // while the text of `slot` (which may be the empty slot) still exists;
+  // then that text is released and the new one takes its slot, which is
+  // returned. The store counts, fails, compacts and places the texts as
+  // when the rooms of the temporaries are reserved, the new text
+  // allocated, the rooms given back and `slot` released, in one step.
+  std::uint16_t replace(std::uint16_t slot, int passingSize, int length) {
+    const int size = footprint(length);
+    if (bytesInUse() + passingSize + size > capacity) refuse();
+    if (capacity - top_ < passingSize + size) compact();
+    // Past the compaction the old text is not needed any more: freed first,
+    // its block joins the room's below the new text, as it would after.
+    std::uint16_t made = slot;
+    if (slot == emptySlot) {
+      made = unusedSlot();
+    } else {
+      const int oldSize = footprint(slots_[slot].length);
+      freeBlock(slots_[slot].offset, oldSize);
+      storedBytes_ -= oldSize;
+    }
+    placeRoom(passingSize);
+    placeStored(made, length, size);
+    return made;
   }
   // The empty slot is ignored.
   void release(std::uint16_t slot) {
@@ -70,15 +90,7 @@ class TextStore {
     if (size == 0) return 0;
     if (bytesInUse() + size > capacity) refuse();
     if (capacity - top_ < size) compact();
-    // A compaction passes over it as over a released block, the one below
-    // it when that reaches up to here.
-    if (freeBlockBelowTop_ < 0) {
-      freeBlockBelowTop_ = top_;
-      setHeader(top_, static_cast<std::uint16_t>(freeMark | size));
-    } else {
-      setHeader(freeBlockBelowTop_, static_cast<std::uint16_t>(header(freeBlockBelowTop_) + size));
-    }
-    top_ += size;
+    placeRoom(size);
     roomBytes_ += size;
     return size;
   }
@@ -107,10 +119,31 @@ class TextStore {
   }
   [[noreturn]] static void refuse();  // "Out of string space"
   void compact();
+  // A text at the top, in `slot`.
+  void placeStored(std::uint16_t slot, int length, int size) {
+    slots_[slot] = Slot{static_cast<std::uint16_t>(top_), static_cast<std::uint16_t>(length)};
+    setHeader(top_, slot);
+    freeBlockBelowTop_ = -1;
+    if (packedEnd_ == top_) packedEnd_ += size;
+    top_ += size;
+    storedBytes_ += size;
+  }
+  // The bytes of a room at the top: a compaction passes over them as over
+  // a released block, the one below them when that reaches up to here.
+  void placeRoom(int size) {
+    if (size == 0) return;
+    if (freeBlockBelowTop_ < 0) {
+      freeBlockBelowTop_ = top_;
+      setHeader(top_, static_cast<std::uint16_t>(freeMark | size));
+    } else {
+      setHeader(freeBlockBelowTop_, static_cast<std::uint16_t>(header(freeBlockBelowTop_) + size));
+    }
+    top_ += size;
+  }
   // Marks the block at `offset` free and joins it with the free block that
   // ends where it starts (the latest one freed) and with the free blocks
   // that follow it, so that a compaction passes over a run of released
-  // texts in one step. Joining moves nothing and leaves top_ as it is:
+  // texts in one step; a room taken next joins it too. Joining moves nothing and leaves top_ as it is:
   // where texts lie and when the store compacts stay as they were.
   void freeBlock(int offset, int size) {
     if (offset < packedEnd_) packedEnd_ = offset;
@@ -123,6 +156,7 @@ class TextStore {
     }
     setHeader(start, static_cast<std::uint16_t>(freeMark | (end - start)));
     latestFreeBlock_ = start;
+    if (end == top_) freeBlockBelowTop_ = start;
   }
   int blockSize(int freeOffset) const { return header(freeOffset) & ~freeMark; }
   // A header is read as it was written, as one word, so reading one just

@@ -1,8 +1,10 @@
 #include "display/result_display.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "bignum/limb_stores.h"
 #include "console/console.h"
@@ -72,7 +74,7 @@ void showGroups(bool onePerKey) {
     // The wait sleeps until a key arrives; any key ends it, consumed and
     // not shown. The top group never waits.
     if (onePerKey) keyText = console::waitKey();
-    groupText = formatGroup(bignum::resultLimbs[j]);
+    formatGroupInto(groupText, bignum::resultLimbs[j]);
     showGroup(groupText);
   }
 }
@@ -104,22 +106,17 @@ constexpr RoomByDigitCount groupRoom = roomByDigitCount([](int count) {
   return TextStore::footprint(1 + count) + TextStore::footprint(count) + TextStore::footprint(groupDigits - count);
 });
 
-// The digits of a limb right-aligned in the `width` bytes of `text`, `pad`
-// in front; two digits at a time.
-void placeLimbDigits(std::uint32_t limb, char* text, int width, char pad) {
+// The 7 digits of a limb, "0" in front where needed, two at a time.
+void placeSevenDigits(std::uint32_t limb, char* text) {
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char* at = text + width;
-  while (limb >= 10) {
-    const char* pair = pairs + 2 * (limb % 100);
-    limb /= 100;
-    *--at = pair[1];
-    *--at = pair[0];
-  }
-  if (limb != 0 || at == text + width) *--at = static_cast<char>('0' + limb);
-  while (at != text) *--at = pad;
+  const std::uint32_t low = limb % 100000;
+  std::memcpy(text, pairs + 2 * (limb / 100000), 2);
+  std::memcpy(text + 2, pairs + 2 * (low / 1000), 2);
+  std::memcpy(text + 4, pairs + 2 * (low % 1000 / 10), 2);
+  text[6] = static_cast<char>('0' + low % 10);
 }
 
 }  // namespace
@@ -133,19 +130,24 @@ Text formatTopGroup(double limb) {
   const int count = digitCount(value);
   const console::TextRoom numberAndBlanks(console::TextRoom::Footprints{topGroupRoom[static_cast<std::size_t>(count)]});
   Text group = Text::ofLength(topGroupWidth);
-  placeLimbDigits(value, group.bytes(), topGroupWidth, ' ');
+  char* text = group.bytes();
+  text[0] = ' ';
+  placeSevenDigits(value, text + 1);
+  std::fill_n(text + 1, groupDigits - count, ' ');
   return group;
 }
 
 // The text steps are numberToText(limb), rightText of its digits without
 // the sign position, repeatChar of the zeros in front and concatText of the
 // two.
-Text formatGroup(double limb) {
+void formatGroupInto(Text& group, double limb) {
   const auto value = static_cast<std::uint32_t>(limb);
-  const int count = digitCount(value);
-  const console::TextRoom numberDigitsAndZeros(console::TextRoom::Footprints{groupRoom[static_cast<std::size_t>(count)]});
-  Text group = Text::ofLength(groupDigits);
-  placeLimbDigits(value, group.bytes(), groupDigits, '0');
+  placeSevenDigits(value, group.replaceWithNew(groupDigits, groupRoom[static_cast<std::size_t>(digitCount(value))]));
+}
+
+Text formatGroup(double limb) {
+  Text group;
+  formatGroupInto(group, limb);
   return group;
 }
 

@@ -15,6 +15,9 @@ inline constexpr console::TextView groupModeAnswer = "123";
 console::Text formatTopGroup(double limb);
 // The text of a lower limb: its 7 digits, "0" in front where needed.
 console::Text formatGroup(double limb);
+// group = formatGroup(limb) in one step: the same text and the same effect
+// on the text store, without a text in between.
+void formatGroupInto(console::Text& group, double limb);
 
 // Shows bignum::resultLimbs(resultTop .. 0). `baseText` is x as typed (in
 // the header); `baseValue` and `exponentValue` are x and q as numbers (in

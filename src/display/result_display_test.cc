@@ -179,8 +179,10 @@ void settleTextStore() {
 }
 
 // After each group: the store's occupancy and where its two held texts lie,
-// which a compaction at another moment would change.
-std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength) {
+// which a compaction at another moment would change. `remake` gives the
+// group text the text of a limb.
+template <typename Remake>
+std::vector<std::uintptr_t> traceOf(Remake remake, int heldLength) {
   settleTextStore();
   const Text held(std::string(static_cast<std::size_t>(std::max(0, heldLength)), 'h'));
   Text group;
@@ -188,7 +190,7 @@ std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength
   const double limbs[] = {0, 7, 42, 149670, 1000000, 9999999, 123, 45678, 5, 2037035};
   for (int round = 0; round < 40; ++round) {
     for (double limb : limbs) {
-      group = makeGroup(limb);
+      remake(group, limb);
       trace.push_back(static_cast<std::uintptr_t>(console::textStore().bytesInUse()));
       trace.push_back(reinterpret_cast<std::uintptr_t>(held.view().data()));
       trace.push_back(reinterpret_cast<std::uintptr_t>(group.view().data()));
@@ -197,12 +199,35 @@ std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength
   return trace;
 }
 
+std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength) {
+  return traceOf([makeGroup](Text& group, double limb) { group = makeGroup(limb); }, heldLength);
+}
+
 // The group texts are made without the steps' temporaries, yet the store
 // fills, compacts and empties at exactly the same moments.
 TEST(GroupTextTest, TakeTheRoomOfTheTextStepsAtEveryMoment) {
   for (int heldLength : {1, 50, 300}) {
     EXPECT_EQ(storeTrace(formatTopGroup, heldLength), storeTrace(plainTopGroup, heldLength)) << heldLength;
     EXPECT_EQ(storeTrace(formatGroup, heldLength), storeTrace(plainGroup, heldLength)) << heldLength;
+  }
+}
+
+// The group made in place of the one before, as the display makes them:
+// the same texts, and the store at every moment as with the text steps.
+TEST(GroupTextTest, MadeInPlaceTakeTheRoomOfTheTextStepsAtEveryMoment) {
+  for (int heldLength : {1, 50, 300}) {
+    std::vector<std::string> inPlace;
+    std::vector<std::string> plain;
+    const auto remakeInPlace = [&inPlace](Text& group, double limb) {
+      formatGroupInto(group, limb);
+      inPlace.emplace_back(group.view());
+    };
+    const auto remakePlainly = [&plain](Text& group, double limb) {
+      group = plainGroup(limb);
+      plain.emplace_back(group.view());
+    };
+    EXPECT_EQ(traceOf(remakeInPlace, heldLength), traceOf(remakePlainly, heldLength)) << heldLength;
+    EXPECT_EQ(inPlace, plain) << heldLength;
   }
 }
 
