@@ -3,6 +3,7 @@
 // places where its entries wait on an 80 x 25 screen.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ inline std::vector<std::string> outputLines(const std::string& output) {
 // The time line: its number, in the program's number format, varies.
 inline constexpr const char* timeLinePattern =
     "tempo effettivo di calcolo:[ -][0-9]*\\.?[0-9]+(D[+-][0-9]{2,3})? secondi";
+
+// A transcript with the number of each time line taken out, so that two runs
+// of one dialogue compare equal whether or not a clock tick fell inside the
+// calculation.
+inline std::string withoutTimes(const std::string& output) {
+  return std::regex_replace(output, std::regex(timeLinePattern), "tempo effettivo di calcolo: T secondi");
+}
 
 // A first cycle whose result fits on one line leaves the screen scrolled by
 // ten rows when the repeat answer is asked; these are its entries' places.

@@ -83,7 +83,7 @@ TEST(StandardStreamTest, AClosedStandardErrorLeavesTheDialogueWhole) {
       runRedirected(powermodCommand(), wholeDialogue, RedirectedOptions{.errorsClosed = true});
   const RedirectedResult open = runRedirected(powermodCommand(), wholeDialogue);
   EXPECT_EQ(closed.status, ExitStatus::exited(0));
-  EXPECT_EQ(closed.output.size(), open.output.size());
+  EXPECT_EQ(withoutTimes(closed.output), withoutTimes(open.output));
   EXPECT_NE(closed.output.find("1024"), std::string::npos) << closed.output;
 }
 
