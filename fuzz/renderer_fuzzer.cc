@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 #include "terminal/renderer.h"
 #include "fuzz_support.h"
 #include "emulated_screen.h"
@@ -33,7 +33,7 @@ void compare(const Screen& model, const e2e::EmulatedScreen& terminal) {
       const console::Cell& wanted = model.cell(row, column);
       const e2e::EmulatedCell shown = terminal.cell(row, column);
       std::string glyph;
-      terminal::appendCp437AsUtf8(wanted.character, glyph);
+      console::appendCp437AsUtf8(wanted.character, glyph);
       const int foreground = ansiIndex(wanted.attribute & 0x0F);
       const int background = ansiIndex((wanted.attribute >> 4) & 0x07);
       const bool blink = (wanted.attribute & 0x80) != 0;
@@ -70,7 +70,7 @@ void compareScrollback(const Screen& model, const e2e::EmulatedScreen& terminal,
     const std::vector<e2e::EmulatedCell>& shown = terminal.scrollback()[before + number - 1];
     for (int column = 0; column < Screen::columnCount; ++column) {
       std::string glyph;
-      terminal::appendCp437AsUtf8(log.row(number)[static_cast<std::size_t>(column)].character, glyph);
+      console::appendCp437AsUtf8(log.row(number)[static_cast<std::size_t>(column)].character, glyph);
       if (shown[static_cast<std::size_t>(column)].text != glyph) {
         fuzz::fault("scrollback row %llu, column %d shows \"%s\"", static_cast<unsigned long long>(number), column + 1,
                     shown[static_cast<std::size_t>(column)].text.c_str());

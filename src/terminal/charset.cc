@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <clocale>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace terminal {
 
@@ -48,11 +48,11 @@ Charset localeCharset() {
 
 void appendGlyph(Charset charset, std::uint8_t byte, std::string& out) {
   if (charset == Charset::utf8) {
-    appendCp437AsUtf8(byte, out);
+    console::appendCp437AsUtf8(byte, out);
     return;
   }
-  const char32_t glyph = cp437ToUnicode(byte);
-  out += glyph < 0x80 || hasLatinByte(charset, glyph) ? static_cast<char>(glyph) : cp437ToAscii(byte);
+  const char32_t glyph = console::cp437ToUnicode(byte);
+  out += glyph < 0x80 || hasLatinByte(charset, glyph) ? static_cast<char>(glyph) : console::cp437ToAscii(byte);
 }
 
 std::string glyphsForTerminal(Charset charset, std::string_view cp437) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace terminal {
 
@@ -319,7 +319,7 @@ void KeyDecoder::utf8(std::uint8_t byte, std::deque<KeyEvent>& events) {
   state_ = State::ground;
   const bool wellFormed = codePoint_ >= smallestCodePoint_ && !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
   if (!wellFormed) return;
-  if (const std::optional<std::uint8_t> c = unicodeToCp437(codePoint_)) events.push_back(KeyEvent::character(*c));
+  if (const std::optional<std::uint8_t> c = console::unicodeToCp437(codePoint_)) events.push_back(KeyEvent::character(*c));
 }
 
 void KeyDecoder::startSequence(State state, Introducer introducer) {

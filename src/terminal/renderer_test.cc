@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace terminal {
 namespace {
@@ -172,7 +172,7 @@ class TestTerminal {
 TestTerminal::Glyph expectedGlyph(const Cell& cell) {
   static const int foregrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   static const int backgrounds[8] = {40, 44, 42, 46, 41, 45, 43, 47};
-  return {cp437ToUnicode(cell.character), foregrounds[cell.attribute & 15], backgrounds[(cell.attribute >> 4) & 7],
+  return {console::cp437ToUnicode(cell.character), foregrounds[cell.attribute & 15], backgrounds[(cell.attribute >> 4) & 7],
           (cell.attribute & 0x80) != 0};
 }
 

@@ -1,6 +1,6 @@
 // Code page 437: the PC's character set. Every byte of the screen has a
-// glyph, the control codes 1..31 and 127 included (☺, ♥, ⌂ ...), so the
-// renderer shows each cell as the PC would. The reverse direction turns a
+// glyph, the control codes 1..31 and 127 included (☺, ♥, ⌂ ...), so each
+// platform shows each cell as the PC would. The reverse direction turns a
 // character typed on a UTF-8 terminal into its code page 437 byte.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace terminal {
+namespace console {
 
 // The Unicode code point shown for a code page 437 byte (0 shows as a blank).
 char32_t cp437ToUnicode(std::uint8_t byte);
@@ -27,4 +27,4 @@ char cp437ToAscii(std::uint8_t byte);
 // codes are not taken back, so pasting ♥ cannot act as Ctrl+C.
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 
-}  // namespace terminal
+}  // namespace console

@@ -1,8 +1,8 @@
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 
-namespace terminal {
+namespace console {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
-}  // namespace terminal
+}  // namespace console

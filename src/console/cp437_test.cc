@@ -1,10 +1,10 @@
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace terminal {
+namespace console {
 namespace {
 
 TEST(Cp437, EachByteHasItsPcGlyph) {
@@ -54,4 +54,4 @@ TEST(Cp437, TypedCharactersComeBackAsTheirHighBytes) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace console
