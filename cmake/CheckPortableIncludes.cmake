@@ -1,9 +1,11 @@
 # cmake -DROOT=<source dir> -P CheckPortableIncludes.cmake
 #
 # Fails when a file of the portable libraries (console, bignum, dialogue,
-# display) includes a POSIX or Linux header, or when their code (tests
-# aside) includes a header of the terminal: only src/terminal may meet the
-# operating system. Run by CTest as PortableIncludes.
+# display) includes a POSIX, Linux or emscripten header, or when their code
+# (tests aside) includes a header of a platform (terminal, browser): only
+# src/terminal may meet the operating system, and only src/browser the
+# page. The two platforms do not include each other, and the browser meets
+# no POSIX header. Run by CTest as PortableIncludes.
 set(portable_dirs console bignum dialogue display)
 set(posix_headers
   "unistd\\.h" "termios\\.h" "termio\\.h" "signal\\.h" "csignal" "poll\\.h" "fcntl\\.h"
@@ -11,9 +13,11 @@ set(posix_headers
   "sched\\.h" "semaphore\\.h" "spawn\\.h" "dirent\\.h" "pwd\\.h" "grp\\.h" "libgen\\.h"
   "glob\\.h" "execinfo\\.h" "link\\.h" "elf\\.h" "strings\\.h" "syslog\\.h" "wait\\.h"
   "sys/[^>]*" "linux/[^>]*" "asm/[^>]*" "bits/[^>]*" "netinet/[^>]*" "arpa/[^>]*")
+set(emscripten_headers "emscripten[^>]*")
 list(JOIN posix_headers "|" alternatives)
-set(pattern "#[ \t]*include[ \t]*<(${alternatives})>")
-set(terminal_pattern "#[ \t]*include[ \t]*\"terminal/")
+set(posix_pattern "#[ \t]*include[ \t]*<(${alternatives})>")
+set(pattern "#[ \t]*include[ \t]*<(${alternatives}|${emscripten_headers})>")
+set(terminal_pattern "#[ \t]*include[ \t]*\"(terminal|browser)/")
 
 set(offences "")
 foreach(dir IN LISTS portable_dirs)
@@ -31,6 +35,25 @@ foreach(dir IN LISTS portable_dirs)
   endforeach()
 endforeach()
 
+# Each platform on its own: the browser meets no POSIX header and neither
+# platform includes the other.
+set(platform_rules "browser|${posix_pattern}|#[ \t]*include[ \t]*\"terminal/"
+                   "terminal|#[ \t]*include[ \t]*\"browser/")
+foreach(rule IN LISTS platform_rules)
+  string(REPLACE "|" ";" rule_parts "${rule}")
+  list(GET rule_parts 0 dir)
+  list(SUBLIST rule_parts 1 -1 rule_patterns)
+  list(JOIN rule_patterns "|" rule_pattern)
+  file(GLOB_RECURSE files "${ROOT}/src/${dir}/*.h" "${ROOT}/src/${dir}/*.cc")
+  foreach(path IN LISTS files)
+    file(STRINGS "${path}" lines REGEX "${rule_pattern}")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH name "${ROOT}" "${path}")
+      string(APPEND offences "\n  ${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(offences)
-  message(FATAL_ERROR "POSIX, Linux or terminal headers in the portable libraries:${offences}")
+  message(FATAL_ERROR "POSIX, Linux, emscripten or platform headers where they do not belong:${offences}")
 endif()

@@ -2,15 +2,25 @@
 
 #include <cstdint>
 
-// The first byte of the program image, placed by the linker. Code locations
-// are measured from it, so they do not depend on where the system loads the
-// program.
+// Code locations are measured from the code's origin, so they do not
+// depend on where the system loads the program. Natively that is the first
+// byte of the program image, placed by the linker; in WebAssembly a return
+// address is already an offset into the module's code.
+#ifdef __EMSCRIPTEN__
+namespace {
+std::uintptr_t codeOrigin() { return 0; }
+}  // namespace
+#else
 extern "C" char __executable_start;
+namespace {
+std::uintptr_t codeOrigin() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
+}  // namespace
+#endif
 
 namespace console {
 
 CodeLocation CodeLocation::fromAddress(const void* address) {
-  const auto distance = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(&__executable_start);
+  const auto distance = reinterpret_cast<std::uintptr_t>(address) - codeOrigin();
   return CodeLocation{static_cast<std::uint16_t>(distance >> 16), static_cast<std::uint16_t>(distance)};
 }
 

@@ -3,6 +3,7 @@
 // redirected input stream and a test script each provide one.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <optional>
 
@@ -24,6 +25,10 @@ class KeySource {
 
   // Drops every key typed so far.
   virtual void discardTypeAhead() = 0;
+
+  // Waits for `duration`; keys typed meanwhile join the type-ahead. A
+  // platform whose keys arrive on the program's own thread waits there.
+  virtual void pause(std::chrono::milliseconds duration);
 
   // True when the keyboard's own terminal shows each line as it is typed
   // and goes to the next line at its Enter (a terminal read line by line):

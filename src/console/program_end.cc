@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string_view>
-#include <thread>
 
 #include "console/console.h"
 
@@ -39,7 +38,7 @@ enum class ClosingPrompt { none, whenInteractive };
     con.output().systemLineEnd();
     writeSystemText("Hit any key to return to system");
     con.present();
-    std::this_thread::sleep_for(closingPause);
+    con.keys().pause(closingPause);
     con.keys().discardTypeAhead();
     con.waitForEvent();
     con.output().systemLineEnd();

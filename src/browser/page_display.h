@@ -1,0 +1,43 @@
+// PageDisplay: the console's screen shown on the page. Each frame hands
+// the page the rows that left the top since the last frame (for its
+// scrollback), then the 25 rows, the cursor and whether the bell rang.
+#pragma once
+
+#include <cstdint>
+
+#include "browser/page_frame.h"
+#include "console/display.h"
+
+namespace browser {
+
+// What the page is asked to do; the WebAssembly build hands it to the
+// page's script, tests watch it.
+class Page {
+ public:
+  virtual ~Page() = default;
+  virtual void addScrolledRow(const PackedRow& row) = 0;
+  // `cursorRow` and `cursorColumn` count from 1; the column is 81 when the
+  // row is full.
+  virtual void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape, bool bell) = 0;
+};
+
+class PageDisplay : public console::Display {
+ public:
+  explicit PageDisplay(Page& page) : page_(page) {}
+
+  void present(const console::Screen& screen) override;
+  // The page keeps what it was shown: nothing is lost to redraw.
+  void invalidate() override {}
+  void bell() override { bell_ = true; }
+  // The last frame, with the cursor shown again as the PC's underline.
+  void finish(const console::Screen& screen) override;
+
+ private:
+  void sendScrolledRows(const console::Screen& screen);
+
+  Page& page_;
+  std::uint64_t rowsSent_ = 0;
+  bool bell_ = false;
+};
+
+}  // namespace browser

@@ -1,0 +1,84 @@
+#include "browser/page_display.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace browser {
+namespace {
+
+using console::CursorShape;
+using console::Screen;
+
+struct Frame {
+  PackedScreen cells;
+  int row, column;
+  CursorShape shape;
+  bool bell;
+};
+
+class WatchedPage : public Page {
+ public:
+  void addScrolledRow(const PackedRow& row) override { scrolled.push_back(row); }
+  void show(const PackedScreen& cells, int row, int column, CursorShape shape, bool bell) override {
+    frames.push_back({cells, row, column, shape, bell});
+  }
+  std::vector<PackedRow> scrolled;
+  std::vector<Frame> frames;
+};
+
+// Prints `count` lines "0", "1", ... in attribute 14.
+void printLines(Screen& screen, int count) {
+  for (int i = 0; i < count; ++i) {
+    screen.placeCharacter(static_cast<std::uint8_t>('0' + i % 10), 14);
+    screen.lineEnd(14);
+  }
+}
+
+TEST(PageDisplay, EachCellIsItsGlyphAndAttribute) {
+  Screen screen;
+  screen.placeCharacter(0xC9, 0x1E);  // ╔, yellow on blue
+  screen.placeCharacter(0x8A, 0x8F);  // è, blinking white
+  WatchedPage page;
+  PageDisplay display(page);
+  display.present(screen);
+  ASSERT_EQ(page.frames.size(), 1u);
+  EXPECT_EQ(page.frames[0].cells[0], 0x1E2554u);
+  EXPECT_EQ(page.frames[0].cells[1], 0x8F00E8u);
+  EXPECT_EQ(page.frames[0].cells[2], 0x070020u);
+  EXPECT_EQ(page.frames[0].column, 3);
+}
+
+TEST(PageDisplay, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
+  Screen screen;
+  WatchedPage page;
+  PageDisplay display(page);
+  printLines(screen, 25);  // the 24th and 25th line ends scroll
+  display.present(screen);
+  display.present(screen);
+  ASSERT_EQ(page.scrolled.size(), 2u);
+  EXPECT_EQ(page.scrolled[0][0] & 0xFFFF, static_cast<std::uint32_t>('0'));
+  EXPECT_EQ(page.scrolled[1][0] & 0xFFFF, static_cast<std::uint32_t>('1'));
+  printLines(screen, 1);
+  display.present(screen);
+  ASSERT_EQ(page.scrolled.size(), 3u);
+  EXPECT_EQ(page.scrolled[2][0] & 0xFFFF, static_cast<std::uint32_t>('2'));
+}
+
+TEST(PageDisplay, TheBellGoesWithTheNextFrameOnlyAndTheEndShowsTheCursor) {
+  Screen screen;
+  WatchedPage page;
+  PageDisplay display(page);
+  display.bell();
+  display.present(screen);
+  display.present(screen);
+  display.finish(screen);
+  ASSERT_EQ(page.frames.size(), 3u);
+  EXPECT_TRUE(page.frames[0].bell);
+  EXPECT_FALSE(page.frames[1].bell);
+  EXPECT_EQ(page.frames[1].shape, CursorShape::hidden);
+  EXPECT_EQ(page.frames[2].shape, CursorShape::underline);
+}
+
+}  // namespace
+}  // namespace browser

@@ -1,0 +1,87 @@
+// The bridge between the program and the page's script (page/screen.js):
+// the frames and the end of the run handed to it, the waits that give it
+// the thread until a key or a timer, the time of day from its clock, and
+// the functions through which it pushes keys. The script is reached as
+// Module.page.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "browser/dom_keys.h"
+#include "browser/page_clock.h"
+#include "browser/page_display.h"
+#include "browser/page_keys.h"
+#include "browser/page_run.h"
+#include "browser/program.h"
+
+// clang-format off
+EM_JS(void, pageAddScrolledRow, (const std::uint32_t* row), {
+  Module.page.addScrolledRow(HEAPU32.slice(row >> 2, (row >> 2) + 80));
+});
+EM_JS(void, pageShow, (const std::uint32_t* cells, int row, int column, int shape, int bell), {
+  Module.page.show(HEAPU32.slice(cells >> 2, (cells >> 2) + 2000), row, column, shape, bell !== 0);
+});
+EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
+EM_JS(double, pageMicrosecondsSinceMidnight, (), { return Module.page.microsecondsSinceMidnight(); });
+EM_ASYNC_JS(void, pageWaitForKey, (), {
+  if (Module.page.waitingForKey) Module.page.waitingForKey();
+  await new Promise(function(resolve) { Module.wakeOnKey = resolve; });
+});
+EM_JS(void, pageKeyArrived, (), {
+  const wake = Module.wakeOnKey;
+  Module.wakeOnKey = null;
+  if (wake) wake();
+});
+EM_ASYNC_JS(void, pagePause, (int milliseconds), {
+  await new Promise(function(resolve) { setTimeout(resolve, milliseconds); });
+});
+// clang-format on
+
+namespace browser {
+
+namespace {
+
+class ScriptPage : public Page {
+ public:
+  void addScrolledRow(const PackedRow& row) override { pageAddScrolledRow(row.data()); }
+  void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape, bool bell) override {
+    pageShow(cells.data(), cursorRow, cursorColumn, static_cast<int>(shape), bell ? 1 : 0);
+  }
+};
+
+PageKeySource keys([] { pageWaitForKey(); }, [](std::chrono::milliseconds duration) { pagePause(static_cast<int>(duration.count())); });
+
+void pushKey(console::KeyEvent event) {
+  keys.push(event);
+  pageKeyArrived();
+}
+
+}  // namespace
+
+int runPage(void (*dialogue)()) {
+  ScriptPage page;
+  PageClock clock([] { return pageMicrosecondsSinceMidnight(); });
+  const int status = runOnPage(dialogue, page, keys, clock);
+  pageEnded(status);
+  return status;
+}
+
+}  // namespace browser
+
+// The page's keydown: true when the key is the program's (the page then
+// keeps the browser from acting on it).
+extern "C" EMSCRIPTEN_KEEPALIVE int powermodDomKey(const char* key, int ctrl, int shift, int alt, int meta) {
+  const std::optional<console::KeyEvent> event =
+      browser::keyEventFromDom(std::string_view(key), browser::Modifiers{ctrl != 0, shift != 0, alt != 0, meta != 0});
+  if (!event) return 0;
+  browser::pushKey(*event);
+  return 1;
+}
+
+// A key event as the console knows it (kind and code of KeyEvent), for the
+// tests that drive the dialogue without a keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void powermodPushEvent(int kind, int code) {
+  browser::pushKey(console::KeyEvent{static_cast<console::KeyEvent::Kind>(kind), static_cast<std::uint8_t>(code)});
+}
