@@ -1,0 +1,190 @@
+// The page as a user has it, in headless Chromium: real key events, the
+// colours at the right cells read back from the canvas, the blinking
+// cursor in both shapes, the bell, the scrollback up to the first digit of
+// 2^46506, the copies, a failure and the end of the program.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { servePage, launchChromium, cellColours, litPixelRows, shownText } from './chromium.mjs';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await servePage();
+  chromium = await launchChromium();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+async function openPage() {
+  const page = await chromium.browser.newPage();
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.powermodPage?.firstPromptAt !== null);
+  return page;
+}
+
+const white = '#FFFFFF';
+const black = '#000000';
+
+// The colour of a cell's glyph on black: its brightest colour (the edges
+// of letters are smoothed into darker shades of it).
+function glyphColour(colours) {
+  const brightness = (colour) => [1, 3, 5].reduce((sum, i) => sum + parseInt(colour.slice(i, i + 2), 16), 0);
+  return Object.keys(colours).sort((a, b) => brightness(b) - brightness(a))[0];
+}
+
+async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+const untilShown = (page, text) =>
+  page.waitForFunction((text) => {
+    const { view } = window.powermodPage;
+    for (let row = 0; row < view.totalRows(); row++) {
+      if (String.fromCharCode(...Array.from(view.rowAt(row), (w) => w & 0xFFFF)).includes(text)) return true;
+    }
+    return false;
+  }, { timeout: 10000 }, text);
+
+// Polls the cursor cell until it has been seen lit (in `rows` only) and
+// dark: the cursor blinks, in the shape asked for.
+async function cursorBlinksAs(page, row, column, rows) {
+  let lit = false;
+  let dark = false;
+  for (let i = 0; i < 40 && !(lit && dark); i++) {
+    const pixelRows = await litPixelRows(page, row, column);
+    if (pixelRows.length === 0) dark = true;
+    else {
+      assert.deepEqual(pixelRows, rows);
+      lit = true;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  assert.ok(lit && dark, `the cursor at ${row},${column} blinks (seen lit: ${lit}, dark: ${dark})`);
+}
+
+test('the first screen: the title in light green, the prompt in white, scaled in whole pixels', async () => {
+  const page = await openPage();
+  const { scale, width } = await page.evaluate(() => ({ scale: window.powermodPage.view.scale, width: document.getElementById('screen').width }));
+  assert.equal(width, 720 * scale);
+  assert.equal(scale, 1);
+  assert.equal(glyphColour(await cellColours(page, 2, 2)), '#55FF55');
+  assert.equal(glyphColour(await cellColours(page, 4, 3)), white);  // the I of INTRODUCI
+  assert.deepEqual(Object.keys(await cellColours(page, 4, 60)), [black]);
+  await page.close();
+});
+
+test('the cursor blinks as a thin underline, and as a lower-half block after Ins', async () => {
+  const page = await openPage();
+  const { row, column } = await page.evaluate(() => window.powermodPage.view.cursor);
+  assert.deepEqual([row, column], [4, 3 + 'INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : '.length]);
+  await cursorBlinksAs(page, row, column, [14, 15]);
+  await page.keyboard.press('Insert');
+  await cursorBlinksAs(page, row, column, [8, 9, 10, 11, 12, 13, 14, 15]);
+  await page.close();
+});
+
+test('Ctrl letters reach the editor, unused keys ring the bell', async () => {
+  const page = await openPage();
+  await page.keyboard.type('123');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyK');  // Home
+  await page.keyboard.up('Control');
+  await page.keyboard.type('9');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyN');  // End
+  await page.keyboard.up('Control');
+  await page.keyboard.type('4');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => window.powermodPage.bells === 1);
+  assert.match(await shownText(page), /INTRODUCI IL NUMERO {2}x {2}E POI BATTI TASTO Invio : 9234$/m);
+  await page.close();
+});
+
+test('2^46506: colours of the result, the scrollback up to its first digit, the copies', async () => {
+  const page = await openPage();
+  const context = chromium.browser.defaultBrowserContext();
+  await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await typeLine(page, '2');
+  await typeLine(page, '46506');
+  await page.keyboard.press('Enter');
+  await untilShown(page, 'SE INVECE VUOI TERMINARE');
+  const digits = (2n ** 46506n).toString();
+
+  // Back to the header and the first group.
+  for (let i = 0; i < 12; i++) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('PageUp');
+    await page.keyboard.up('Shift');
+  }
+  let shown = await shownText(page);
+  assert.match(shown, /^ {31}2 \^ 46506 =$/m);
+  // Three rows down with the wheel and back up.
+  await page.mouse.move(300, 200);
+  await page.mouse.wheel({ deltaY: 100 });
+  await page.waitForFunction(() => window.powermodPage.view.firstShownRow() === 3);
+  await page.mouse.wheel({ deltaY: -100 });
+  await page.waitForFunction(() => window.powermodPage.view.firstShownRow() === 0);
+  shown = await shownText(page);
+  const headerRow = shown.split('\n').findIndex((line) => line.includes('46506 ='));
+  const firstDigits = shown.split('\n')[headerRow + 2];
+  assert.equal(firstDigits.trim().split(' ')[0], digits.slice(0, digits.length % 7 || 7));
+  assert.equal(glyphColour(await cellColours(page, headerRow + 3, firstDigits.search(/\d/) + 1)), white);
+
+  // A selection of the header copies it as text.
+  const box = await page.$eval('#screen', (canvas) => { const r = canvas.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width / 80, h: r.height / 25 }; });
+  await page.mouse.move(box.x + 31.5 * box.w, box.y + (headerRow + 0.5) * box.h);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 41.5 * box.w, box.y + (headerRow + 0.5) * box.h, { steps: 4 });
+  await page.mouse.up();
+  await page.waitForFunction(() => window.powermodPage.copied !== null);
+  assert.equal(await page.evaluate(() => window.powermodPage.copied), '2 ^ 46506 =');
+
+  await page.click('#copy-result');
+  await page.waitForFunction((length) => window.powermodPage.copied?.length === length, {}, digits.length);
+  assert.equal(await page.evaluate(() => window.powermodPage.copied), digits);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), digits);
+
+  // A key goes back to the live screen; the magenta count line is there.
+  await page.keyboard.type('s');
+  shown = await shownText(page);
+  assert.match(shown, /SE VUOI UN ALTRO ELENCO/);
+  const countRow = shown.split('\n').findIndex((line) => line.includes('cifre di 2 ^ 46506'));
+  assert.ok(countRow >= 0);
+  assert.equal(glyphColour(await cellColours(page, countRow + 1, 2)), '#FF55FF');  // light magenta
+  await page.close();
+});
+
+test('a failure: the report, the closing key, the note that the program has ended', async () => {
+  const page = await openPage();
+  await typeLine(page, '0');
+  await typeLine(page, '5');
+  await untilShown(page, 'Hit any key to return to system');
+  assert.match(await shownText(page), /^Illegal function call in module POWERMOD at address [0-9A-F]{4}:[0-9A-F]{4}$/m);
+  await new Promise((resolve) => setTimeout(resolve, 350));  // past the closing pause
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.powermodPage.status !== null);
+  assert.equal(await page.evaluate(() => window.powermodPage.status), 5);
+  assert.match(await page.$eval('#note', (note) => note.textContent), /terminato/);
+  assert.equal(await page.$eval('#restart', (button) => button.hidden), false);
+  await page.close();
+});
+
+test('Ctrl+C and Ctrl+Break end the entry with *Break*', async () => {
+  for (const breakKey of ['KeyC', 'Cancel']) {
+    const page = await openPage();
+    await page.keyboard.type('12');
+    await page.keyboard.down('Control');
+    await page.keyboard.press(breakKey);
+    await page.keyboard.up('Control');
+    await untilShown(page, 'Hit any key to return to system');
+    assert.match(await shownText(page), /Invio : 12\*Break\*$/m, breakKey);
+    await page.close();
+  }
+});
