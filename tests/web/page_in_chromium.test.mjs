@@ -188,3 +188,36 @@ test('Ctrl+C and Ctrl+Break end the entry with *Break*', async () => {
     await page.close();
   }
 });
+
+test('box drawings join across cells, blocks fill them, blinking characters blink', async () => {
+  const page = await openPage();
+  // A frame of the page's own making: ╔══╗ with █▀▄ and a blinking A.
+  await page.evaluate(() => {
+    const cells = new Uint32Array(2000).fill(0x070020);
+    const row = [0x2554, 0x2550, 0x2550, 0x2557, 0x20, 0x2588, 0x2580, 0x2584, 0x20, 0x41];
+    row.forEach((glyph, i) => { cells[i] = glyph | (i === 9 ? 0x8F : 0x0E) << 16; });
+    window.powermodPage.view.show(cells, 1, 1, 0);
+  });
+  const litAt = (x, y) => page.evaluate((x, y) => {
+    const data = window.powermodPage.view.context.getImageData(x, y, 1, 1).data;
+    return data[0] + data[1] + data[2] > 0;
+  }, x, y);
+  // The two lines of ═ run without a gap from cell 2 into cell 3 (x 17 | 18).
+  for (const y of [7, 9]) {
+    assert.ok(await litAt(17, y) && await litAt(18, y), `double line row ${y} joins`);
+  }
+  assert.ok(!(await litAt(17, 8)), 'between the two lines');
+  // █ fills its cell to every edge, ▀ the upper half, ▄ the lower half.
+  assert.deepEqual(await litPixelRows(page, 1, 6), [...Array(16).keys()]);
+  assert.deepEqual(await litPixelRows(page, 1, 7), [...Array(8).keys()]);
+  assert.deepEqual(await litPixelRows(page, 1, 8), [8, 9, 10, 11, 12, 13, 14, 15]);
+  let lit = false;
+  let dark = false;
+  for (let i = 0; i < 40 && !(lit && dark); i++) {
+    if ((await litPixelRows(page, 1, 10)).length) lit = true;
+    else dark = true;
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  assert.ok(lit && dark, 'the blinking A is seen shown and hidden');
+  await page.close();
+});

@@ -20,15 +20,27 @@ set(page_font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
 if(NOT EXISTS ${page_font})
   message(FATAL_ERROR "the page's font comes from Debian's fonts-dejavu-core: ${page_font} is missing")
 endif()
+# The glyphs of code page 437 (console/cp437.cc) that the page letters:
+# all but the blank ones and the box drawings and blocks, which it draws.
+set(lettered_glyphs "U+0021-007E,U+00A1-00A3,U+00A5,U+00A7,U+00AA-00AC,U+00B0-00B2,U+00B5-00B7,U+00BA-00BD,U+00BF,\
+U+00C4-00C7,U+00C9,U+00D1,U+00D6,U+00DC,U+00DF-00E2,U+00E4-00EF,U+00F1-00F4,U+00F6-00F7,U+00F9-00FC,U+00FF,U+0192,\
+U+0393,U+0398,U+03A3,U+03A6,U+03A9,U+03B1,U+03B4-03B5,U+03C0,U+03C3-03C4,U+03C6,U+2022,U+203C,U+207F,U+20A7,\
+U+2190-2195,U+21A8,U+2219-221A,U+221E-221F,U+2229,U+2248,U+2261,U+2264-2265,U+2302,U+2310,U+2320-2321,U+25A0,\
+U+25AC,U+25B2,U+25BA,U+25BC,U+25C4,U+25CB,U+25D8-25D9,U+263A-263C,U+2640,U+2642,U+2660,U+2663,U+2665-2666,\
+U+266A-266B")
 # Debian's python3, with Debian's fonttools (python3-fonttools).
 set(font_python /usr/bin/python3)
 add_custom_command(OUTPUT ${page_dir}/DejaVuSansMono.woff
   COMMAND ${font_python} -m fontTools.subset ${page_font}
-    --unicodes=U+0020-007E,U+00A0-00FF,U+0192,U+0391-03C9,U+2000-22FF,U+2300-2321,U+25A0-25FF,U+2600-266F
+    --unicodes=${lettered_glyphs}
     --flavor=woff --layout-features= --no-hinting --desubroutinize
     --output-file=${page_dir}/DejaVuSansMono.woff
   DEPENDS ${page_font}
   COMMENT "DejaVu Sans Mono, the glyphs of code page 437")
+# The font's licence goes with it.
+add_custom_command(OUTPUT ${page_dir}/DejaVu-copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${page_dir}/DejaVu-copyright.txt
+  DEPENDS /usr/share/doc/fonts-dejavu-core/copyright)
 file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.html ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
 set(page_copies "")
 foreach(source IN LISTS page_sources)
@@ -36,4 +48,4 @@ foreach(source IN LISTS page_sources)
   add_custom_command(OUTPUT ${page_dir}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${page_dir}/${name} DEPENDS ${source})
   list(APPEND page_copies ${page_dir}/${name})
 endforeach()
-add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_copies})
+add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_dir}/DejaVu-copyright.txt ${page_copies})
