@@ -15,13 +15,17 @@ void PageDisplay::sendScrolledRows(const Screen& screen) {
   rowsSent_ = log.count();
 }
 
-void PageDisplay::present(const Screen& screen) {
+void PageDisplay::sendFrame() {
+  if (!presented_) return;
+  const Screen& screen = *presented_;
+  presented_ = nullptr;
   sendScrolledRows(screen);
   page_.show(packScreen(screen), screen.cursorRow(), screen.cursorColumn(), screen.cursorShape(), bell_);
   bell_ = false;
 }
 
 void PageDisplay::finish(const Screen& screen) {
+  presented_ = nullptr;
   sendScrolledRows(screen);
   page_.show(packScreen(screen), screen.cursorRow(), screen.cursorColumn(), CursorShape::underline, bell_);
   bell_ = false;

@@ -21,11 +21,16 @@ class Page {
   virtual void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape, bool bell) = 0;
 };
 
+// The console presents at every wait, also when keys typed ahead answer
+// it at once; the page is only handed the frame when the program is about
+// to give it the thread (sendFrame), so keys typed ahead cost no frames.
 class PageDisplay : public console::Display {
  public:
   explicit PageDisplay(Page& page) : page_(page) {}
 
-  void present(const console::Screen& screen) override;
+  void present(const console::Screen& screen) override { presented_ = &screen; }
+  // The frame presented last, if it has not been sent yet.
+  void sendFrame();
   // The page keeps what it was shown: nothing is lost to redraw.
   void invalidate() override {}
   void bell() override { bell_ = true; }
@@ -36,6 +41,7 @@ class PageDisplay : public console::Display {
   void sendScrolledRows(const console::Screen& screen);
 
   Page& page_;
+  const console::Screen* presented_ = nullptr;
   std::uint64_t rowsSent_ = 0;
   bool bell_ = false;
 };

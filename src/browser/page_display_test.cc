@@ -42,6 +42,7 @@ TEST(PageDisplay, EachCellIsItsGlyphAndAttribute) {
   WatchedPage page;
   PageDisplay display(page);
   display.present(screen);
+  display.sendFrame();
   ASSERT_EQ(page.frames.size(), 1u);
   EXPECT_EQ(page.frames[0].cells[0], 0x1E2554u);
   EXPECT_EQ(page.frames[0].cells[1], 0x8F00E8u);
@@ -55,29 +56,47 @@ TEST(PageDisplay, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
   PageDisplay display(page);
   printLines(screen, 25);  // the 24th and 25th line ends scroll
   display.present(screen);
+  display.sendFrame();
   display.present(screen);
+  display.sendFrame();
   ASSERT_EQ(page.scrolled.size(), 2u);
   EXPECT_EQ(page.scrolled[0][0] & 0xFFFF, static_cast<std::uint32_t>('0'));
   EXPECT_EQ(page.scrolled[1][0] & 0xFFFF, static_cast<std::uint32_t>('1'));
   printLines(screen, 1);
   display.present(screen);
+  display.sendFrame();
   ASSERT_EQ(page.scrolled.size(), 3u);
   EXPECT_EQ(page.scrolled[2][0] & 0xFFFF, static_cast<std::uint32_t>('2'));
 }
 
-TEST(PageDisplay, TheBellGoesWithTheNextFrameOnlyAndTheEndShowsTheCursor) {
+TEST(PageDisplay, OnlyTheLastFramePresentedIsSentAndOnceWithTheBell) {
   Screen screen;
   WatchedPage page;
   PageDisplay display(page);
-  display.bell();
   display.present(screen);
+  display.bell();
+  screen.placeCharacter('x', 7);
+  display.present(screen);
+  display.sendFrame();
+  display.sendFrame();
+  ASSERT_EQ(page.frames.size(), 1u);
+  EXPECT_TRUE(page.frames[0].bell);
+  EXPECT_EQ(page.frames[0].cells[0] & 0xFFFF, static_cast<std::uint32_t>('x'));
+  display.present(screen);
+  display.sendFrame();
+  ASSERT_EQ(page.frames.size(), 2u);
+  EXPECT_FALSE(page.frames[1].bell);
+}
+
+TEST(PageDisplay, TheEndIsShownAtOnceWithTheCursorAsTheUnderline) {
+  Screen screen;
+  WatchedPage page;
+  PageDisplay display(page);
   display.present(screen);
   display.finish(screen);
-  ASSERT_EQ(page.frames.size(), 3u);
-  EXPECT_TRUE(page.frames[0].bell);
-  EXPECT_FALSE(page.frames[1].bell);
-  EXPECT_EQ(page.frames[1].shape, CursorShape::hidden);
-  EXPECT_EQ(page.frames[2].shape, CursorShape::underline);
+  display.sendFrame();
+  ASSERT_EQ(page.frames.size(), 1u);
+  EXPECT_EQ(page.frames[0].shape, CursorShape::underline);
 }
 
 }  // namespace

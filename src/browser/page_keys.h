@@ -22,14 +22,18 @@ class PageKeySource : public console::KeySource {
       : waitForPage_(std::move(waitForPage)), pauseOnPage_(std::move(pauseOnPage)) {}
 
   void push(console::KeyEvent event) { events_.push_back(event); }
+  // Runs before each hand-over to the page (a wait with nothing buffered,
+  // a pause): the page is shown what it should show meanwhile.
+  void beforeHandOver(std::function<void()> action) { beforeHandOver_ = std::move(action); }
 
   std::optional<console::KeyEvent> next(console::Wait wait) override;
   void discardTypeAhead() override { events_.clear(); }
-  void pause(std::chrono::milliseconds duration) override { pauseOnPage_(duration); }
+  void pause(std::chrono::milliseconds duration) override;
 
  private:
   std::function<void()> waitForPage_;
   std::function<void(std::chrono::milliseconds)> pauseOnPage_;
+  std::function<void()> beforeHandOver_ = [] {};
   std::deque<console::KeyEvent> events_;
 };
 

@@ -7,18 +7,27 @@ namespace browser {
 
 namespace {
 
-class ConsoleInstallation {
+// The console and its clock installed for the run, and the frames sent
+// whenever the keys hand the thread to the page; all taken away again
+// however the run ends.
+class PageInstallation {
  public:
-  ConsoleInstallation(console::Console& console, console::Clock& clock) {
+  PageInstallation(console::Console& console, console::Clock& clock, PageKeySource& keys, PageDisplay& display)
+      : keys_(keys) {
     console::installConsole(&console);
     console::installClock(&clock);
+    keys.beforeHandOver([&display] { display.sendFrame(); });
   }
-  ~ConsoleInstallation() {
+  ~PageInstallation() {
+    keys_.beforeHandOver([] {});
     console::installClock(nullptr);
     console::installConsole(nullptr);
   }
-  ConsoleInstallation(const ConsoleInstallation&) = delete;
-  ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
+  PageInstallation(const PageInstallation&) = delete;
+  PageInstallation& operator=(const PageInstallation&) = delete;
+
+ private:
+  PageKeySource& keys_;
 };
 
 }  // namespace
@@ -28,7 +37,7 @@ int runOnPage(void (*dialogue)(), Page& page, PageKeySource& keys, console::Cloc
   PageDisplay display(page);
   console::Console console(screen, keys, &display, nullptr);
   console.setInteractive(true);
-  const ConsoleInstallation installation(console, clock);
+  const PageInstallation installation(console, clock, keys, display);
   return console::runToExitStatus(dialogue);
 }
 

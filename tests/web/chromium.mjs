@@ -44,9 +44,13 @@ export async function launchChromium() {
   };
 }
 
+// Until the last frame shown is on the canvas.
+export const drawn = (page) => page.waitForFunction(() => !window.powermodPage.view.pending);
+
 // The colours of the pixels of one cell (row and column from 1) as
 // "#RRGGBB" strings, with how many pixels have each.
 export async function cellColours(page, row, column) {
+  await drawn(page);
   return page.evaluate((row, column) => {
     const { view, } = window.powermodPage;
     const { cellWidth, cellHeight } = window.PowermodScreen;
@@ -64,6 +68,7 @@ export async function cellColours(page, row, column) {
 // The pixel rows of one cell (from 0 at its top) that hold any colour
 // other than black.
 export async function litPixelRows(page, row, column) {
+  await drawn(page);
   return page.evaluate((row, column) => {
     const { view } = window.powermodPage;
     const { cellWidth, cellHeight } = window.PowermodScreen;

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { servePage, launchChromium, cellColours, litPixelRows, shownText } from './chromium.mjs';
+import { servePage, launchChromium, cellColours, drawn, litPixelRows, shownText } from './chromium.mjs';
 
 let server;
 let chromium;
@@ -198,6 +198,7 @@ test('box drawings join across cells, blocks fill them, blinking characters blin
     row.forEach((glyph, i) => { cells[i] = glyph | (i === 9 ? 0x8F : 0x0E) << 16; });
     window.powermodPage.view.show(cells, 1, 1, 0);
   });
+  await drawn(page);
   const litAt = (x, y) => page.evaluate((x, y) => {
     const data = window.powermodPage.view.context.getImageData(x, y, 1, 1).data;
     return data[0] + data[1] + data[2] > 0;

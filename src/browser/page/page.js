@@ -10,7 +10,7 @@
   const note = document.getElementById('note');
   const restart = document.getElementById('restart');
   const view = new ScreenView(canvas);
-  // What the tests of the page look at.
+  // What the tests and the timing of the page look at.
   const state = { view, bells: 0, status: null, firstPromptAt: null, copied: null };
   window.powermodPage = state;
 
@@ -20,6 +20,9 @@
     const wanted = Math.max(1, scale);
     if (wanted !== view.scale) view.setScale(wanted);
   }
+  view.onDrawn = () => {
+    if (view.cursor.shape !== 0 && state.firstPromptAt === null) state.firstPromptAt = performance.now();
+  };
   window.addEventListener('resize', fit);
   fit();
   document.fonts.load(`14px PowermodMono`).then(() => view.draw(), () => {});
@@ -69,7 +72,6 @@
     addScrolledRow: (row) => view.addScrolledRow(row),
     show: (cells, cursorRow, cursorColumn, shape, bell) => {
       view.show(cells, cursorRow, cursorColumn, shape);
-      if (shape !== 0 && state.firstPromptAt === null) state.firstPromptAt = performance.now();
       if (bell) ring();
     },
     ended: (status) => {
@@ -96,6 +98,9 @@
     if (taken) event.preventDefault();
   });
 
-  createPowermod({ page }).then((module) => { program = module; });
+  createPowermod({ page }).then((module) => {
+    program = module;
+    state.program = module;
+  });
   canvas.focus();
 })();

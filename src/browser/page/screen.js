@@ -70,6 +70,8 @@
       this.selection = null;
       this.scale = 1;
       this.phases = { blink: true, cursor: true };
+      this.pending = false;  // a frame shown and not yet drawn
+      this.onDrawn = () => {};
       this.setScale(1);
       setInterval(() => this.tick(), cursorMilliseconds / 2);
       this.listenToMouse();
@@ -82,11 +84,19 @@
       this.draw();
     }
 
+    // The program shows a frame at every wait, also with keys typed ahead:
+    // the canvas is drawn once per animation frame, with the latest.
     show(cells, cursorRow, cursorColumn, shape) {
       this.live = cells;
       this.cursor = { row: cursorRow, column: Math.min(cursorColumn, columns), shape };
       this.back = 0;
-      this.draw();
+      this.drawSoon();
+    }
+
+    drawSoon() {
+      if (this.pending) return;
+      this.pending = true;
+      requestAnimationFrame(() => this.draw());
     }
 
     addScrolledRow(row) { this.history.push(row); }
@@ -115,6 +125,7 @@
     }
 
     draw() {
+      this.pending = false;
       const first = this.firstShownRow();
       for (let row = 0; row < rows; row++) {
         const cells = this.rowAt(first + row);
@@ -123,6 +134,7 @@
         }
       }
       if (this.back === 0) this.drawCursor();
+      this.onDrawn();
     }
 
     drawCell(row, column, word, inverted) {

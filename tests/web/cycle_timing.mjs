@@ -1,0 +1,56 @@
+// Times 14000-digit cycles on the page in headless Chromium, beside GMP
+// computing and printing the same digits natively, in one run, and prints
+// the ratios. Not a test: run it by hand after tools/test-web has built
+// both sides, as
+//   POWERMOD_PAGE_DIR=build-web/page POWERMOD_BENCH=build/bench/powermod_bench node tests/web/cycle_timing.mjs
+import { spawnSync } from 'node:child_process';
+
+import { keyEvents } from './keys.mjs';
+import { servePage, launchChromium } from './chromium.mjs';
+
+const cycles = 200;
+
+// The native figures of the benchmark program, in microseconds: GMP
+// computing and printing 2^46506, and the terminal build's whole cycle.
+function nativeMicroseconds() {
+  const run = spawnSync(process.env.POWERMOD_BENCH, ['--benchmark_filter=(gmp-print|cycle)/2\\^46506$'], { encoding: 'utf8' });
+  const figure = (name) => {
+    const [, value, unit] = new RegExp(`^${name}/2\\^46506\\s+([\\d.]+) (ns|us|ms)`, 'm').exec(run.stdout);
+    return Number(value) * { ns: 1e-3, us: 1, ms: 1e3 }[unit];
+  };
+  return { gmp: figure('gmp-print'), cycle: figure('cycle') };
+}
+
+const server = await servePage();
+const chromium = await launchChromium();
+const page = await chromium.browser.newPage();
+await page.goto(server.url);
+await page.waitForFunction(() => window.powermodPage?.firstPromptAt !== null && window.powermodPage.program);
+const firstPrompt = await page.evaluate(() => window.powermodPage.firstPromptAt);
+
+// Resolves, in the page, to the milliseconds from the keys pushed to the
+// next frame drawn on the canvas. The program hands the page a frame only
+// when no key is left, so with all the keys of a few cycles typed at once
+// that is the frame at the last repeat question.
+const timeCycles = (text) => page.evaluate((events) => new Promise((resolve) => {
+  const { view, program } = window.powermodPage;
+  const start = performance.now();
+  view.onDrawn = () => resolve(performance.now() - start);
+  for (const [kind, code] of events) program._powermodPushEvent(kind, code);
+}), keyEvents(text));
+
+// One cycle as a user has it, the result drawn on the canvas with its 200
+// rows in the scrollback; then cycles typed ahead, the dialogue running
+// them without waiting for a key.
+const shown = await timeCycles('2\r46506\r\r');
+const typedAhead = await timeCycles('s\r2\r46506\r\r'.repeat(cycles));
+await chromium.close();
+await server.close();
+
+const { gmp, cycle } = nativeMicroseconds();
+const drawn = shown * 1000;
+const perCycle = (typedAhead * 1000) / cycles;
+console.log(`first prompt: ${firstPrompt.toFixed(0)} ms after navigation`);
+console.log(`gmp-print/2^46506 (native): ${gmp.toFixed(1)} us; cycle/2^46506 (native, redirected): ${cycle.toFixed(1)} us`);
+console.log(`page cycle 2^46506, typed ahead: ${perCycle.toFixed(1)} us (${(perCycle / gmp).toFixed(2)} x gmp-print)`);
+console.log(`page cycle 2^46506, one, drawn: ${drawn.toFixed(0)} us (${(drawn / gmp).toFixed(2)} x gmp-print)`);
