@@ -68,11 +68,13 @@ async function cursorBlinksAs(page, row, column, rows) {
   assert.ok(lit && dark, `the cursor at ${row},${column} blinks (seen lit: ${lit}, dark: ${dark})`);
 }
 
-test('the first screen: the title in light green, the prompt in white, scaled in whole pixels', async () => {
+test('the first screen: scaled in whole pixels, the title in light green, the prompt in white', async () => {
   const page = await openPage();
   const { scale, width } = await page.evaluate(() => ({ scale: window.powermodPage.view.scale, width: document.getElementById('screen').width }));
   assert.equal(width, 720 * scale);
   assert.equal(scale, 1);
+  await page.setViewport({ width: 1600, height: 1000 });
+  await page.waitForFunction(() => window.powermodPage.view.scale === 2 && document.getElementById('screen').width === 1440);
   assert.equal(glyphColour(await cellColours(page, 2, 2)), '#55FF55');
   assert.equal(glyphColour(await cellColours(page, 4, 3)), white);  // the I of INTRODUCI
   assert.deepEqual(Object.keys(await cellColours(page, 4, 60)), [black]);
@@ -167,7 +169,10 @@ test('a failure: the report, the closing key, the note that the program has ende
   await typeLine(page, '5');
   await untilShown(page, 'Hit any key to return to system');
   assert.match(await shownText(page), /^Illegal function call in module POWERMOD at address [0-9A-F]{4}:[0-9A-F]{4}$/m);
-  await new Promise((resolve) => setTimeout(resolve, 350));  // past the closing pause
+  // A key typed during the closing pause is dropped; the next one ends.
+  await page.keyboard.press('a');
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  assert.equal(await page.evaluate(() => window.powermodPage.status), null, 'the key of the pause did not answer');
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.powermodPage.status !== null);
   assert.equal(await page.evaluate(() => window.powermodPage.status), 5);
