@@ -86,7 +86,7 @@
   };
 
   window.addEventListener('keydown', (event) => {
-    if (!program || state.status !== null) return;
+    if (!program || state.status !== null || event.isComposing) return;
     if (event.shiftKey && (event.key === 'PageUp' || event.key === 'PageDown')) {
       view.scrollBy(event.key === 'PageUp' ? rows - 1 : 1 - rows);
       event.preventDefault();
