@@ -25,7 +25,10 @@
   };
   window.addEventListener('resize', fit);
   fit();
-  document.fonts.load(`14px PowermodMono`).then(() => view.draw(), () => {});
+  document.fonts.load(`14px PowermodMono`).then(() => {
+    view.forget();
+    view.draw();
+  }, () => {});
 
   // Browsers let a page make sound only after a key or a click.
   let audio = null;

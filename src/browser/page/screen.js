@@ -71,6 +71,7 @@
       this.scale = 1;
       this.phases = { blink: true, cursor: true };
       this.pending = false;  // a frame shown and not yet drawn
+      this.shown = new Float64Array(rows * columns).fill(-1);  // how each cell looks on the canvas
       this.onDrawn = () => {};
       this.setScale(1);
       setInterval(() => this.tick(), cursorMilliseconds / 2);
@@ -81,6 +82,7 @@
       this.scale = scale;
       this.canvas.width = columns * cellWidth * scale;
       this.canvas.height = rows * cellHeight * scale;
+      this.forget();
       this.draw();
     }
 
@@ -124,20 +126,36 @@
       this.draw();
     }
 
+    // Draws the cells that look different from what the canvas shows: a
+    // cell looks as its word, whether it is selected, whether its blink
+    // hides it and whether the cursor is on it say.
     draw() {
       this.pending = false;
       const first = this.firstShownRow();
+      const { row: cursorRow, column: cursorColumn, shape } = this.cursor;
+      const cursorShown = this.back === 0 && shape !== cursorShapes.hidden && this.phases.cursor;
       for (let row = 0; row < rows; row++) {
         const cells = this.rowAt(first + row);
         for (let column = 0; column < columns; column++) {
-          this.drawCell(row, column, cells[column], this.isSelected(first + row, column));
+          const word = cells[column];
+          const selected = this.isSelected(first + row, column);
+          const hidden = (attributeOf(word) & 0x80) !== 0 && !this.phases.blink;
+          const cursor = cursorShown && row === cursorRow - 1 && column === cursorColumn - 1 ? shape : 0;
+          const looks = word + (selected ? 2 ** 24 : 0) + (hidden ? 2 ** 25 : 0) + cursor * 2 ** 26;
+          const index = row * columns + column;
+          if (this.shown[index] === looks) continue;
+          this.shown[index] = looks;
+          this.drawCell(row, column, word, selected, hidden);
+          if (cursor) this.drawCursor(row, column, word, cursor);
         }
       }
-      if (this.back === 0) this.drawCursor();
       this.onDrawn();
     }
 
-    drawCell(row, column, word, inverted) {
+    // The whole canvas drawn anew at the next draw.
+    forget() { this.shown.fill(-1); }
+
+    drawCell(row, column, word, inverted, hidden) {
       const context = this.context;
       const s = this.scale;
       const x = column * cellWidth * s;
@@ -150,7 +168,7 @@
       if (inverted) [foreground, background] = [background, foreground];
       context.fillStyle = background;
       context.fillRect(x, y, width, height);
-      if ((attribute & 0x80) && !this.phases.blink) return;
+      if (hidden) return;
       const glyph = glyphOf(word);
       if (glyph === 0x20 || glyph === 0xA0) return;
       context.fillStyle = foreground;
@@ -194,15 +212,11 @@
       horizontal(right, cx - (right ? reach : 0), x + width - s);
     }
 
-    drawCursor() {
-      const { row, column, shape } = this.cursor;
-      if (shape === cursorShapes.hidden || !this.phases.cursor) return;
+    drawCursor(row, column, word, shape) {
       const s = this.scale;
-      const word = this.live[(row - 1) * columns + (column - 1)];
       this.context.fillStyle = palette[attributeOf(word) & 0x0F];
-      const x = (column - 1) * cellWidth * s;
       const top = shape === cursorShapes.block ? cellHeight / 2 : cellHeight - 2;
-      this.context.fillRect(x, ((row - 1) * cellHeight + top) * s, cellWidth * s, (cellHeight - top) * s);
+      this.context.fillRect(column * cellWidth * s, (row * cellHeight + top) * s, cellWidth * s, (cellHeight - top) * s);
     }
 
     // The cell under a mouse position, in the rows of totalRows().
