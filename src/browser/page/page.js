@@ -14,11 +14,16 @@
   const state = { view, bells: 0, status: null, firstPromptAt: null, copied: null };
   window.powermodPage = state;
 
+  // The largest whole number of the screen's device pixels per cell pixel
+  // that fits the window.
   function fit() {
+    const ratio = window.devicePixelRatio || 1;
     const bar = document.getElementById('bar').offsetHeight + 16;
-    const scale = Math.floor(Math.min((window.innerWidth - 16) / (columns * cellWidth), (window.innerHeight - bar) / (rows * cellHeight)));
+    const scale = Math.floor(ratio * Math.min((window.innerWidth - 16) / (columns * cellWidth), (window.innerHeight - bar) / (rows * cellHeight)));
     const wanted = Math.max(1, scale);
     if (wanted !== view.scale) view.setScale(wanted);
+    canvas.style.width = `${canvas.width / ratio}px`;
+    canvas.style.height = `${canvas.height / ratio}px`;
   }
   view.onDrawn = () => {
     if (view.cursor.shape !== 0 && state.firstPromptAt === null) state.firstPromptAt = performance.now();

@@ -47,6 +47,7 @@
   const shades = new Map([[0x2591, 0.25], [0x2592, 0.5], [0x2593, 0.75]]);
 
   const blankWord = 0x070020;
+  const maxHistory = 20000;  // rows of scrollback, a hundred 14000-digit results
   const glyphOf = (word) => word & 0xFFFF;
   const attributeOf = (word) => (word >>> 16) & 0xFF;
 
@@ -101,7 +102,15 @@
       requestAnimationFrame(() => this.draw());
     }
 
-    addScrolledRow(row) { this.history.push(row); }
+    // The oldest rows go, a thousand at a time, past the most a terminal
+    // keeps.
+    addScrolledRow(row) {
+      this.history.push(row);
+      if (this.history.length < maxHistory + 1000) return;
+      this.history.splice(0, 1000);
+      this.selection = null;
+      this.forget();
+    }
 
     // The rows of the scrollback and the live screen as one list.
     totalRows() { return this.history.length + rows; }
