@@ -61,6 +61,7 @@ const cases = [
   ['Ctrl+Break typed ahead of the next entry', ['2\r10\r\r{break}', 'x']],
   ['the editor: insert, overwrite and the moves', ['123{left}{left}9{left}{ins}8{home}{del}{end}{bs}{tab}7\r2\r\r\r']],
   ['the editor: word moves, erasing, Right at the end', ['ab cd ef{ctrl-left}{ctrl-left}{ctrl-e}{ctrl-b}{ctrl-f}{esc}12{right}{ctrl-]}{ctrl-\\}\r3\r\r\r']],
+  ['the editor: Ctrl+Right, Ctrl+End, Ctrl+U and the keys it ignores', ['xy zw{home}{ctrl-right}{ctrl-end}{ctrl-u}5{ctrl-home}{f10}{f11}{pgdn}{ctrl-k}{ctrl-n}6\r2\r\r\r']],
   ['the editor: Ctrl keys that place, beep or do nothing', ['4{ctrl-a}{bs}{ctrl-r}5{ctrl-k}{ctrl-n}{ctrl-j}{ctrl-t}{ctrl-g}{up}{down}{pgup}{f1}{f12}{shift-tab}{alt-x}{unmapped}\r2\r\r\r']],
   ['the 256th character beeps', [long(256, '9') + '\r', ' ']],
   ['estimate: 1000^4666 and 1000^4667', ['1000\r4666\r\rs\r1000\r4667\r', '2\r2\r\r\r']],
