@@ -32,10 +32,21 @@ const firstPrompt = await page.evaluate(() => window.powermodPage.firstPromptAt)
 // next frame drawn on the canvas. The program hands the page a frame only
 // when no key is left, so with all the keys of a few cycles typed at once
 // that is the frame at the last repeat question.
+// Also to the frame handed to the page, before the canvas takes it at the
+// next animation frame.
 const timeCycles = (text) => page.evaluate((events) => new Promise((resolve) => {
   const { view, program } = window.powermodPage;
+  const show = view.show;
+  let handed = null;
+  view.show = (...frame) => {
+    handed ??= performance.now() - start;
+    show.apply(view, frame);
+  };
+  view.onDrawn = () => {
+    view.show = show;
+    resolve({ handed, drawn: performance.now() - start });
+  };
   const start = performance.now();
-  view.onDrawn = () => resolve(performance.now() - start);
   for (const [kind, code] of events) program._powermodPushEvent(kind, code);
 }), keyEvents(text));
 
@@ -48,9 +59,8 @@ await chromium.close();
 await server.close();
 
 const { gmp, cycle } = nativeMicroseconds();
-const drawn = shown * 1000;
-const perCycle = (typedAhead * 1000) / cycles;
+const ratio = (microseconds) => `${microseconds.toFixed(1)} us (${(microseconds / gmp).toFixed(2)} x gmp-print)`;
 console.log(`first prompt: ${firstPrompt.toFixed(0)} ms after navigation`);
 console.log(`gmp-print/2^46506 (native): ${gmp.toFixed(1)} us; cycle/2^46506 (native, redirected): ${cycle.toFixed(1)} us`);
-console.log(`page cycle 2^46506, typed ahead: ${perCycle.toFixed(1)} us (${(perCycle / gmp).toFixed(2)} x gmp-print)`);
-console.log(`page cycle 2^46506, one, drawn: ${drawn.toFixed(0)} us (${(drawn / gmp).toFixed(2)} x gmp-print)`);
+console.log(`page, ${cycles} cycles 2^46506 typed ahead, per cycle: ${ratio((typedAhead.handed * 1000) / cycles)}`);
+console.log(`page, one cycle 2^46506 to its frame handed over: ${ratio(shown.handed * 1000)}, drawn: ${ratio(shown.drawn * 1000)}`);
