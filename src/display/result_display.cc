@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bignum/limb_stores.h"
 #include "console/console.h"
 #include "console/text_store.h"
 #include "display/display_texts.h"
@@ -67,14 +66,15 @@ void showGroup(const Text& group) {
   console::printBlanks(1);
 }
 
-void showGroups(bool onePerKey) {
-  topGroupText = formatTopGroup(bignum::resultLimbs[bignum::resultTop]);
+void showGroups(std::span<const double> result, bool onePerKey) {
+  const int top = static_cast<int>(result.size()) - 1;
+  topGroupText = formatTopGroup(result[static_cast<std::size_t>(top)]);
   showGroup(topGroupText);
-  for (int j = bignum::resultTop - 1; j >= 0; --j) {
+  for (int j = top - 1; j >= 0; --j) {
     // The wait sleeps until a key arrives; any key ends it, consumed and
     // not shown. The top group never waits.
     if (onePerKey) keyText = console::waitKey();
-    formatGroupInto(groupText, bignum::resultLimbs[j]);
+    formatGroupInto(groupText, result[static_cast<std::size_t>(j)]);
     showGroup(groupText);
   }
 }
@@ -151,13 +151,13 @@ Text formatGroup(double limb) {
   return group;
 }
 
-void showResult(const Text& baseText, double baseValue, double exponentValue) {
+void showResult(std::span<const double> result, const Text& baseText, double baseValue, double exponentValue) {
   showInstructions(baseValue, exponentValue);
   console::setForeground(15);
   displayChoice = console::inputText("", console::QuestionMark::shown, console::endLine);
   printText("", endLine);
   showHeader(baseText, exponentValue);
-  showGroups(console::textEquals(displayChoice, groupModeAnswer));
+  showGroups(result, console::textEquals(displayChoice, groupModeAnswer));
 }
 
 }  // namespace display

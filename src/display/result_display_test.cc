@@ -13,24 +13,23 @@
 #include "console/number_format.h"
 #include "console/testing/console_fixture.h"
 #include "console/text_store.h"
-#include "display/testing/result_store.h"
+#include "display/testing/limbs_from_top.h"
 
 namespace display {
 namespace {
 
 using console::Text;
-using fixtures::setResult;
+using fixtures::limbsFromTop;
 
-const std::vector<double> twoTo100 = {126, 7650600, 2282294, 149670, 3205376};
-const std::vector<double> twoTo300 = {2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,
-                                      3614044, 9354381, 2997633, 3670618, 3397376};
+const std::vector<double> twoTo100 = limbsFromTop({126, 7650600, 2282294, 149670, 3205376});
+const std::vector<double> twoTo300 = limbsFromTop({2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,
+                                                   3614044, 9354381, 2997633, 3670618, 3397376});
 
 class ResultDisplayTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(ResultDisplayTest, TwoToTheHundredLineByLineWithColours) {
-  setResult(twoTo100);
   type("\r");
-  showResult(Text("2"), 2, 100);
+  showResult(twoTo100, Text("2"), 2, 100);
 
   const std::vector<std::string> expected = {
       std::string(" ").append(78, '-'),  // GCC 12 warns falsely about " " + std::string(78, '-') here
@@ -60,9 +59,8 @@ TEST_F(ResultDisplayTest, TwoToTheHundredLineByLineWithColours) {
 }
 
 TEST_F(ResultDisplayTest, AFullLineOfGroupsPushesItsBlankOntoTheNextLine) {
-  setResult(twoTo300);
   type("\r");
-  showResult(Text("2"), 2, 300);
+  showResult(twoTo300, Text("2"), 2, 300);
 
   const std::string first = row(13);
   EXPECT_EQ(first, " 2037035 8608626 8445688 4093781 6105146 8393665 9362506 3614044 9354381 2997633");
@@ -72,9 +70,8 @@ TEST_F(ResultDisplayTest, AFullLineOfGroupsPushesItsBlankOntoTheNextLine) {
 
 TEST_F(ResultDisplayTest, RedirectedLineGrowsPastColumn80ThenTheNextGroupStartsANewLine) {
   useStream();
-  setResult(twoTo300);
   type("\r");
-  showResult(Text("2"), 2, 300);
+  showResult(twoTo300, Text("2"), 2, 300);
 
   const std::string& bytes = stream_.pending();
   const std::string tail =
@@ -105,8 +102,7 @@ TEST_F(ResultDisplayTest, Answer123ShowsOneGroupPerKeyAfterTheTopGroup) {
   WatchedKeys keys([this] { return row(13); });
   for (char c : std::string("123\rabcd")) keys.push(console::KeyEvent::character(static_cast<std::uint8_t>(c)));
   useKeys(keys);
-  setResult(twoTo100);
-  showResult(Text("2"), 2, 100);
+  showResult(twoTo100, Text("2"), 2, 100);
 
   EXPECT_EQ(row(9), "? 123");
   EXPECT_EQ(keys.seenBefore['a'], "     126");
@@ -117,23 +113,20 @@ TEST_F(ResultDisplayTest, Answer123ShowsOneGroupPerKeyAfterTheTopGroup) {
 }
 
 TEST_F(ResultDisplayTest, OnlyTheExactAnswer123WaitsAndASingleLimbNeverWaits) {
-  setResult({1024});
   type("123\r");  // no key is left for a wait: one would end the program
-  showResult(Text("2"), 2, 10);
+  showResult(limbsFromTop({1024}), Text("2"), 2, 10);
   EXPECT_EQ(row(13), "    1024");
 
   for (const char* answer : {"1 2 3\r", "0123\r", "12\r"}) {
-    setResult(twoTo100);
     type(answer);
-    showResult(Text("2"), 2, 100);
+    showResult(twoTo100, Text("2"), 2, 100);
     EXPECT_EQ(row(screen_.cursorRow()), "     126 7650600 2282294 0149670 3205376") << answer;  // no key needed
   }
 }
 
 TEST_F(ResultDisplayTest, HeaderShowsXAsTypedAndTheInstructionsItsValue) {
-  setResult({65536});
   type("\r");
-  showResult(Text("0002"), 2, 16);
+  showResult(limbsFromTop({65536}), Text("0002"), 2, 16);
   EXPECT_EQ(row(2), " se si vuole vedere tutto in una volta il valore completo di 2 ^ 16");
   EXPECT_EQ(row(11), std::string(31, ' ') + "0002 ^ 16 =");
 }

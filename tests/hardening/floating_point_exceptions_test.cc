@@ -54,10 +54,7 @@ std::optional<console::FailureCode> failureOf(const std::function<void()>& body)
 // x^q by the engine from x's digits, as the dialogue runs it.
 std::string enginePower(const std::string& digits, double q) {
   bignum::clearLimbStores();
-  bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
-  bignum::binaryDigitsOfExponent(q);
-  bignum::exponentiate();
-  return bignum::limbDigits(std::span<const double>(bignum::resultLimbs, bignum::resultTop + 1));
+  return bignum::limbDigits(bignum::computePower(digits, q));
 }
 
 TEST(NoUncheckedException, InTheEngineAtTheLimits) {
@@ -144,12 +141,13 @@ TEST(NoUncheckedException, InTheClock) {
   });
   terminal::SystemClock clock;
   console::installClock(&clock);
+  double elapsedSeconds = -1;
   EXPECT_NO_EXCEPTION({
-    display::takeClockStart();
-    display::takeClockStop();
+    const double start = console::timeOfDay();
+    elapsedSeconds = display::secondsBetween(start, console::timeOfDay());
   });
   console::installClock(nullptr);
-  EXPECT_GE(display::elapsedSeconds, 0);
+  EXPECT_GE(elapsedSeconds, 0);
   const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
   double acrossMidnight = 0;
   EXPECT_NO_EXCEPTION(acrossMidnight = display::secondsBetween(lastReading, console::timeOfDayFrom(0, 0, 0, 5)));
