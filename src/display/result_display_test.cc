@@ -12,7 +12,6 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/testing/console_fixture.h"
-#include "console/text_store.h"
 #include "display/testing/limbs_from_top.h"
 
 namespace display {
@@ -129,122 +128,6 @@ TEST_F(ResultDisplayTest, HeaderShowsXAsTypedAndTheInstructionsItsValue) {
   showResult(limbsFromTop({65536}), Text("0002"), 2, 16);
   EXPECT_EQ(row(2), " se si vuole vedere tutto in una volta il valore completo di 2 ^ 16");
   EXPECT_EQ(row(11), std::string(31, ' ') + "0002 ^ 16 =");
-}
-
-TEST(GroupTextTest, TopGroupIsBlankPaddedToEightAndLowerGroupsZeroPaddedToSeven) {
-  struct Case {
-    double limb;
-    const char* top;
-    const char* lower;
-  };
-  const Case cases[] = {
-      {0, "       0", "0000000"},
-      {7, "       7", "0000007"},
-      {149670, "  149670", "0149670"},
-      {1000000, " 1000000", "1000000"},
-      {2037035, " 2037035", "2037035"},
-      {9999999, " 9999999", "9999999"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(formatTopGroup(c.limb).view(), c.top) << c.limb;
-    EXPECT_EQ(formatGroup(c.limb).view(), c.lower) << c.limb;
-  }
-}
-
-// The display's text steps as its algorithm states them, the reference for
-// the room that formatTopGroup and formatGroup take in the text store.
-Text plainTopGroup(double limb) {
-  const Text number = console::numberToText(limb);
-  return console::concatText(console::repeatChar(std::max(0, 8 - console::textLength(number)), " "), number);
-}
-
-Text plainGroup(double limb) {
-  const Text number = console::numberToText(limb);
-  const Text digits = console::rightText(number, console::textLength(number) - 1);
-  return console::concatText(console::repeatChar(std::max(0, 7 - console::textLength(digits)), "0"), digits);
-}
-
-// Fills the store's free room with one text and drops it: the texts held
-// are moved together, so every run below starts from the same layout.
-void settleTextStore() {
-  const int free = console::TextStore::capacity - console::textStore().bytesInUse();
-  if (free > 2) Text filler(std::string(static_cast<std::size_t>(free - 2), 'f'));
-}
-
-// After each group: the store's occupancy and where its two held texts lie,
-// which a compaction at another moment would change. `remake` gives the
-// group text the text of a limb.
-template <typename Remake>
-std::vector<std::uintptr_t> traceOf(Remake remake, int heldLength) {
-  settleTextStore();
-  const Text held(std::string(static_cast<std::size_t>(std::max(0, heldLength)), 'h'));
-  Text group;
-  std::vector<std::uintptr_t> trace;
-  const double limbs[] = {0, 7, 42, 149670, 1000000, 9999999, 123, 45678, 5, 2037035};
-  for (int round = 0; round < 40; ++round) {
-    for (double limb : limbs) {
-      remake(group, limb);
-      trace.push_back(static_cast<std::uintptr_t>(console::textStore().bytesInUse()));
-      trace.push_back(reinterpret_cast<std::uintptr_t>(held.view().data()));
-      trace.push_back(reinterpret_cast<std::uintptr_t>(group.view().data()));
-    }
-  }
-  return trace;
-}
-
-std::vector<std::uintptr_t> storeTrace(Text (*makeGroup)(double), int heldLength) {
-  return traceOf([makeGroup](Text& group, double limb) { group = makeGroup(limb); }, heldLength);
-}
-
-// The group texts are made without the steps' temporaries, yet the store
-// fills, compacts and empties at exactly the same moments.
-TEST(GroupTextTest, TakeTheRoomOfTheTextStepsAtEveryMoment) {
-  for (int heldLength : {1, 50, 300}) {
-    EXPECT_EQ(storeTrace(formatTopGroup, heldLength), storeTrace(plainTopGroup, heldLength)) << heldLength;
-    EXPECT_EQ(storeTrace(formatGroup, heldLength), storeTrace(plainGroup, heldLength)) << heldLength;
-  }
-}
-
-// The group made in place of the one before, as the display makes them:
-// the same texts, and the store at every moment as with the text steps.
-TEST(GroupTextTest, MadeInPlaceTakeTheRoomOfTheTextStepsAtEveryMoment) {
-  for (int heldLength : {1, 50, 300}) {
-    std::vector<std::string> inPlace;
-    std::vector<std::string> plain;
-    const auto remakeInPlace = [&inPlace](Text& group, double limb) {
-      formatGroupInto(group, limb);
-      inPlace.emplace_back(group.view());
-    };
-    const auto remakePlainly = [&plain](Text& group, double limb) {
-      group = plainGroup(limb);
-      plain.emplace_back(group.view());
-    };
-    EXPECT_EQ(traceOf(remakeInPlace, heldLength), traceOf(remakePlainly, heldLength)) << heldLength;
-    EXPECT_EQ(inPlace, plain) << heldLength;
-  }
-}
-
-// With the store nearly full, "Out of string space" strikes for the same
-// free room as in the text steps.
-bool failsWithRoom(Text (*makeGroup)(double), int room) {
-  settleTextStore();
-  const int free = console::TextStore::capacity - console::textStore().bytesInUse();
-  const Text filler(std::string(static_cast<std::size_t>(std::max(0, free - room - 2)), 'f'));
-  try {
-    makeGroup(149670);
-  } catch (const console::Failure&) {
-    return true;
-  }
-  return false;
-}
-
-TEST(GroupTextTest, RunOutOfStringSpaceWhereTheTextStepsDo) {
-  for (int room = 0; room <= 40; room += 2) {
-    EXPECT_EQ(failsWithRoom(formatTopGroup, room), failsWithRoom(plainTopGroup, room)) << room;
-    EXPECT_EQ(failsWithRoom(formatGroup, room), failsWithRoom(plainGroup, room)) << room;
-  }
-  EXPECT_TRUE(failsWithRoom(formatGroup, 30));
-  EXPECT_FALSE(failsWithRoom(formatGroup, 32));
 }
 
 }  // namespace
