@@ -34,11 +34,7 @@ int inputFile(std::string_view bytes) {
 // each is assigned before it is read.)
 void startAsTheProgramDoes() {
   bignum::clearLimbStores();
-  dialogue::baseText = console::Text();
-  dialogue::exponentText = console::Text();
-  dialogue::baseDigits.clear();
-  dialogue::baseValue = dialogue::baseLength = 0;
-  dialogue::exponentValue = dialogue::exponentLength = 0;
+  dialogue::operands = {};
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ struct TimedPower {
 // saw to that) and therefore at least 1.
 TimedPower timedPower() {
   const double clockStart = console::timeOfDay();
-  console::checkLogarithmArgument(exponentValue);
+  console::checkLogarithmArgument(operands.exponentValue);
   printText("", endLine);
-  const std::span<const double> result = bignum::computePower(baseDigits, exponentValue);
+  const std::span<const double> result = bignum::computePower(operands.baseDigits, operands.exponentValue);
   const double clockStop = console::timeOfDay();
   return {result, display::secondsBetween(clockStart, clockStop)};
 }
@@ -68,8 +68,8 @@ void runCycle() {
   showTitle();
   readAdmittedOperands();
   const TimedPower power = timedPower();
-  display::showResult(power.result, baseText, baseValue, exponentValue);
-  display::showSummary(power.result, baseText, exponentValue, power.elapsedSeconds);
+  display::showResult(power.result, operands.baseText, operands.baseValue, operands.exponentValue);
+  display::showSummary(power.result, operands.baseText, operands.exponentValue, power.elapsedSeconds);
 }
 
 // True for the answers that start a new cycle: exactly "s" or "S".
