@@ -140,13 +140,11 @@ TEST(NoUncheckedException, InTheClock) {
     }
   });
   terminal::SystemClock clock;
-  console::installClock(&clock);
   double elapsedSeconds = -1;
   EXPECT_NO_EXCEPTION({
-    const double start = console::timeOfDay();
-    elapsedSeconds = display::secondsBetween(start, console::timeOfDay());
+    const double start = clock.timeOfDay();
+    elapsedSeconds = display::secondsBetween(start, clock.timeOfDay());
   });
-  console::installClock(nullptr);
   EXPECT_GE(elapsedSeconds, 0);
   const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
   double acrossMidnight = 0;

@@ -25,6 +25,7 @@
 #include "bignum/testing/gmp_digits.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/failure.h"
 #include "console/key_source.h"
 #include "console/line_input.h"
@@ -311,8 +312,7 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   console::StreamOutput stream(&sink);
   console::Console console(screen, user, nullptr, &stream);
   terminal::SystemClock clock;
-  console::installConsole(&console);
-  console::installClock(&clock);
+  const console::ConsoleInstallation installation(console, clock);
   bignum::clearLimbStores();
 
   std::optional<int> status;
@@ -324,8 +324,6 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   } catch (const console::Failure& failure) {
     ADD_FAILURE() << "failure " << static_cast<int>(failure.code) << "\n" << user.transcript();
   }
-  console::installClock(nullptr);
-  console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(flags.raised(), 0) << "a floating-point exception that no check caught";
