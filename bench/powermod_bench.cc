@@ -49,7 +49,7 @@ const Pair pairs[] = {{2, 3321},   {7, 5916},  // about 1000 and 5000 digits
 void timePowermod(benchmark::State& state, Pair pair) {
   const std::string digits = std::to_string(pair.x);
   bignum::clearLimbStores();
-  if (bignum::limbDigits(bignum::computePower(digits, pair.q)) != bignum::gmpPowerDigits(digits, pair.q)) {
+  if (bignum::decimalString(bignum::computePower(digits, pair.q)) != bignum::gmpPowerDigits(digits, pair.q)) {
     state.SkipWithError("digits differ from GMP's");
     return;
   }

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkNoUncheckedException(flags);
   }
   const std::string expected = bignum::gmpPowerDigits(digits, static_cast<unsigned long>(q));
-  if (bignum::limbDigits(result) != expected) fuzz::fault("%s ^ %.0f: digits differ from GMP's", digits.c_str(), q);
+  if (bignum::decimalString(result) != expected) fuzz::fault("%s ^ %.0f: digits differ from GMP's", digits.c_str(), q);
 
   const int resultTop = static_cast<int>(result.size()) - 1;
   if (!hasZeroTopLimb(digits)) {

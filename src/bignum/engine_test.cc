@@ -90,6 +90,8 @@ struct EngineCase {
   std::vector<double> result;  // least significant limb first, up to the top index
 };
 
+void PrintTo(const EngineCase& c, std::ostream* out) { *out << c.digits << " ^ " << c.q; }
+
 class Exponentiate : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(Exponentiate, LeavesTheResultLimbsAndTop) {
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
   const std::vector<double> result = powerOnClearedStores("2", 46506);
   EXPECT_EQ(result.size(), 2000u);
-  EXPECT_EQ(limbDigits(result), gmpPowerDigits("2", 46506));
+  EXPECT_EQ(decimalString(result), gmpPowerDigits("2", 46506));
   runChain("2", 46506, exponentiateFromTheBottom);
   EXPECT_EQ(resultTop, 1999);
   EXPECT_EQ(powerTop, 1409);
@@ -197,9 +199,9 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
   EXPECT_GT(compared, 600);
 }
 
-// The console runs the program with the floating-point exceptions for an
-// invalid operation, a division by zero and an overflow enabled: the engine
-// must raise none of them.
+// The program traps no floating-point exception: its checks are the failure
+// path, so an invalid operation, a division by zero or an overflow in the
+// engine would go unreported. The engine must raise none of them.
 TEST(Exponentiate, RaisesNoFloatingPointException) {
   std::feclearexcept(FE_ALL_EXCEPT);
   for (const auto& [digits, q] : {std::pair<std::string, double>{"2", 46506}, {"7", 16566},
@@ -214,6 +216,8 @@ struct DigitsCase {
   double q;
 };
 
+void PrintTo(const DigitsCase& c, std::ostream* out) { *out << c.digits << " ^ " << c.q; }
+
 class ExponentiateDigits : public ::testing::TestWithParam<DigitsCase> {};
 
 // The exact digits for the pairs beyond the original stores: powers whose
@@ -223,7 +227,7 @@ TEST_P(ExponentiateDigits, GivesTheExactDigits) {
   const DigitsCase& c = GetParam();
   const std::vector<double> result = powerOnClearedStores(c.digits, c.q);
   const std::string expected = c.q > 1e9 ? "1" : gmpPowerDigits(c.digits, static_cast<unsigned long>(c.q));
-  EXPECT_EQ(limbDigits(result), expected);
+  EXPECT_EQ(decimalString(result), expected);
   if (c.digits[0] != '0') {
     EXPECT_EQ(result.size(), (expected.size() + 6) / 7) << "top limb non-zero";
   }
@@ -258,7 +262,7 @@ void expectExactPower(const std::string& digits, double q) {
   SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
   const std::vector<double> result = powerOnClearedStores(digits, q);
   const std::string expected = gmpPowerDigits(digits, static_cast<unsigned long>(q));
-  ASSERT_EQ(limbDigits(result), expected);
+  ASSERT_EQ(decimalString(result), expected);
   EXPECT_EQ(result.size(), (expected.size() + 6) / 7);
 }
 
@@ -311,7 +315,7 @@ TEST(Exponentiate, GivesTheExactDigitsForBasesOfEveryLengthAndRandomPairs) {
 TEST(Exponentiate, GivesTheExactDigitsForEverySamplePair) {
   for (const auto& [digits, q] : samplePairs()) {
     SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
-    EXPECT_EQ(limbDigits(powerOnClearedStores(digits, q)), gmpPowerDigits(digits, static_cast<unsigned long>(q)));
+    EXPECT_EQ(decimalString(powerOnClearedStores(digits, q)), gmpPowerDigits(digits, static_cast<unsigned long>(q)));
   }
 }
 

@@ -54,7 +54,7 @@ std::optional<console::FailureCode> failureOf(const std::function<void()>& body)
 // x^q by the engine from x's digits, as the dialogue runs it.
 std::string enginePower(const std::string& digits, double q) {
   bignum::clearLimbStores();
-  return bignum::limbDigits(bignum::computePower(digits, q));
+  return bignum::decimalString(bignum::computePower(digits, q));
 }
 
 TEST(NoUncheckedException, InTheEngineAtTheLimits) {

@@ -1,7 +1,8 @@
 // A long run: thousands of calculation cycles in one process, with the
-// dialogue reading a redirected input and writing a redirected output, the
-// floating-point traps on as in the program. A simulated user reads what
-// the program wrote and answers like a script would: random x of up to 40
+// dialogue reading a redirected input and writing a redirected output, and
+// no floating-point exception raised that a check did not catch. A
+// simulated user reads what the program wrote and answers like a script
+// would: random x of up to 40
 // digits (leading zeros too), q within the limit (now and then one beyond
 // it, which must be refused, or an x with a misplaced point), random
 // answers at the display choice, a random key at each wait between groups,
