@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 
 namespace console {
 namespace {

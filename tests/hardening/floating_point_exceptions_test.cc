@@ -24,7 +24,7 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/number_parse.h"
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "console/text_store.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"

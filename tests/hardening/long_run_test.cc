@@ -38,7 +38,7 @@
 #include "dialogue/driver.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/system_clock.h"
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "shown_result.h"
 
 #if defined(__SANITIZE_ADDRESS__)
