@@ -1,7 +1,9 @@
 #include "console/padded_number.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 
 #include "console/text_store.h"
@@ -24,7 +26,19 @@ void placeSevenDigits(std::uint32_t value, char* text) {
 }
 
 // The store bytes of numberToText's result: a sign position and the digits.
-int numberFootprint(int digits) { return TextStore::footprint(1 + digits); }
+constexpr int numberFootprint(int digits) { return TextStore::footprint(1 + digits); }
+
+// The store bytes of the temporaries of the zero-padded digits, by the
+// number of digits of the value: the number, its digits and the zeros.
+// Looked up, not added up, since every group of a result takes them.
+constexpr std::array<int, paddedDigits + 1> zeroPaddedTemporaries = [] {
+  std::array<int, paddedDigits + 1> bytes{};
+  for (int digits = 1; digits <= paddedDigits; ++digits) {
+    bytes[static_cast<std::size_t>(digits)] =
+        numberFootprint(digits) + TextStore::footprint(digits) + TextStore::footprint(paddedDigits - digits);
+  }
+  return bytes;
+}();
 
 }  // namespace
 
@@ -48,10 +62,8 @@ Text blankPaddedNumber(std::uint32_t value, int width) {
   return padded;
 }
 
-// The number, its digits and the zeros are the temporaries.
 void assignZeroPaddedDigits(Text& text, std::uint32_t value) {
-  const int digits = decimalDigits(value);
-  const int passing = numberFootprint(digits) + TextStore::footprint(digits) + TextStore::footprint(paddedDigits - digits);
+  const int passing = zeroPaddedTemporaries[static_cast<std::size_t>(decimalDigits(value))];
   placeSevenDigits(value, text.replaceWithNew(paddedDigits, passing));
 }
 

@@ -46,6 +46,7 @@ void readAdmittedOperands() {
   } while (checkResultSize() == SizeVerdict::refused);
 }
 
+// A cycle's calculation: its result and the seconds it took.
 struct TimedPower {
   std::span<const double> result;  // the limbs of x^q, least significant first
   double elapsedSeconds;
