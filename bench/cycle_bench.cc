@@ -18,6 +18,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/display.h"
 #include "console/key_source.h"
 #include "console/output.h"
@@ -122,14 +123,11 @@ void runDialogue(console::KeySource& keys, console::Display* display, MemorySink
   console::StreamOutput stream(&sink);
   console::Console console(screen, keys, display, display ? nullptr : &stream);
   console::StoppedClock clock;
-  console::installConsole(&console);
-  console::installClock(&clock);
+  const console::ConsoleInstallation installation(console, clock);
   try {
     dialogue::runCalculator();
   } catch (const console::ProgramExit&) {
   }
-  console::installClock(nullptr);
-  console::installConsole(nullptr);
 }
 
 // The bytes of one cycle's transcript.

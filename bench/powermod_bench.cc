@@ -46,24 +46,15 @@ const Pair pairs[] = {{2, 3321},   {7, 5916},  // about 1000 and 5000 digits
                       {2, 46506},  {3, 29342}, {7, 16566},
                       {99, 7015},  {5, 20029}, {12345, 3421}};
 
-void computePower(const std::string& digits, double q) {
-  bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
-  bignum::binaryDigitsOfExponent(q);
-  bignum::exponentiate();
-}
-
 void timePowermod(benchmark::State& state, Pair pair) {
   const std::string digits = std::to_string(pair.x);
   bignum::clearLimbStores();
-  computePower(digits, pair.q);
-  const std::span<const double> result(bignum::resultLimbs, bignum::resultTop + 1);
-  if (bignum::limbDigits(result) != bignum::gmpPowerDigits(digits, pair.q)) {
+  if (bignum::decimalString(bignum::computePower(digits, pair.q)) != bignum::gmpPowerDigits(digits, pair.q)) {
     state.SkipWithError("digits differ from GMP's");
     return;
   }
   for (auto _ : state) {
-    computePower(digits, pair.q);
-    benchmark::DoNotOptimize(bignum::resultLimbs);
+    benchmark::DoNotOptimize(bignum::computePower(digits, pair.q).data());
     benchmark::ClobberMemory();
   }
 }

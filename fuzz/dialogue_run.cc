@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "bignum/limb_stores.h"
-#include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -34,11 +34,7 @@ int inputFile(std::string_view bytes) {
 // each is assigned before it is read.)
 void startAsTheProgramDoes() {
   bignum::clearLimbStores();
-  dialogue::baseText = console::Text();
-  dialogue::exponentText = console::Text();
-  dialogue::baseDigits.clear();
-  dialogue::baseValue = dialogue::baseLength = 0;
-  dialogue::exponentValue = dialogue::exponentLength = 0;
+  dialogue::operands = {};
 }
 
 }  // namespace
@@ -53,12 +49,9 @@ DialogueRun runDialogue(std::string_view input, DialogueOutput output) {
     console::StreamOutput stream;
     console::Console console(screen, keys, nullptr, output == DialogueOutput::stream ? &stream : nullptr);
     terminal::SystemClock clock;
-    console::installConsole(&console);
-    console::installClock(&clock);
+    const console::ConsoleInstallation installation(console, clock);
     startAsTheProgramDoes();
     run.status = console::runToExitStatus(dialogue::runCalculator);
-    console::installClock(nullptr);
-    console::installConsole(nullptr);
     run.output = stream.pending();
   }
   close(fd);

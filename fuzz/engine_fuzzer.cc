@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
@@ -38,6 +39,13 @@ double largestAdmitted(long double x) {
   return q;
 }
 
+// Whether the text of x leaves a zero limb at the top of its limbs.
+bool hasZeroTopLimb(const std::string& digits) {
+  std::vector<double> limbs(bignum::baseCapacity);
+  const int top = bignum::textToLimbs(digits, limbs);
+  return top > 0 && limbs[static_cast<std::size_t>(top)] == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,29 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double largest = largestAdmitted(x);
   const double q = 1 + std::floor((largest - 1) * fraction / 65535.0);
 
+  std::span<const double> result;
   {
     const console::fixtures::ExceptionFlagsWatch flags;
     bignum::clearLimbStores();
-    bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
-    bignum::binaryDigitsOfExponent(q);
-    bignum::exponentiate();
+    result = bignum::computePower(digits, q);
     fuzz::checkNoUncheckedException(flags);
   }
-  const std::span<const double> result(bignum::resultLimbs, bignum::resultTop + 1);
   const std::string expected = bignum::gmpPowerDigits(digits, static_cast<unsigned long>(q));
-  if (bignum::limbDigits(result) != expected) fuzz::fault("%s ^ %.0f: digits differ from GMP's", digits.c_str(), q);
+  if (bignum::decimalString(result) != expected) fuzz::fault("%s ^ %.0f: digits differ from GMP's", digits.c_str(), q);
 
-  const bool zeroTopLimb = bignum::baseTop > 0 && bignum::baseLimbs[bignum::baseTop] == 0;
-  if (!zeroTopLimb) {
-    if (bignum::resultTop + 1 != static_cast<int>((expected.size() + 6) / 7)) {
-      fuzz::fault("%s ^ %.0f: top index %d", digits.c_str(), q, bignum::resultTop);
+  const int resultTop = static_cast<int>(result.size()) - 1;
+  if (!hasZeroTopLimb(digits)) {
+    if (result.size() != (expected.size() + 6) / 7) {
+      fuzz::fault("%s ^ %.0f: top index %d", digits.c_str(), q, resultTop);
     }
     return 0;
   }
   bignum::ReferenceEngine reference(bignum::programCapacities);
   if (reference.run(digits, q) &&
       (reference.result().size() != result.size() || !std::equal(result.begin(), result.end(), reference.result().begin()))) {
-    fuzz::fault("%s ^ %.0f: top index %d, the plain steps' %zu", digits.c_str(), q, bignum::resultTop,
+    fuzz::fault("%s ^ %.0f: top index %d, the plain steps' %zu", digits.c_str(), q, resultTop,
                 reference.result().size() - 1);
   }
   return 0;

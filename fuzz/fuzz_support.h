@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 
 namespace fuzz {
 

@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/failure.h"
 #include "console/key_source.h"
 #include "console/line_editor.h"
@@ -173,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RecordingKeys keys(std::move(events));
   console::StreamOutput stream;
   console::Console console(screen, keys, nullptr, redirected ? &stream : nullptr);
-  console::installConsole(&console);
+  console::StoppedClock clock;
+  const console::ConsoleInstallation installation(console, clock);
   console.setForeground(colour);
 
   const console::fixtures::ExceptionFlagsWatch flags;
@@ -208,6 +211,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   fuzz::checkNoUncheckedException(flags);
-  console::installConsole(nullptr);
   return 0;
 }

@@ -16,6 +16,11 @@
 
 namespace e2e {
 
+void PrintTo(InputSource source, std::ostream* out) {
+  static constexpr const char* names[] = {"file", "pipe", "closed", "directory"};
+  *out << names[static_cast<int>(source)];
+}
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ enum class InputSource {
   closed,     // no standard input at all, as with `program <&-`
   directory,  // a directory, as with `program < /tmp`
 };
+
+// The source's name, as test parameters print it: "file", "pipe", ...
+void PrintTo(InputSource source, std::ostream* out);
 
 // Where standard output goes; standard error is always captured.
 enum class OutputTarget {

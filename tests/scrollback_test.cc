@@ -71,10 +71,13 @@ struct ScrollbackCase {
   bool inGroups;
 };
 
-std::string caseName(const testing::TestParamInfo<ScrollbackCase>& info) {
-  return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows) +
-         (info.param.inGroups ? "InGroups" : "AllAtOnce");
+std::string describe(const ScrollbackCase& c) {
+  return std::to_string(c.columns) + "x" + std::to_string(c.rows) + (c.inGroups ? "InGroups" : "AllAtOnce");
 }
+
+void PrintTo(const ScrollbackCase& c, std::ostream* out) { *out << describe(c); }
+
+std::string caseName(const testing::TestParamInfo<ScrollbackCase>& info) { return describe(info.param); }
 
 class ScrollbackTest : public testing::TestWithParam<ScrollbackCase> {
  protected:

@@ -35,7 +35,7 @@ TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
         const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
         std::vector<double> limbs(count, -1.0);
         sumsToLimbs(sums.data(), count, limbs.data(), largest);
-        EXPECT_EQ(limbDigits(limbs), expected);
+        EXPECT_EQ(decimalString(limbs), expected);
         EXPECT_TRUE(std::all_of(limbs.begin(), limbs.end(), [](double l) { return l >= 0 && l < limbBase; }));
       }
     }

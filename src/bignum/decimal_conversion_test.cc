@@ -19,6 +19,8 @@ struct ConversionCase {
   std::vector<double> limbs;  // limbs 0 .. top
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << '"' << c.digits << '"'; }
+
 class TextToLimbs : public ::testing::TestWithParam<ConversionCase> {};
 
 // The pieces are cut by character position from the right; the top limb

@@ -40,7 +40,7 @@ TEST(LimbsToDigits, KeepsTheNumber) {
       std::vector<double> digits(digitsPerGroup * ((count + 3) / 4));
       limbsToDigits(limbs, digits.data());
       SCOPED_TRACE(testing::Message() << count << " limbs of " << fixed);
-      EXPECT_EQ(weightedSumDigits(digits, 4), limbDigits(limbs));
+      EXPECT_EQ(weightedSumDigits(digits, 4), decimalString(limbs));
       EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](double d) { return d >= 0 && d <= 9999; }));
       for (std::size_t k = smallDigitCount(count); k < digits.size(); ++k) EXPECT_EQ(digits[k], 0) << k;
     }

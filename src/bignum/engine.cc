@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 
+#include "bignum/decimal_conversion.h"
 #include "bignum/digit_groups.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
@@ -77,6 +78,13 @@ void multiplyResultByBase() {
 }
 
 }  // namespace
+
+std::span<const double> computePower(std::string_view xDigits, double q) {
+  baseTop = textToLimbs(xDigits, baseLimbs);
+  binaryDigitsOfExponent(q);
+  exponentiate();
+  return limbsUpTo(resultLimbs, resultTop);
+}
 
 int binaryDigitsOfExponent(double q) {
   // Halving a whole double is exact, and so is the floor of the half.

@@ -6,7 +6,19 @@
 // whose top indices a base with zero limbs at its top depends on.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 namespace bignum {
+
+// x^q, the one calculation of a cycle: x's decimal digits (leading zeros
+// allowed) cut into baseLimbs, q's binary digits into exponentBits, then
+// exponentiate. Returns resultLimbs(0 .. resultTop), least significant limb
+// first, zero limbs at its top where the base had them; the view holds
+// until the next calculation or clearLimbStores. Prints nothing.
+// Precondition: q is a whole number of at least 1 and x^q has at most
+// 14,001 digits.
+std::span<const double> computePower(std::string_view xDigits, double q);
 
 // Writes the binary digits of q into exponentBits, least significant first,
 // sets bitCount to their number and returns it. Exact for every whole q a

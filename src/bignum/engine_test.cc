@@ -22,16 +22,24 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// One calculation as the dialogue runs it, on cleared stores, by the
-// engine's choice of chain or by the one given.
-void computePower(const std::string& digits, double q, void (*chain)() = exponentiate) {
+std::vector<double> limbVector(std::span<const double> limbs) { return {limbs.begin(), limbs.end()}; }
+
+// One calculation as the dialogue runs it, on cleared stores: the result's
+// limbs.
+std::vector<double> powerOnClearedStores(const std::string& digits, double q) {
+  clearLimbStores();
+  return limbVector(computePower(digits, q));
+}
+
+// The same calculation by the chain given, which leaves its result in the
+// stores.
+void runChain(const std::string& digits, double q, void (*chain)()) {
   clearLimbStores();
   baseTop = textToLimbs(digits, baseLimbs);
   binaryDigitsOfExponent(q);
   chain();
 }
 
-std::vector<double> limbVector(std::span<const double> limbs) { return {limbs.begin(), limbs.end()}; }
 std::vector<double> resultVector() { return limbVector({resultLimbs, std::size_t(resultTop) + 1}); }
 std::vector<double> powerVector() { return limbVector({powerLimbs, std::size_t(powerTop) + 1}); }
 
@@ -79,15 +87,16 @@ TEST(BinaryDigitsOfExponent, ExactForEveryWholeDouble) {
 struct EngineCase {
   std::string digits;
   double q;
-  std::vector<double> result;  // resultLimbs(0 .. resultTop)
+  std::vector<double> result;  // least significant limb first, up to the top index
 };
+
+void PrintTo(const EngineCase& c, std::ostream* out) { *out << c.digits << " ^ " << c.q; }
 
 class Exponentiate : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(Exponentiate, LeavesTheResultLimbsAndTop) {
   const EngineCase& c = GetParam();
-  computePower(c.digits, c.q);
-  EXPECT_THAT(resultVector(), ElementsAreArray(c.result));
+  EXPECT_THAT(powerOnClearedStores(c.digits, c.q), ElementsAreArray(c.result));
 }
 
 std::vector<double> zeroLimbsAbove(double low, int zeros) {
@@ -112,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"00000002", 1, {2, 0}}));
 
 TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
-  computePower("2", 46506);
-  EXPECT_EQ(resultTop, 1999);
-  EXPECT_EQ(limbDigits(resultVector()), gmpPowerDigits("2", 46506));
-  computePower("2", 46506, exponentiateFromTheBottom);
+  const std::vector<double> result = powerOnClearedStores("2", 46506);
+  EXPECT_EQ(result.size(), 2000u);
+  EXPECT_EQ(decimalString(result), gmpPowerDigits("2", 46506));
+  runChain("2", 46506, exponentiateFromTheBottom);
   EXPECT_EQ(resultTop, 1999);
   EXPECT_EQ(powerTop, 1409);
 }
@@ -178,7 +187,7 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
     for (const Chain& chain : chains) {
       if (hasZeroTopLimb(digits) && !chain.takesZeroTopLimbs) continue;
       SCOPED_TRACE(testing::Message() << digits << " ^ " << q << " " << chain.name);
-      computePower(digits, q, chain.run);
+      runChain(digits, q, chain.run);
       EXPECT_EQ(bitCount, reference.bitCount());
       EXPECT_THAT(resultVector(), ElementsAreArray(limbVector(reference.result())));
       if (chain.leavesThePower) {
@@ -190,14 +199,14 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
   EXPECT_GT(compared, 600);
 }
 
-// The console runs the program with the floating-point exceptions for an
-// invalid operation, a division by zero and an overflow enabled: the engine
-// must raise none of them.
+// The program traps no floating-point exception: its checks are the failure
+// path, so an invalid operation, a division by zero or an overflow in the
+// engine would go unreported. The engine must raise none of them.
 TEST(Exponentiate, RaisesNoFloatingPointException) {
   std::feclearexcept(FE_ALL_EXCEPT);
   for (const auto& [digits, q] : {std::pair<std::string, double>{"2", 46506}, {"7", 16566},
                                   {"00000002", 4096}, {"1", 1e300}, {"12345678", 3}}) {
-    computePower(digits, q);
+    powerOnClearedStores(digits, q);
   }
   EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 }
@@ -207,6 +216,8 @@ struct DigitsCase {
   double q;
 };
 
+void PrintTo(const DigitsCase& c, std::ostream* out) { *out << c.digits << " ^ " << c.q; }
+
 class ExponentiateDigits : public ::testing::TestWithParam<DigitsCase> {};
 
 // The exact digits for the pairs beyond the original stores: powers whose
@@ -214,11 +225,11 @@ class ExponentiateDigits : public ::testing::TestWithParam<DigitsCase> {};
 // limbs grow past the stores, and an exponent of 997 binary digits.
 TEST_P(ExponentiateDigits, GivesTheExactDigits) {
   const DigitsCase& c = GetParam();
-  computePower(c.digits, c.q);
+  const std::vector<double> result = powerOnClearedStores(c.digits, c.q);
   const std::string expected = c.q > 1e9 ? "1" : gmpPowerDigits(c.digits, static_cast<unsigned long>(c.q));
-  EXPECT_EQ(limbDigits(resultVector()), expected);
+  EXPECT_EQ(decimalString(result), expected);
   if (c.digits[0] != '0') {
-    EXPECT_EQ(resultTop + 1, static_cast<int>((expected.size() + 6) / 7)) << "top limb non-zero";
+    EXPECT_EQ(result.size(), (expected.size() + 6) / 7) << "top limb non-zero";
   }
 }
 
@@ -249,10 +260,10 @@ double largestAdmittedExponent(const std::string& digits) {
 // limb (the plain steps' top for a base without zero limbs at its top).
 void expectExactPower(const std::string& digits, double q) {
   SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
-  computePower(digits, q);
+  const std::vector<double> result = powerOnClearedStores(digits, q);
   const std::string expected = gmpPowerDigits(digits, static_cast<unsigned long>(q));
-  ASSERT_EQ(limbDigits(resultVector()), expected);
-  EXPECT_EQ(resultTop + 1, static_cast<int>((expected.size() + 6) / 7));
+  ASSERT_EQ(decimalString(result), expected);
+  EXPECT_EQ(result.size(), (expected.size() + 6) / 7);
 }
 
 std::string randomDigits(std::mt19937_64& generator, int length) {
@@ -304,8 +315,7 @@ TEST(Exponentiate, GivesTheExactDigitsForBasesOfEveryLengthAndRandomPairs) {
 TEST(Exponentiate, GivesTheExactDigitsForEverySamplePair) {
   for (const auto& [digits, q] : samplePairs()) {
     SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
-    computePower(digits, q);
-    EXPECT_EQ(limbDigits(resultVector()), gmpPowerDigits(digits, static_cast<unsigned long>(q)));
+    EXPECT_EQ(decimalString(powerOnClearedStores(digits, q)), gmpPowerDigits(digits, static_cast<unsigned long>(q)));
   }
 }
 

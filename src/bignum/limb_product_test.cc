@@ -44,7 +44,7 @@ constexpr Fill fills[] = {Fill::random, Fill::nines, Fill::zeroTop, Fill::sparse
 
 // The limbs of a × b from GMP, exactly a.size() + b.size() of them.
 std::vector<double> exactProduct(const std::vector<double>& a, const std::vector<double>& b) {
-  return digitsToLimbs(gmpProductDigits(limbDigits(a), limbDigits(b)), a.size() + b.size());
+  return digitsToLimbs(gmpProductDigits(decimalString(a), decimalString(b)), a.size() + b.size());
 }
 
 // Every way of forming a product: each kernel alone and the engine's choice.
@@ -55,6 +55,8 @@ struct Kernel {
   Multiply multiply;
   Square square;
 };
+
+void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
 
 const Kernel kernels[] = {
     {"schoolbook", schoolbookMultiply, schoolbookSquare},

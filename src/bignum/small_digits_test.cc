@@ -37,10 +37,10 @@ TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
                                            {1234567, 0, 0, 0, 0, 0, 0, 0, 7}, {3, 0, 0}}) {
     std::vector<double> digits(maxSmallDigits + 8, -1.0);
     const int count = toSmallDigits(limbs, digits.data());
-    EXPECT_EQ(valueOf(digits, count), limbDigits(limbs));
+    EXPECT_EQ(valueOf(digits, count), decimalString(limbs));
     std::vector<double> back(2 * limbs.size() + 8, -1.0);
     const int limbCount = toLimbs(digits.data(), count, back.data());
-    EXPECT_EQ(limbDigits(std::span(back).first(limbCount)), limbDigits(limbs));
+    EXPECT_EQ(decimalString(std::span(back).first(limbCount)), decimalString(limbs));
     EXPECT_TRUE(limbCount == 1 || back[limbCount - 1] != 0);
   }
 }
@@ -72,11 +72,11 @@ TEST(MultiplySmallDigits, MultipliesByOneLimbOrMore) {
   const std::vector<double> factors[] = {{1}, {2}, {9999999}, {0, 1}, {1234567, 89}, {9999999, 9999999, 9999999}};
   for (const std::vector<double>& factor : factors) {
     for (int count : {1, 3, 1750, 3500}) {
-      SCOPED_TRACE(testing::Message() << count << " digits by " << limbDigits(factor));
+      SCOPED_TRACE(testing::Message() << count << " digits by " << decimalString(factor));
       std::vector<double> digits = digitsOf(count, -1, count + 1);
       const std::string value = valueOf(digits, count);
       const int productCount = multiplySmallDigits(digits.data(), count, factor);
-      EXPECT_EQ(valueOf(digits, productCount), gmpProductDigits(value, limbDigits(factor)));
+      EXPECT_EQ(valueOf(digits, productCount), gmpProductDigits(value, decimalString(factor)));
       EXPECT_TRUE(allSmall(digits, productCount));
     }
   }

@@ -14,13 +14,20 @@ constexpr long double doubleOverflow = 0x1.fffffffffffff8p+1023L;
 constexpr double lowestCount = -32768;
 constexpr double highestCount = 32767;
 
+// Zero, a negative number or NaN.
+bool hasNoLogarithm(long double x) { return !(x > 0); }
+
 }  // namespace
 
 // The failures below name the place that called these functions.
 
 [[gnu::noinline]] long double naturalLog(long double x) {
-  if (!(x > 0)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
+  if (hasNoLogarithm(x)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
   return logl(x);
+}
+
+[[gnu::noinline]] void checkLogarithmArgument(long double x) {
+  if (hasNoLogarithm(x)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
 }
 
 [[gnu::noinline]] double storedAsDouble(long double value) {

@@ -12,6 +12,9 @@ namespace console {
 // zero, a negative number or NaN. Every logarithm of the dialogue goes
 // through here.
 long double naturalLog(long double x);
+// The failure of naturalLog(x) without the logarithm, naming the caller's
+// call: for a value whose logarithm is taken only to see whether it fails.
+void checkLogarithmArgument(long double x);
 
 // A value stored as a double, as the 80-bit arithmetic of the estimate
 // hands it on: "Overflow" when its magnitude rounds beyond the largest

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 
 namespace console {
 namespace {
@@ -21,14 +21,16 @@ std::optional<FailureCode> failureOf(Operation operation) {
   return std::nullopt;
 }
 
+// The check fails exactly where the logarithm does.
 TEST(NaturalLog, NotPositiveIsIllegalFunctionCall) {
-  for (long double x : {0.0L, -0.0L, -1.0L, std::numeric_limits<long double>::quiet_NaN()}) {
-    try {
-      naturalLog(x);
-      ADD_FAILURE() << "no failure for " << x;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, FailureCode::illegalFunctionCall);
-    }
+  const long double smallest = std::numeric_limits<long double>::denorm_min();
+  for (long double x : {0.0L, -0.0L, -1.0L, -smallest, std::numeric_limits<long double>::quiet_NaN()}) {
+    EXPECT_EQ(failureOf([x] { naturalLog(x); }), FailureCode::illegalFunctionCall) << x;
+    EXPECT_EQ(failureOf([x] { checkLogarithmArgument(x); }), FailureCode::illegalFunctionCall) << x;
+  }
+  for (long double x : {smallest, 1.0L, std::numeric_limits<long double>::infinity()}) {
+    EXPECT_EQ(failureOf([x] { naturalLog(x); }), std::nullopt) << x;
+    EXPECT_EQ(failureOf([x] { checkLogarithmArgument(x); }), std::nullopt) << x;
   }
 }
 

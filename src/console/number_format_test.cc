@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "console/text_store.h"
 
 namespace console {

@@ -9,7 +9,7 @@
 
 #include "console/failure.h"
 #include "console/number_format.h"
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "console/text_store.h"
 
 namespace console {

@@ -1,8 +1,10 @@
 #include "dialogue/driver.h"
 
-#include "bignum/decimal_conversion.h"
+#include <span>
+
 #include "bignum/engine.h"
 #include "bignum/limb_stores.h"
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/floating_point.h"
 #include "console/program_end.h"
@@ -44,26 +46,31 @@ void readAdmittedOperands() {
   } while (checkResultSize() == SizeVerdict::refused);
 }
 
-// x^q into resultLimbs, timed from the conversion of x to the end of the
-// exponentiation. A q of 0 or below fails at its logarithm, as the bit
-// count's logarithm would, before the empty line; a q that reaches the
-// binary digits is therefore whole and at least 1.
-void computePower() {
-  display::takeClockStart();
-  bignum::baseTop = bignum::textToLimbs(baseDigits, bignum::baseLimbs);
-  console::naturalLog(exponentValue);
-  bignum::binaryDigitsOfExponent(exponentValue);
+// A cycle's calculation: its result and the seconds it took.
+struct TimedPower {
+  std::span<const double> result;  // the limbs of x^q, least significant first
+  double elapsedSeconds;
+};
+
+// x^q, timed from before the conversion of x into limbs to the end of the
+// exponentiation. A q of 0 or below fails as the logarithm of its bit count
+// would, before the empty line; a q that passes is whole (the operand entry
+// saw to that) and therefore at least 1.
+TimedPower timedPower() {
+  const double clockStart = console::timeOfDay();
+  console::checkLogarithmArgument(operands.exponentValue);
   printText("", endLine);
-  bignum::exponentiate();
-  display::takeClockStop();
+  const std::span<const double> result = bignum::computePower(operands.baseDigits, operands.exponentValue);
+  const double clockStop = console::timeOfDay();
+  return {result, display::secondsBetween(clockStart, clockStop)};
 }
 
 void runCycle() {
   showTitle();
   readAdmittedOperands();
-  computePower();
-  display::showResult(baseText, baseValue, exponentValue);
-  display::showSummary(baseText, exponentValue);
+  const TimedPower power = timedPower();
+  display::showResult(power.result, operands.baseText, operands.baseValue, operands.exponentValue);
+  display::showSummary(power.result, operands.baseText, operands.exponentValue, power.elapsedSeconds);
 }
 
 // True for the answers that start a new cycle: exactly "s" or "S".

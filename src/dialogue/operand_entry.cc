@@ -15,14 +15,7 @@ using console::endLine;
 using console::printText;
 using console::Text;
 
-Text baseText;
-double baseValue = 0;
-double baseLength = 0;
-std::string baseDigits;
-
-Text exponentText;
-double exponentValue = 0;
-double exponentLength = 0;
+Operands operands;
 
 namespace {
 
@@ -49,27 +42,27 @@ std::optional<std::string> acceptedDigits(const Text& text, double length) {
 bool enterBase() {
   console::setForeground(15);
   printText("  ");
-  baseText = console::inputText(texts::basePrompt, console::QuestionMark::omitted, console::continueLine);
-  baseValue = console::textToNumber(baseText);
-  baseLength = console::textLength(baseText);
+  operands.baseText = console::inputText(texts::basePrompt, console::QuestionMark::omitted, console::continueLine);
+  operands.baseValue = console::textToNumber(operands.baseText);
+  operands.baseLength = console::textLength(operands.baseText);
   printText("", endLine);
-  std::optional<std::string> digits = acceptedDigits(baseText, baseLength);
+  std::optional<std::string> digits = acceptedDigits(operands.baseText, operands.baseLength);
   if (!digits) {
     printText("", endLine);
     printText(texts::baseNotWhole, endLine);
     return false;
   }
-  baseDigits = std::move(*digits);
+  operands.baseDigits = std::move(*digits);
   printText("", endLine);
   return true;
 }
 
 // One pass of the q entry. False when q was refused.
 bool enterExponent() {
-  exponentText = console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
-  exponentValue = console::textToNumber(exponentText);
-  exponentLength = console::textLength(exponentText);
-  if (!acceptedDigits(exponentText, exponentLength)) {
+  operands.exponentText = console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
+  operands.exponentValue = console::textToNumber(operands.exponentText);
+  operands.exponentLength = console::textLength(operands.exponentText);
+  if (!acceptedDigits(operands.exponentText, operands.exponentLength)) {
     printText("", endLine);
     printText(texts::exponentNotWhole, endLine);
     return false;

@@ -9,18 +9,24 @@
 
 namespace dialogue {
 
-// x as typed, its value by textToNumber, and its number of characters.
-extern console::Text baseText;
-extern double baseValue;
-extern double baseLength;
-// The exact decimal digits of x that the limbs are cut from (see
-// wholeNumberDigits): the typed text itself when it is a plain digit string.
-extern std::string baseDigits;
+// The operands of a cycle, each as typed, as a number and as a length. A
+// run starts with them empty; a new cycle keeps them until they are
+// entered again.
+struct Operands {
+  console::Text baseText;  // x as typed
+  double baseValue = 0;    // its value by textToNumber
+  double baseLength = 0;   // its number of characters
+  // The exact decimal digits of x that the limbs are cut from (see
+  // wholeNumberDigits): the typed text itself when it is a plain digit string.
+  std::string baseDigits;
 
-// q as typed, its value and its number of characters.
-extern console::Text exponentText;
-extern double exponentValue;
-extern double exponentLength;
+  console::Text exponentText;  // q as typed
+  double exponentValue = 0;
+  double exponentLength = 0;
+};
+
+// The operands that readOperands enters and the rest of the cycle reads.
+extern Operands operands;
 
 // Reads x (asked again after each refusal) and then q (only q asked again
 // after a refusal of q). Leaves the q prompt line open behind the typed

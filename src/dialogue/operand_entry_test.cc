@@ -12,7 +12,13 @@ namespace {
 const std::string xPrompt = "  INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
 const std::string qPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
 
-class OperandEntryTest : public console::fixtures::ConsoleFixture {};
+class OperandEntryTest : public console::fixtures::ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    operands = {};
+  }
+};
 
 TEST_F(OperandEntryTest, AcceptedPairLeavesTheQLineOpen) {
   type("2\r10\r");
@@ -26,13 +32,13 @@ TEST_F(OperandEntryTest, AcceptedPairLeavesTheQLineOpen) {
   EXPECT_EQ(colour(1, 1), 15);
   EXPECT_EQ(colour(3, 55), 15);
 
-  EXPECT_EQ(baseText.view(), "2");
-  EXPECT_EQ(baseValue, 2);
-  EXPECT_EQ(baseLength, 1);
-  EXPECT_EQ(baseDigits, "2");
-  EXPECT_EQ(exponentText.view(), "10");
-  EXPECT_EQ(exponentValue, 10);
-  EXPECT_EQ(exponentLength, 2);
+  EXPECT_EQ(operands.baseText.view(), "2");
+  EXPECT_EQ(operands.baseValue, 2);
+  EXPECT_EQ(operands.baseLength, 1);
+  EXPECT_EQ(operands.baseDigits, "2");
+  EXPECT_EQ(operands.exponentText.view(), "10");
+  EXPECT_EQ(operands.exponentValue, 10);
+  EXPECT_EQ(operands.exponentLength, 2);
 }
 
 TEST_F(OperandEntryTest, RefusedXIsAskedAgainBelowTheMessage) {
@@ -47,8 +53,8 @@ TEST_F(OperandEntryTest, RefusedXIsAskedAgainBelowTheMessage) {
     EXPECT_EQ(row(5), "");
     EXPECT_EQ(row(6), qPrompt + "3");
     EXPECT_EQ(colour(4, 1), 15);
-    EXPECT_EQ(baseValue, 7);
-    EXPECT_EQ(baseDigits, "7");
+    EXPECT_EQ(operands.baseValue, 7);
+    EXPECT_EQ(operands.baseDigits, "7");
   }
 }
 
@@ -60,9 +66,9 @@ TEST_F(OperandEntryTest, RefusedQIsAskedAgainDirectlyBelowWithXKept) {
     EXPECT_EQ(row(3), qPrompt + refused);
     EXPECT_EQ(row(4), "introdurre q intero");
     EXPECT_EQ(row(5), qPrompt + "4") << refused;
-    EXPECT_EQ(baseText.view(), "12");
-    EXPECT_EQ(baseValue, 12);
-    EXPECT_EQ(exponentValue, 4);
+    EXPECT_EQ(operands.baseText.view(), "12");
+    EXPECT_EQ(operands.baseValue, 12);
+    EXPECT_EQ(operands.exponentValue, 4);
   }
 }
 
@@ -86,11 +92,11 @@ TEST_F(OperandEntryTest, APointAtTheEndAndOtherFormsPass) {
     type(std::string(c.x) + "\r" + c.q + "\r");
     readOperands();
     EXPECT_EQ(screen_.cursorRow(), 3) << c.x;  // no refusal message moved the q line down
-    EXPECT_EQ(baseText.view(), c.x);
-    EXPECT_EQ(baseValue, c.baseValue) << c.x;
-    EXPECT_EQ(baseLength, c.baseLength) << c.x;
-    EXPECT_EQ(baseDigits, c.digits) << c.x;
-    EXPECT_EQ(exponentValue, c.exponentValue) << c.q;
+    EXPECT_EQ(operands.baseText.view(), c.x);
+    EXPECT_EQ(operands.baseValue, c.baseValue) << c.x;
+    EXPECT_EQ(operands.baseLength, c.baseLength) << c.x;
+    EXPECT_EQ(operands.baseDigits, c.digits) << c.x;
+    EXPECT_EQ(operands.exponentValue, c.exponentValue) << c.q;
   }
 }
 

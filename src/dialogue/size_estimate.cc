@@ -17,9 +17,6 @@ using console::endLine;
 using console::printNumber;
 using console::printText;
 
-double digitEstimate = 0;
-double rawEstimate = 0;
-
 namespace {
 
 // The single-precision constant 10, whose logarithm is used as computed.
@@ -56,19 +53,19 @@ SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q) {
 }
 
 SizeVerdict checkResultSize() {
-  const SizeEstimate estimate = estimateResultSize(baseValue, baseDigits, exponentValue);
-  digitEstimate = estimate.digits;
+  const SizeEstimate estimate = estimateResultSize(operands.baseValue, operands.baseDigits, operands.exponentValue);
+  const double digitEstimate = estimate.digits;
   printText("", endLine);
   printText("", endLine);
   console::setForeground(13);
   printText(texts::estimateHead, continueLine);
-  printNumber(baseValue, continueLine);
+  printNumber(operands.baseValue, continueLine);
   printText(" ^ ", continueLine);
-  printNumber(exponentValue, continueLine);
+  printNumber(operands.exponentValue, continueLine);
   printText(":", continueLine);
   printNumber(digitEstimate, endLine);
   console::setForeground(15);
-  rawEstimate = estimate.raw;
+  const double rawEstimate = estimate.raw;
   const bool tooLarge = rawEstimate > maxResultDigits;
   if (tooLarge) {
     console::setForeground(14);
@@ -76,9 +73,9 @@ SizeVerdict checkResultSize() {
     printText(texts::warningHead, endLine);
     printText("", endLine);
     printText(texts::warningValue, continueLine);
-    printNumber(baseValue, continueLine);
+    printNumber(operands.baseValue, continueLine);
     printText("^", continueLine);
-    printNumber(exponentValue, continueLine);
+    printNumber(operands.exponentValue, continueLine);
     printText(texts::warningTooLarge, endLine);
   }
   printText("", endLine);

@@ -26,10 +26,6 @@ struct SizeEstimate {
 // lies beyond the range of a double.
 SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q);
 
-// The estimate of the last pair checked.
-extern double digitEstimate;
-extern double rawEstimate;
-
 enum class SizeVerdict { accepted, refused };
 
 // Ends the q prompt line, prints the estimate line of baseValue (its powers

@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "console/failure.h"
-#include "dialogue/operand_entry.h"
+#include "console/number_format.h"
 #include "console/testing/console_fixture.h"
+#include "dialogue/operand_entry.h"
 
 namespace dialogue {
 namespace {
@@ -108,10 +109,14 @@ TEST(EstimateResultSizeTest, NonPositiveXAndProductsBeyondADoubleFail) {
 class CheckResultSizeTest : public console::fixtures::ConsoleFixture {
  protected:
   // The q prompt line as operand entry leaves it: open behind the text.
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    operands = {};
+  }
   SizeVerdict checkAfterEntry(const std::string& xDigits, double q) {
-    baseValue = std::strtod(xDigits.c_str(), nullptr);
-    baseDigits = xDigits;
-    exponentValue = q;
+    operands.baseValue = std::strtod(xDigits.c_str(), nullptr);
+    operands.baseDigits = xDigits;
+    operands.exponentValue = q;
     console::printText("q line");
     return checkResultSize();
   }
@@ -121,8 +126,10 @@ class CheckResultSizeTest : public console::fixtures::ConsoleFixture {
 TEST_F(CheckResultSizeTest, VerdictsAtTheLimit) {
   for (const LimitCase& c : limitCases) {
     const SizeVerdict expected = c.refused ? SizeVerdict::refused : SizeVerdict::accepted;
+    console::clearScreen();
     EXPECT_EQ(checkAfterEntry(c.xDigits, c.q), expected) << c.xDigits << "^" << c.q;
-    EXPECT_EQ(digitEstimate, c.digits) << c.xDigits << "^" << c.q;
+    const std::string estimateLine = row(3);
+    EXPECT_EQ(estimateLine.substr(estimateLine.rfind(':') + 1), console::formatNumber(c.digits)) << c.xDigits << "^" << c.q;
   }
 }
 
@@ -135,7 +142,6 @@ TEST_F(CheckResultSizeTest, AcceptedPairShowsTheEstimateLineAndOneEmptyLine) {
   EXPECT_EQ(screen_.cursorRow(), 5);
   EXPECT_EQ(colour(3, 2), 13);
   EXPECT_EQ(console::console().currentAttribute(), 15);
-  EXPECT_EQ(digitEstimate, 4);
 }
 
 TEST_F(CheckResultSizeTest, EstimateLineTellsAPowerOfTenByTheExactDigits) {

@@ -1,10 +1,7 @@
 #include "display/closing_summary.h"
 
-#include <cstddef>
 #include <span>
 
-#include "bignum/limb_stores.h"
-#include "console/clock.h"
 #include "console/console.h"
 #include "display/digit_count.h"
 #include "display/display_texts.h"
@@ -15,24 +12,13 @@ using console::endLine;
 using console::printNumber;
 using console::printText;
 
-double clockStart = 0;
-double clockStop = 0;
-double elapsedSeconds = 0;
-
 double secondsBetween(double start, double stop) {
   const double difference = stop - start;
   return difference < 0 ? difference + secondsPerDay : difference;
 }
 
-void takeClockStart() { clockStart = console::timeOfDay(); }
-
-void takeClockStop() {
-  clockStop = console::timeOfDay();
-  elapsedSeconds = secondsBetween(clockStart, clockStop);
-}
-
-void showSummary(const console::Text& baseText, double exponentValue) {
-  const std::span<const double> result(bignum::resultLimbs, static_cast<std::size_t>(bignum::resultTop) + 1);
+void showSummary(std::span<const double> result, const console::Text& baseText, double exponentValue,
+                 double elapsedSeconds) {
   const double closingDigitCount = digitCount(result);
   printText("", endLine);
   printText("", endLine);

@@ -6,22 +6,20 @@
 #include <vector>
 
 #include "console/testing/console_fixture.h"
-#include "display/testing/result_store.h"
+#include "display/testing/limbs_from_top.h"
 
 namespace display {
 namespace {
 
 using console::Text;
-using fixtures::setResult;
+using fixtures::limbsFromTop;
 
 class ClosingSummaryTest : public console::fixtures::ConsoleFixture {};
 
 TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
   console::printText("     126 7650600 2282294 0149670 3205376");
   console::printBlanks(1);
-  setResult({126, 7650600, 2282294, 149670, 3205376});
-  elapsedSeconds = 0;
-  showSummary(Text("2"), 100);
+  showSummary(limbsFromTop({126, 7650600, 2282294, 149670, 3205376}), Text("2"), 100, 0);
 
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(row(3), " cifre di 2 ^ 100 : 31");
@@ -35,9 +33,8 @@ TEST_F(ClosingSummaryTest, CountAndTimeFollowTheResultLine) {
 
 TEST_F(ClosingSummaryTest, CountLineShowsXAsTypedAndTimeInTheNumberForm) {
   useStream();
-  setResult({126, 7650600, 2282294, 149670, 3205376});
-  elapsedSeconds = secondsBetween(45296.55f, 45298.60f);
-  showSummary(Text("0002"), 100);
+  showSummary(limbsFromTop({126, 7650600, 2282294, 149670, 3205376}), Text("0002"), 100,
+              secondsBetween(45296.55f, 45298.60f));
   EXPECT_EQ(stream_.pending(),
             "\r\n\r\n cifre di 0002 ^ 100 : 31 \r\n\r\n"
             "tempo effettivo di calcolo: 2.05078125 secondi\r\n");
@@ -61,8 +58,7 @@ TEST_F(ClosingSummaryTest, CountIsTheNumberOfDigitsOfTheResult) {
   useStream();
   for (const Case& c : cases) {
     const std::size_t start = stream_.pending().size();
-    setResult(c.limbsFromTop);
-    showSummary(Text(c.baseText), c.exponent);
+    showSummary(limbsFromTop(c.limbsFromTop), Text(c.baseText), c.exponent, 0);
     const std::string output = stream_.pending().substr(start);
     EXPECT_EQ(output.substr(0, output.find("tempo")), std::string("\r\n\r\n") + c.countLine + "\r\n\r\n")
         << c.baseText;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/program_end.h"
 #include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
@@ -25,27 +25,10 @@ using console::Console;
 using console::KeySource;
 using console::Screen;
 using console::StreamOutput;
-using console::installConsole;
 
 namespace {
 
 void reportStartUpFailure() { DescriptorSink(STDOUT_FILENO).write("\r\nError during run-time initialization\r\n"); }
-
-// The console and its clock installed for the dialogue's run, and taken
-// away again however the run ends.
-class ConsoleInstallation {
- public:
-  ConsoleInstallation(Console& console, console::Clock& clock) {
-    installConsole(&console);
-    console::installClock(&clock);
-  }
-  ~ConsoleInstallation() {
-    console::installClock(nullptr);
-    installConsole(nullptr);
-  }
-  ConsoleInstallation(const ConsoleInstallation&) = delete;
-  ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
-};
 
 // On a terminal that takes control sequences the screen is drawn and the
 // keyboard read key by key; elsewhere the output is the plain transcript
@@ -78,7 +61,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   Console console(screen, *keys, display.get(), redirected.get());
   console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
-  const ConsoleInstallation installation(console, clock);
+  const console::ConsoleInstallation installation(console, clock);
   return console::runToExitStatus(dialogue);
 }
 

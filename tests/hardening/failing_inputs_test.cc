@@ -1,8 +1,8 @@
 // The floating-point edges of the dialogue through the built program with
 // redirected input: the operands whose logarithm or estimate has no value
 // end with their failure report and its number as the exit status, and the
-// extreme operands that are valid go through every step (trapping on) to
-// their exact result.
+// extreme operands that are valid go through every step to their exact
+// result.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -24,7 +24,7 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/number_parse.h"
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "console/text_store.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
@@ -54,10 +54,7 @@ std::optional<console::FailureCode> failureOf(const std::function<void()>& body)
 // x^q by the engine from x's digits, as the dialogue runs it.
 std::string enginePower(const std::string& digits, double q) {
   bignum::clearLimbStores();
-  bignum::baseTop = bignum::textToLimbs(digits, bignum::baseLimbs);
-  bignum::binaryDigitsOfExponent(q);
-  bignum::exponentiate();
-  return bignum::limbDigits(std::span<const double>(bignum::resultLimbs, bignum::resultTop + 1));
+  return bignum::decimalString(bignum::computePower(digits, q));
 }
 
 TEST(NoUncheckedException, InTheEngineAtTheLimits) {
@@ -143,13 +140,12 @@ TEST(NoUncheckedException, InTheClock) {
     }
   });
   terminal::SystemClock clock;
-  console::installClock(&clock);
+  double elapsedSeconds = -1;
   EXPECT_NO_EXCEPTION({
-    display::takeClockStart();
-    display::takeClockStop();
+    const double start = clock.timeOfDay();
+    elapsedSeconds = display::secondsBetween(start, clock.timeOfDay());
   });
-  console::installClock(nullptr);
-  EXPECT_GE(display::elapsedSeconds, 0);
+  EXPECT_GE(elapsedSeconds, 0);
   const float lastReading = console::timeOfDayFrom(23, 59, 59, 99);
   double acrossMidnight = 0;
   EXPECT_NO_EXCEPTION(acrossMidnight = display::secondsBetween(lastReading, console::timeOfDayFrom(0, 0, 0, 5)));

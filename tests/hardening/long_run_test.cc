@@ -1,7 +1,8 @@
 // A long run: thousands of calculation cycles in one process, with the
-// dialogue reading a redirected input and writing a redirected output, the
-// floating-point traps on as in the program. A simulated user reads what
-// the program wrote and answers like a script would: random x of up to 40
+// dialogue reading a redirected input and writing a redirected output, and
+// no floating-point exception raised that a check did not catch. A
+// simulated user reads what the program wrote and answers like a script
+// would: random x of up to 40
 // digits (leading zeros too), q within the limit (now and then one beyond
 // it, which must be refused, or an x with a misplaced point), random
 // answers at the display choice, a random key at each wait between groups,
@@ -25,6 +26,7 @@
 #include "bignum/testing/gmp_digits.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/failure.h"
 #include "console/key_source.h"
 #include "console/line_input.h"
@@ -36,7 +38,7 @@
 #include "dialogue/driver.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/system_clock.h"
-#include "console/testing/exception_flags.h"
+#include "exception_flags.h"
 #include "shown_result.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -311,8 +313,7 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   console::StreamOutput stream(&sink);
   console::Console console(screen, user, nullptr, &stream);
   terminal::SystemClock clock;
-  console::installConsole(&console);
-  console::installClock(&clock);
+  const console::ConsoleInstallation installation(console, clock);
   bignum::clearLimbStores();
 
   std::optional<int> status;
@@ -324,8 +325,6 @@ TEST(LongRun, ThousandsOfCyclesInOneProcess) {
   } catch (const console::Failure& failure) {
     ADD_FAILURE() << "failure " << static_cast<int>(failure.code) << "\n" << user.transcript();
   }
-  console::installClock(nullptr);
-  console::installConsole(nullptr);
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(flags.raised(), 0) << "a floating-point exception that no check caught";

@@ -60,7 +60,7 @@ std::string weightedSumDigits(std::span<const double> terms, int decimals) {
   return sum.digits();
 }
 
-std::string limbDigits(std::span<const double> limbs) { return weightedSumDigits(limbs, 7); }
+std::string decimalString(std::span<const double> limbs) { return weightedSumDigits(limbs, 7); }
 
 std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count) {
   std::vector<double> limbs(count, 0.0);

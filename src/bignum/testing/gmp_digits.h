@@ -20,7 +20,7 @@ std::string gmpProductDigits(std::string_view a, std::string_view b);
 
 // The decimal digits of a limb number, most significant first, without
 // leading zeros ("0" for zero).
-std::string limbDigits(std::span<const double> limbs);
+std::string decimalString(std::span<const double> limbs);
 
 // The decimal digits of Σ terms[k]·10^(decimals·k), without leading zeros,
 // for whole terms of any size below 2^63 (digits that are not normalised,

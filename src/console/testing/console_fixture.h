@@ -12,6 +12,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/key_source.h"
 #include "console/output.h"
 #include "console/screen.h"
@@ -20,14 +21,8 @@ namespace console::fixtures {
 
 class ConsoleFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    installClock(&clock_);
-    install();
-  }
-  void TearDown() override {
-    installConsole(nullptr);
-    installClock(nullptr);
-  }
+  void SetUp() override { install(); }
+  void TearDown() override { installation_.reset(); }
 
   // Printed characters go to `stream_` as bytes from now on.
   void useStream() {
@@ -61,14 +56,16 @@ class ConsoleFixture : public ::testing::Test {
 
  private:
   void install() {
+    installation_.reset();
     console_.emplace(screen_, *source_, nullptr, redirected_);
-    installConsole(&*console_);
+    installation_.emplace(*console_, clock_);
   }
 
   StoppedClock clock_;
   KeySource* source_ = &keys_;
   StreamOutput* redirected_ = nullptr;
   std::optional<Console> console_;
+  std::optional<ConsoleInstallation> installation_;
 };
 
 }  // namespace console::fixtures
