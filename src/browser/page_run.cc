@@ -1,6 +1,7 @@
 #include "browser/page_run.h"
 
 #include "console/console.h"
+#include "console/console_installation.h"
 #include "console/program_end.h"
 
 namespace browser {
@@ -13,20 +14,15 @@ namespace {
 class PageInstallation {
  public:
   PageInstallation(console::Console& console, console::Clock& clock, PageKeySource& keys, PageDisplay& display)
-      : keys_(keys) {
-    console::installConsole(&console);
-    console::installClock(&clock);
+      : installation_(console, clock), keys_(keys) {
     keys.beforeHandOver([&display] { display.sendFrame(); });
   }
-  ~PageInstallation() {
-    keys_.beforeHandOver([] {});
-    console::installClock(nullptr);
-    console::installConsole(nullptr);
-  }
+  ~PageInstallation() { keys_.beforeHandOver([] {}); }
   PageInstallation(const PageInstallation&) = delete;
   PageInstallation& operator=(const PageInstallation&) = delete;
 
  private:
+  const console::ConsoleInstallation installation_;
   PageKeySource& keys_;
 };
 
