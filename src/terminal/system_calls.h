@@ -6,6 +6,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -18,10 +19,17 @@ struct SystemCalls {
   int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
   int (*open)(const char* path, int flags);
   int (*close)(int fd);
-  int (*statusFlags)(int fd);  // fcntl(F_GETFL)
+  int (*pipe)(int fds[2]);
+  int (*statusFlags)(int fd);                  // fcntl(F_GETFL)
+  int (*setStatusFlags)(int fd, int flags);    // fcntl(F_SETFL)
+  int (*setDescriptorFlags)(int fd, int flags);  // fcntl(F_SETFD)
   int (*fstat)(int fd, struct stat* status);
+  int (*isatty)(int fd);
+  int (*windowSize)(int fd, winsize* size);  // ioctl(TIOCGWINSZ)
   int (*tcgetattr)(int fd, termios* modes);
   int (*tcsetattr)(int fd, int when, const termios* modes);
+  int (*tcflush)(int fd, int queue);
+  pid_t (*tcgetpgrp)(int fd);
 };
 
 // The table in use. The signal handlers call through it too, so a stand-in
