@@ -368,6 +368,8 @@ void Terminal::discardInput() {
   if (inputIsTerminal_) systemCalls().tcflush(inputFd_, TCIFLUSH);
 }
 
+void giveTerminalBackAtOnce() { giveBackAtOnce(); }
+
 bool Terminal::takeBreak() { return breakPending.exchange(false); }
 
 bool Terminal::takeRedraw() { return redrawPending.exchange(false); }

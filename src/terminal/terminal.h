@@ -107,4 +107,8 @@ class Terminal {
   int restoreError_ = 0;
 };
 
+// For an end that cannot wait or unwind (memory gone): the terminal given
+// back as a signal that ends the program gives it back.
+void giveTerminalBackAtOnce();
+
 }  // namespace terminal
