@@ -89,6 +89,7 @@ Action actionOf(const KeyEvent& key) {
     case KeyEvent::Kind::scanCode: return actionOfScanCode(key.code);
     case KeyEvent::Kind::breakKey: return Action::breakKey;
     case KeyEvent::Kind::endOfInput: return Action::inputEnded;
+    case KeyEvent::Kind::refused: return Action::beep;
     default: return Action::nothing;  // keys without a PC scan code
   }
 }

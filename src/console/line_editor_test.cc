@@ -201,6 +201,7 @@ TEST(LineEditorTest, KeysThatOnlyBeepOrDoNothing) {
       {"Ctrl+L", ctrl('L'), Outcome::refused},
       {"Ctrl+^", KeyEvent::character(30), Outcome::refused},
       {"Ctrl+_", KeyEvent::character(31), Outcome::refused},
+      {"a character code page 437 lacks", KeyEvent::refused(), Outcome::refused},
       {"F1", KeyEvent::scan(scan::f1), Outcome::editing},
       {"F10", KeyEvent::scan(scan::f1 + 9), Outcome::editing},
       {"F11", KeyEvent::scan(scan::f11), Outcome::editing},

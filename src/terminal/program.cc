@@ -82,7 +82,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
 
   std::unique_ptr<KeySource> keys;
   if (keysFromTerminal) {
-    keys = std::make_unique<TerminalKeySource>(terminal);
+    keys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
