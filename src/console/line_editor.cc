@@ -281,6 +281,13 @@ void LineEditor::deleteAtPosition() {
   if (position_ < length()) line_.erase(position_, 1);
 }
 
+// The next key. Keys already waiting (a paste) are taken without drawing
+// the screen between them: it is drawn once, when they run out.
+KeyEvent nextKey(Console& console) {
+  if (const std::optional<KeyEvent> waiting = console.takeEvent()) return *waiting;
+  return console.waitForEvent();
+}
+
 std::string editLine(Console& console) {
   LineEditor editor;
   std::optional<EditField> field;
@@ -288,7 +295,7 @@ std::string editLine(Console& console) {
   for (;;) {
     if (field) field->showCursor(editor.position(), editor.insertMode());
     const std::string before = editor.line();
-    const LineEditor::Outcome outcome = editor.apply(console.waitForEvent());
+    const LineEditor::Outcome outcome = editor.apply(nextKey(console));
     if (field) field->show(before, editor.line());
     if (outcome == LineEditor::Outcome::refused) console.beep();
     if (outcome == LineEditor::Outcome::editing || outcome == LineEditor::Outcome::refused) continue;
