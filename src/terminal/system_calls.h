@@ -3,6 +3,10 @@
 // The program runs on the real calls; a test swaps one entry for a stand-in
 // (ReplacedSystemCall) to make a read, a write or a set-up fail exactly as a
 // disk, a pipe or a terminal can.
+//
+// The terminal layer keeps to POSIX.1-2008 but for the window size
+// (ioctl TIOCGWINSZ and SIGWINCH, which every Unix terminal has) and
+// Linux's SIGSTKFLT and SIGPWR, handled where the system defines them.
 #pragma once
 
 #include <poll.h>
