@@ -115,28 +115,40 @@ int giveBackWhenDrained() {
   return 0;
 }
 
-// Raw mode again after a stop, unless the job was continued in the
-// background (`bg`): the terminal then belongs to the shell's foreground
-// job, and the next read stops the program again (SIGTTIN).
-void takeAgain() {
-  if (!terminalTaken.load() || !taken.modesChanged) return;
-  const pid_t foreground = systemCalls().tcgetpgrp(taken.inputFd);
-  if (foreground != -1 && foreground != taken.processGroup) return;
-  systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.raw);
-}
-
 void wake() {
   const char byte = 0;
   [[maybe_unused]] const ssize_t written = systemCalls().write(wakeWrite, &byte, 1);  // a full pipe wakes as well
 }
 
+// False when the job was continued in the background (`bg`): the terminal
+// then belongs to the shell's foreground job, and the next read stops the
+// program again (SIGTTIN). True also for a terminal that is no one's
+// controlling terminal.
+bool inForeground() {
+  const pid_t foreground = systemCalls().tcgetpgrp(taken.inputFd);
+  return foreground == -1 || foreground == taken.processGroup;
+}
+
+// Raw mode again after a stop, and the screen redrawn, once the program is
+// in the foreground.
+void takeAgain() {
+  if (!terminalTaken.load() || !inForeground()) return;
+  if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.raw);
+  redrawPending = true;
+  wake();
+}
+
 // No handler runs inside another: each gives the terminal back or touches
-// the state whole.
-void setHandler(int signal, void (*handler)(int)) {
+// the state whole. A call that a handler interrupted goes on, unless the
+// handler is one that stops the program (`restart` false): a read of the
+// terminal that a stop interrupted is not resumed, as the keys it waited
+// for may have gone to the shell meanwhile, and the program goes back to
+// its wait, where the redraw after the stop is taken.
+void setHandler(int signal, void (*handler)(int), bool restart = true) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = restart ? SA_RESTART : 0;
   sigaction(signal, &action, nullptr);
 }
 
@@ -171,8 +183,6 @@ void onResize(int) {
 void onContinue(int) {
   const int savedErrno = errno;
   takeAgain();
-  redrawPending = true;
-  wake();
   errno = savedErrno;
 }
 
@@ -210,7 +220,7 @@ void stopAsTheSignalWould(int signal) {
   setSignalMask(SIG_UNBLOCK, {signal});  // stopped here until continued
   setSignalMask(SIG_BLOCK, {signal});
   takeAgain();
-  setHandler(signal, onStop);
+  setHandler(signal, onStop, false);
 }
 
 // The terminal given back and the stop taken; once continued, the
@@ -220,17 +230,15 @@ void onStop(int signal) {
   const int savedErrno = errno;
   giveBackAtOnce();
   stopAsTheSignalWould(signal);
-  redrawPending = true;
-  wake();
   errno = savedErrno;
 }
 
 // A signal that the parent set to be ignored (nohup, a background job)
 // stays ignored.
-void setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
+void setHandlerUnlessIgnored(int signal, void (*handler)(int), bool restart = true) {
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) setHandler(signal, handler);
+  if (current.sa_handler != SIG_IGN) setHandler(signal, handler, restart);
 }
 
 void installHandlers() {
@@ -250,7 +258,7 @@ void installStopHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : stopSignals) setHandlerUnlessIgnored(signal, onStop);
+  for (int signal : stopSignals) setHandlerUnlessIgnored(signal, onStop, false);
 }
 
 void makeWakePipe() {
@@ -354,13 +362,11 @@ bool Terminal::waitForInput(int timeoutMs) {
 std::optional<std::string> Terminal::readInput() {
   if (!typedBeforeStart_.empty()) return std::exchange(typedBeforeStart_, {});
   char buffer[4096];
-  for (;;) {
-    const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
-    if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
-    if (count == 0) return std::nullopt;
-    if (errno == EAGAIN) return std::string();
-    if (errno != EINTR) throw StreamError{StandardStream::input, errno};
-  }
+  const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
+  if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
+  if (count == 0) return std::nullopt;
+  if (errno == EAGAIN || errno == EINTR) return std::string();  // back to the wait
+  throw StreamError{StandardStream::input, errno};
 }
 
 void Terminal::discardInput() {

@@ -85,7 +85,8 @@ class Terminal {
 
   // The bytes the input holds now, after waitForInput said it can be read:
   // nothing when the input has ended, an empty text when no byte was there
-  // after all. A read error throws StreamError.
+  // after all or a signal interrupted the read (a stop: the keys may have
+  // gone to the shell meanwhile). A read error throws StreamError.
   std::optional<std::string> readInput();
 
   // Drops what was typed and not read yet.

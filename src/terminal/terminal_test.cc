@@ -26,7 +26,7 @@ int thenError = 0;
 int readCalls = 0;
 
 ssize_t failingRead(int, void* buffer, size_t) {
-  if (readCalls++ == 0) {
+  if (readCalls++ == 0 && firstError != 0) {
     errno = firstError;
     return -1;
   }
@@ -49,13 +49,12 @@ TEST_F(TerminalStreamErrorTest, AReadErrorIsNotTheEndOfTheInput) {
     int streamError;                   // 0: no StreamError
   };
   const ReadCase cases[] = {
-      {EINTR, 1, 0, "k", 0},             // interrupted: read again
-      {EINTR, 0, 0, std::nullopt, 0},    // the end of the input is no error
+      {EINTR, 1, 0, "", 0},              // interrupted (a stop): back to the wait, which reads again
+      {0, 0, 0, std::nullopt, 0},        // the end of the input is no error
       {EAGAIN, 1, 0, "", 0},             // nothing there after all
       {EIO, 1, 0, std::nullopt, EIO},    // a hung-up terminal, a failing disk
       {EISDIR, 1, 0, std::nullopt, EISDIR},
       {EBADF, 1, 0, std::nullopt, EBADF},
-      {EINTR, -1, EIO, std::nullopt, EIO},
   };
   for (const ReadCase& c : cases) {
     firstError = c.firstError;
