@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -18,11 +17,10 @@
 namespace terminal {
 namespace {
 
-// A dialogue that asks for more memory than any system grants.
-void dialogueBeyondMemory() {
-  void* memory = ::operator new(std::size_t{1} << 62);
-  ::operator delete(memory);
-}
+// A dialogue whose memory runs out: operator new, finding none, calls the
+// new handler (called here directly, as a sanitizer's allocator reports a
+// failing allocation itself).
+void dialogueBeyondMemory() { std::get_new_handler()(); }
 
 // Memory gone (under `ulimit -v`, perhaps even for the exception): a
 // message and its own status, never the runtime's "terminate called".
