@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <string.h>
 
+#include <chrono>
 #include <string>
 
 #include "powermod_dialogue.h"
@@ -60,6 +61,36 @@ INSTANTIATE_TEST_SUITE_P(
                     killedBy(SIGRTMIN + 1), killedBy(SIGRTMAX),
                     EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
     [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
+
+// A terminal that has stopped reading (a stalled ssh link, a paused
+// multiplexer) while the program writes 2^46506: the program waits inside
+// a write, and an ending signal still ends it at once, the modes given back
+// without waiting for the held output to drain.
+class StuckTerminalTest : public testing::TestWithParam<EndingSignal> {};
+
+TEST_P(StuckTerminalTest, AnEndingSignalEndsTheProgramWhateverTheTerminalDoes) {
+  PtySession session(powermodCommand());
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.type("2\r");
+  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+  session.type("46506\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.cursorVisible() && session.cursor().row > exponentEntryRow; },
+                                "the display choice asked"));
+  session.holdOutput();
+  session.type("\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the program waiting in a write"));
+  session.sendSignal(GetParam().number);
+  const std::optional<ExitStatus> status = session.waitForExit(std::chrono::milliseconds(3000));
+  session.releaseOutput();
+  ASSERT_TRUE(status.has_value()) << "still running with the terminal held";
+  EXPECT_EQ(*status, GetParam().status);
+  EXPECT_TRUE(session.modesUnchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StuckTerminalTest,
+                         testing::Values(killedBy(SIGHUP), killedBy(SIGQUIT), killedBy(SIGUSR1),
+                                         EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
+                         [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
 
 // What `nohup` or a script's `trap ''` ignores stays ignored: the program
 // goes on as if nothing had come.

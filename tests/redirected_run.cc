@@ -115,6 +115,9 @@ RedirectedResult runRedirected(std::vector<std::string> command, std::string_vie
   }
   Pipe outputPipe = makePipe();
   Pipe errorPipe = makePipe();
+  if (options.nonBlockingOutputs) {
+    for (int fd : {outputPipe.write, errorPipe.write}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
   int childOutput = outputPipe.write;
   if (options.output == OutputTarget::deviceFull) {
     childOutput = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -146,6 +149,7 @@ RedirectedResult runRedirected(std::vector<std::string> command, std::string_vie
   RedirectedResult result;
   std::string_view remainingInput = input;
   const auto deadline = SteadyClock::now() + options.timeout;
+  const auto readingStarts = SteadyClock::now() + options.readerPause;
   bool ended = false;
   int waitStatus = 0;
   while (!ended || outputPipe.read >= 0 || errorPipe.read >= 0) {
@@ -156,8 +160,9 @@ RedirectedResult runRedirected(std::vector<std::string> command, std::string_vie
       result.timedOut = true;
     }
     if (result.timedOut && now >= deadline + afterKill) break;  // something else holds the pipes
-    pollfd watched[3] = {{outputPipe.read, POLLIN, 0},
-                         {errorPipe.read, POLLIN, 0},
+    const bool reading = now >= readingStarts;
+    pollfd watched[3] = {{reading ? outputPipe.read : -1, POLLIN, 0},
+                         {reading ? errorPipe.read : -1, POLLIN, 0},
                          {inputWriter, POLLOUT, 0}};
     poll(watched, 3, pollSliceMilliseconds);  // negative descriptors are not watched
     if (watched[0].revents != 0) collect(outputPipe.read, result.output);

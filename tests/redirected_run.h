@@ -39,6 +39,10 @@ struct RedirectedOptions {
   std::chrono::milliseconds timeout{10000};
   std::vector<std::string> environment = {};  // "NAME=value" to set, "NAME" to remove
   std::vector<int> ignoredSignals = {};       // set to be ignored, as `trap '' PIPE` does
+  // The output pipes set non-blocking, as an event-loop parent leaves them,
+  // and read only after this pause, so that they fill up first.
+  bool nonBlockingOutputs = false;
+  std::chrono::milliseconds readerPause{0};
 };
 
 struct RedirectedResult {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 #include "powermod_dialogue.h"
@@ -85,6 +86,23 @@ TEST(StandardStreamTest, AClosedStandardErrorLeavesTheDialogueWhole) {
   EXPECT_EQ(closed.status, ExitStatus::exited(0));
   EXPECT_EQ(withoutTimes(closed.output), withoutTimes(open.output));
   EXPECT_NE(closed.output.find("1024"), std::string::npos) << closed.output;
+}
+
+// An event-loop parent's non-blocking pipe that fills up (six results of
+// 14,000 digits are more than a pipe holds): EAGAIN is a wait for the
+// reader, never a write error, and nothing is lost.
+TEST(StandardStreamTest, ANonBlockingOutputThatFillsUpLosesNothing) {
+  std::string cycles;
+  for (int cycle = 0; cycle < 6; ++cycle) cycles += "2\n46506\n\ns\n";
+  cycles += "2\n10\n\n\n";
+  const RedirectedResult blocking = runRedirected(powermodCommand(), cycles);
+  const RedirectedResult nonBlocking = runRedirected(
+      powermodCommand(), cycles,
+      RedirectedOptions{.nonBlockingOutputs = true, .readerPause = std::chrono::milliseconds(300)});
+  ASSERT_GT(blocking.output.size(), 65536u);
+  EXPECT_EQ(nonBlocking.status, ExitStatus::exited(0));
+  EXPECT_EQ(nonBlocking.errors, "");
+  EXPECT_EQ(withoutTimes(nonBlocking.output), withoutTimes(blocking.output));
 }
 
 // The last input line needs no line end; the end of the input after it is

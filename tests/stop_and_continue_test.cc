@@ -1,10 +1,11 @@
-// A stop from outside (SIGTSTP) gives the terminal back and stops the
-// program; SIGCONT takes the terminal again and redraws the screen. Under
+// A stop from outside (SIGTSTP) or from the terminal's job control
+// (SIGTTIN, SIGTTOU) gives the terminal back and stops the program; SIGCONT takes the terminal again and redraws the screen. Under
 // any burst of the two the program is never left stopped after the last
 // SIGCONT. The program runs as a job of the test's session, where a stop
 // really stops it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 
 #include <chrono>
 #include <random>
@@ -28,12 +29,15 @@ class StopAndContinueTest : public testing::Test {
   PtySession session{powermodCommand(), PtyOptions{.asAJob = true}};
 };
 
-TEST_F(StopAndContinueTest, EachStopGivesTheTerminalBackAndEachContinueRedraws) {
+// A stop asked from outside, and the two of the terminal's job control.
+class EveryStopTest : public StopAndContinueTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryStopTest, EachStopGivesTheTerminalBackAndEachContinueRedraws) {
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   session.type("12");
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn + 2));
   for (int round = 0; round < 5; ++round) {
-    session.sendSignal(SIGTSTP);
+    session.sendSignal(GetParam());
     ASSERT_TRUE(session.waitUntil([this] { return session.stopped(); }, "the program stopped"));
     ASSERT_TRUE(session.waitUntil([this] { return session.cursorVisible() && session.cursor().row > baseEntryRow; },
                                   "the cursor shown below the screen"));
@@ -49,6 +53,9 @@ TEST_F(StopAndContinueTest, EachStopGivesTheTerminalBackAndEachContinueRedraws) 
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Signals, EveryStopTest, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& info) { return std::string("SIG") + sigabbrev_np(info.param); });
+
 // A SIGCONT right behind each SIGTSTP, some while the terminal is being
 // given back: after each pair the program runs, and at the end it takes
 // keys as before.
@@ -62,6 +69,9 @@ TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
     session.sendSignal(SIGCONT);
     ASSERT_TRUE(waitUntilRunning()) << "left stopped after round " << round;
   }
+  // Keys typed before the program has its raw mode back would go through
+  // the terminal's own line editing, as with any program resumed.
+  ASSERT_TRUE(session.waitUntil([this] { return !session.modesUnchanged(); }, "raw mode again"));
   session.type("2\r");
   EXPECT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "powermod_dialogue.h"
@@ -121,7 +122,9 @@ TEST(NoColorTest, EmptyIsUnset) {
 
 // The ISO 8859 locales are made for the test with localedef, in a
 // directory of the test process's own (LOCPATH), removed at its end;
-// without localedef and the locale sources those cases are skipped.
+// without localedef and the locale sources (Debian's locales, which
+// tools/bootstrap installs) those cases are skipped, and fail under CI=true,
+// where they must run.
 class MadeLocales {
  public:
   MadeLocales() : path_(std::filesystem::temp_directory_path() / ("powermod-e2e-locales-" + std::to_string(getpid()))) {
@@ -153,12 +156,34 @@ struct LocaleCase {
   const char* name;
   std::string locale;
   std::string piu;  // "più" as the terminal gets it
+  // A key: è as the keyboard sends it, and what the screen gets for it ("":
+  // refused with a beep).
+  std::string typedE;
+  std::string shownE;
+  // A key whose character code page 437 lacks, refused with a beep; "" for
+  // none (UTF-8 drops such a character without a word).
+  std::string refusedKey;
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
 
+bool runsInCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
 class LocaleCharsetTest : public testing::TestWithParam<LocaleCase> {
  protected:
+  void SetUp() override {
+    changes = environment();
+    if (!changes.empty()) return;
+    if (runsInCi()) FAIL() << "localedef cannot make " << GetParam().locale << " (tools/bootstrap installs locales)";
+    GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
+  }
+
+  std::vector<std::string> changes;
+
+ private:
   std::vector<std::string> environment() {
     const std::string& locale = GetParam().locale;
     if (!locale.starts_with("it_IT")) return {"LC_ALL=" + locale};
@@ -168,8 +193,6 @@ class LocaleCharsetTest : public testing::TestWithParam<LocaleCase> {
 };
 
 TEST_P(LocaleCharsetTest, TheScreenInTheLocalesCharacterSet) {
-  const std::vector<std::string> changes = environment();
-  if (changes.empty()) GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
   PtySession session(powermodCommand(), PtyOptions{.environment = changes});
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   session.type("2\r50000\r");
@@ -181,9 +204,24 @@ TEST_P(LocaleCharsetTest, TheScreenInTheLocalesCharacterSet) {
   }
 }
 
+// The keyboard types in the locale's set too. (The emulator reads UTF-8, so
+// the echo is looked for in the bytes the program wrote.)
+TEST_P(LocaleCharsetTest, TypedCharactersInTheLocalesCharacterSet) {
+  PtySession session(powermodCommand(), PtyOptions{.environment = changes});
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  const std::size_t before = session.output().size();
+  const auto echoed = [&](const std::string& bytes) { return session.output().find(bytes, before) != std::string::npos; };
+  session.type(GetParam().typedE + "1");
+  const std::string& shown = GetParam().shownE;
+  ASSERT_TRUE(session.waitUntil([&] { return echoed("1") && (shown.empty() || echoed(shown)); }, "the keys echoed"));
+  EXPECT_EQ(session.bellCount(), shown.empty() ? 1 : 0);
+  if (GetParam().refusedKey.empty()) return;
+  const int bells = session.bellCount();
+  session.type(GetParam().refusedKey + "2");
+  EXPECT_TRUE(session.waitUntil([&] { return echoed("2") && session.bellCount() == bells + 1; }, "a beep"));
+}
+
 TEST_P(LocaleCharsetTest, ATerminalWithoutControlSequencesToo) {
-  std::vector<std::string> changes = environment();
-  if (changes.empty()) GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
   changes.push_back("TERM=dumb");
   PtySession session(powermodCommand(), PtyOptions{.environment = changes});
   ASSERT_TRUE(waitForOutput(session, basePrompt));
@@ -197,8 +235,6 @@ TEST_P(LocaleCharsetTest, ATerminalWithoutControlSequencesToo) {
 
 // Scripts and saved transcripts rely on the PC's bytes, whatever the locale.
 TEST_P(LocaleCharsetTest, ARedirectedOutputKeepsCodePage437) {
-  const std::vector<std::string> changes = environment();
-  if (changes.empty()) GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
   const RedirectedResult result =
       runRedirected(powermodCommand(), redirectedWarning, RedirectedOptions{.environment = changes});
   EXPECT_NE(result.output.find(" introdurre pertanto valori pi\x97 piccoli"), std::string::npos) << result.output;
@@ -206,9 +242,10 @@ TEST_P(LocaleCharsetTest, ARedirectedOutputKeepsCodePage437) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleCharsetTest,
-    testing::Values(LocaleCase{"Utf8", "C.UTF-8", "\u00f9"}, LocaleCase{"Ascii", "C", "u"},
-                    LocaleCase{"Latin1", "it_IT.ISO-8859-1", "\xf9"},
-                    LocaleCase{"Latin9", "it_IT.ISO-8859-15", "\xf9"}),
+    testing::Values(LocaleCase{"Utf8", "C.UTF-8", "\u00f9", "\u00e8", "\u00e8", ""},
+                    LocaleCase{"Ascii", "C", "u", "\xe8", "", "\xa4"},
+                    LocaleCase{"Latin1", "it_IT.ISO-8859-1", "\xf9", "\xe8", "\xe8", "\xa4"},
+                    LocaleCase{"Latin9", "it_IT.ISO-8859-15", "\xf9", "\xe8", "\xe8", "\xa4"}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@ struct KeyEvent {
     scanCode,    // code is the PC scan code of a key without a character
     breakKey,    // Ctrl+Break (SIGINT on this platform)
     unmapped,    // a key without a character and without a PC scan code
+    refused,     // a typed character that code page 437 lacks: the editor beeps
     endOfInput,  // redirected input has ended
     redraw,      // the terminal was resized or resumed: draw the screen anew
   };
@@ -24,6 +25,7 @@ struct KeyEvent {
   static constexpr KeyEvent scan(std::uint8_t s) { return {Kind::scanCode, s}; }
   static constexpr KeyEvent breakKey() { return {Kind::breakKey, 0}; }
   static constexpr KeyEvent unmapped() { return {Kind::unmapped, 0}; }
+  static constexpr KeyEvent refused() { return {Kind::refused, 0}; }
   static constexpr KeyEvent endOfInput() { return {Kind::endOfInput, 0}; }
   static constexpr KeyEvent redraw() { return {Kind::redraw, 0}; }
   bool operator==(const KeyEvent&) const = default;

@@ -89,6 +89,7 @@ Action actionOf(const KeyEvent& key) {
     case KeyEvent::Kind::scanCode: return actionOfScanCode(key.code);
     case KeyEvent::Kind::breakKey: return Action::breakKey;
     case KeyEvent::Kind::endOfInput: return Action::inputEnded;
+    case KeyEvent::Kind::refused: return Action::beep;
     default: return Action::nothing;  // keys without a PC scan code
   }
 }
@@ -280,6 +281,13 @@ void LineEditor::deleteAtPosition() {
   if (position_ < length()) line_.erase(position_, 1);
 }
 
+// The next key. Keys already waiting (a paste) are taken without drawing
+// the screen between them: it is drawn once, when they run out.
+KeyEvent nextKey(Console& console) {
+  if (const std::optional<KeyEvent> waiting = console.takeEvent()) return *waiting;
+  return console.waitForEvent();
+}
+
 std::string editLine(Console& console) {
   LineEditor editor;
   std::optional<EditField> field;
@@ -287,7 +295,7 @@ std::string editLine(Console& console) {
   for (;;) {
     if (field) field->showCursor(editor.position(), editor.insertMode());
     const std::string before = editor.line();
-    const LineEditor::Outcome outcome = editor.apply(console.waitForEvent());
+    const LineEditor::Outcome outcome = editor.apply(nextKey(console));
     if (field) field->show(before, editor.line());
     if (outcome == LineEditor::Outcome::refused) console.beep();
     if (outcome == LineEditor::Outcome::editing || outcome == LineEditor::Outcome::refused) continue;

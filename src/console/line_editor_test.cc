@@ -201,6 +201,7 @@ TEST(LineEditorTest, KeysThatOnlyBeepOrDoNothing) {
       {"Ctrl+L", ctrl('L'), Outcome::refused},
       {"Ctrl+^", KeyEvent::character(30), Outcome::refused},
       {"Ctrl+_", KeyEvent::character(31), Outcome::refused},
+      {"a character code page 437 lacks", KeyEvent::refused(), Outcome::refused},
       {"F1", KeyEvent::scan(scan::f1), Outcome::editing},
       {"F10", KeyEvent::scan(scan::f1 + 9), Outcome::editing},
       {"F11", KeyEvent::scan(scan::f11), Outcome::editing},
@@ -304,6 +305,35 @@ class EditLineTest : public fixtures::ConsoleFixture {
 
   WatchedKeySource watched_{screen_};
 };
+
+// A display that counts what it is asked to show.
+class CountingDisplay : public Display {
+ public:
+  void present(const Screen&) override { ++frames; }
+  void invalidate() override {}
+  void bell() override { ++bells; }
+  void finish(const Screen&) override {}
+  int frames = 0;
+  int bells = 0;
+};
+
+// A paste: keys that wait are taken without drawing a frame between them,
+// and the line and the beeps are those of the keys typed one by one.
+TEST(EditLinePasteTest, WaitingKeysAreTakenWithoutAFrameBetweenThem) {
+  Screen screen;
+  ScriptedKeySource keys;
+  for (int i = 0; i < 300; ++i) keys.push(KeyEvent::character(static_cast<std::uint8_t>('0' + i % 10)));
+  keys.push(KeyEvent::character('\r'));
+  CountingDisplay display;
+  Console console(screen, keys, &display, nullptr);
+  installConsole(&console);
+  std::string expected;
+  for (int i = 0; i < 255; ++i) expected += static_cast<char>('0' + i % 10);
+  EXPECT_EQ(editLine(console), expected);
+  EXPECT_EQ(display.frames, 0);
+  EXPECT_EQ(display.bells, 300 - 255);
+  installConsole(nullptr);
+}
 
 TEST_F(EditLineTest, TypedCharactersAppearAtTheCursorInTheCurrentColour) {
   screen_.moveCursor(1, 5);

@@ -23,12 +23,23 @@ std::string normalised(std::string_view name) {
 
 // ISO 8859-15 took these eight places of ISO 8859-1 for €, Š, š, Ž, ž, Œ,
 // œ and Ÿ; ¼ and ½, which code page 437 has, are among them.
-constexpr char32_t replacedInLatin9[] = {0xA4, 0xA6, 0xA8, 0xB4, 0xB8, 0xBC, 0xBD, 0xBE};
+struct Latin9Place {
+  std::uint8_t byte;
+  char32_t codePoint;
+};
+constexpr Latin9Place latin9Places[] = {{0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+                                        {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+
+const Latin9Place* latin9PlaceOf(std::uint8_t byte) {
+  const auto found = std::find_if(std::begin(latin9Places), std::end(latin9Places),
+                                  [byte](const Latin9Place& place) { return place.byte == byte; });
+  return found == std::end(latin9Places) ? nullptr : found;
+}
 
 bool hasLatinByte(Charset charset, char32_t c) {
   if (charset != Charset::latin1 && charset != Charset::latin9) return false;
   if (c < 0xA0 || c > 0xFF) return false;
-  return charset == Charset::latin1 || std::find(std::begin(replacedInLatin9), std::end(replacedInLatin9), c) == std::end(replacedInLatin9);
+  return charset == Charset::latin1 || latin9PlaceOf(static_cast<std::uint8_t>(c)) == nullptr;
 }
 
 }  // namespace
@@ -44,6 +55,13 @@ Charset charsetNamed(std::string_view codeset) {
 Charset localeCharset() {
   std::setlocale(LC_CTYPE, "");
   return charsetNamed(nl_langinfo(CODESET));
+}
+
+std::optional<char32_t> latinCodePoint(Charset charset, std::uint8_t byte) {
+  if (charset == Charset::latin1) return byte;
+  if (charset != Charset::latin9) return std::nullopt;
+  const Latin9Place* place = latin9PlaceOf(byte);
+  return place ? place->codePoint : byte;
 }
 
 void appendGlyph(Charset charset, std::uint8_t byte, std::string& out) {

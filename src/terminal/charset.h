@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ Charset charsetNamed(std::string_view codeset);
 // LANG), its codeset read. Only LC_CTYPE changes, so numbers are read and
 // written as before.
 Charset localeCharset();
+
+// The character that `byte` stands for in ISO 8859-1 or ISO 8859-15;
+// nothing in the other sets.
+std::optional<char32_t> latinCodePoint(Charset charset, std::uint8_t byte);
 
 // The glyph of code page 437 `byte` appended to `out` in `charset`.
 void appendGlyph(Charset charset, std::uint8_t byte, std::string& out);

@@ -20,10 +20,27 @@ constexpr std::string_view help =
 
 constexpr std::string_view usageHint = "Try 'powermod --help' for more information.\n";
 
+// The argument as it can be shown on a terminal: each control byte as a
+// backslash and three octal digits (ESC as \033), so that an argument
+// cannot recolour or move anything.
+std::string shown(std::string_view argument) {
+  std::string text;
+  for (char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      text += c;
+    } else {
+      text += '\\';
+      for (int shift = 6; shift >= 0; shift -= 3) text += static_cast<char>('0' + ((byte >> shift) & 7));
+    }
+  }
+  return text;
+}
+
 std::string usageError(std::string_view argument) {
   const bool isOption = argument.starts_with('-') && argument != "-";
   std::string message = isOption ? "powermod: unrecognized option '" : "powermod: unexpected operand '";
-  message += argument;
+  message += shown(argument);
   message += "'\n";
   message += usageHint;
   return message;

@@ -44,6 +44,17 @@ TEST(CommandLineTest, AUsageErrorIsOneLineAndTheHint) {
             "powermod: unrecognized option '-x'\nTry 'powermod --help' for more information.\n");
 }
 
+// A terminal would act on them: ESC recolours, CR and BS overwrite.
+TEST(CommandLineTest, ControlBytesOfAnArgumentAreShownEscaped) {
+  const auto firstLine = [](std::string_view argument) {
+    const std::string answer = readCommandLine({argument}).answer;
+    return answer.substr(0, answer.find('\n'));
+  };
+  EXPECT_EQ(firstLine("\x1b[31m"), "powermod: unexpected operand '\\033[31m'");
+  EXPECT_EQ(firstLine(std::string_view("-\r\b\x7f\0\x1f\\\xc3\xa8", 9)),
+            "powermod: unrecognized option '-\\015\\010\\177\\000\\037\\\xc3\xa8'");
+}
+
 TEST(CommandLineTest, TheHelpSaysThereAreNoOperandsAndWhereTheManualIs) {
   const std::string help = readCommandLine({"--help"}).answer;
   EXPECT_NE(help.find("takes no operands"), std::string::npos) << help;

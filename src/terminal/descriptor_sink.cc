@@ -1,9 +1,7 @@
 #include "terminal/descriptor_sink.h"
 
-#include <cerrno>
-
+#include "terminal/descriptor_writes.h"
 #include "terminal/standard_streams.h"
-#include "terminal/system_calls.h"
 
 namespace terminal {
 
@@ -16,14 +14,10 @@ void DescriptorSink::write(std::string_view bytes) {
 }
 
 void DescriptorSink::writeAll(std::string_view bytes) {
-  while (!failed_ && !bytes.empty()) {
-    const ssize_t n = systemCalls().write(fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      failed_ = true;
-      throw StreamError{StandardStream::output, n == 0 ? EIO : errno};
-    }
+  if (failed_) return;
+  if (const int error = writeWhole(fd_, bytes)) {
+    failed_ = true;
+    throw StreamError{StandardStream::output, error};
   }
 }
 

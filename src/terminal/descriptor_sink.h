@@ -18,8 +18,9 @@ class DescriptorSink : public console::ByteSink {
   explicit DescriptorSink(int fd, std::optional<Charset> terminalCharset = std::nullopt)
       : fd_(fd), terminalCharset_(terminalCharset) {}
 
-  // All of `bytes` (as glyphs on a terminal), or a StreamError (standard output) with the errno of
-  // the write that failed: no byte is lost without a word. After a failure
+  // All of `bytes` (as glyphs on a terminal), waiting while a non-blocking
+  // descriptor takes nothing, or a StreamError (standard output) with the
+  // errno of the write that failed: no byte is lost without a word. After a failure
   // the sink takes nothing more, so that the bytes still held while the
   // program ends are dropped rather than reported twice.
   void write(std::string_view bytes) override;

@@ -236,9 +236,17 @@ void KeyDecoder::ground(std::uint8_t byte, std::deque<KeyEvent>& events) {
     events.push_back(KeyEvent::scan(scan::ctrlAt));  // Ctrl+@: the PC gives no character
   } else if (byte < 0x80) {
     events.push_back(KeyEvent::character(byte));
-  } else {
+  } else if (charset_ == Charset::utf8) {
     startUtf8(byte);
+  } else {
+    singleByteCharacter(byte, events);
   }
+}
+
+void KeyDecoder::singleByteCharacter(std::uint8_t byte, std::deque<KeyEvent>& events) const {
+  const std::optional<char32_t> codePoint = latinCodePoint(charset_, byte);
+  const std::optional<std::uint8_t> c = codePoint ? console::unicodeToCp437(*codePoint) : std::nullopt;
+  events.push_back(c ? KeyEvent::character(*c) : KeyEvent::refused());
 }
 
 void KeyDecoder::escape(std::uint8_t byte, std::deque<KeyEvent>& events) {

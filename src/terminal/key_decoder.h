@@ -3,9 +3,12 @@
 // code the PC gives it. It reads the forms of xterm and its followers (VTE,
 // Konsole, kitty, alacritty, Windows Terminal), tmux, screen, rxvt and the
 // Linux console: CSI and SS3 sequences with and without modifier
-// parameters, Alt as an ESC prefix, and UTF-8 characters, which become
-// their code page 437 byte or are dropped. A sequence it does not know is
-// consumed whole and reported as one unmapped key.
+// parameters, Alt as an ESC prefix, and the characters of the terminal's
+// set: UTF-8 characters become their code page 437 byte or are dropped;
+// ISO 8859-1 and ISO 8859-15 bytes become their code page 437 byte or a
+// refused key (the editor beeps), as does every byte above ASCII in any
+// other set. A sequence it does not know is consumed whole and reported as
+// one unmapped key.
 //
 // The decoder is fed one byte at a time, so it gives the same events however
 // the input is split. Only the pause after a byte tells a lone Esc from the
@@ -17,11 +20,15 @@
 #include <string>
 
 #include "console/key_event.h"
+#include "terminal/charset.h"
 
 namespace terminal {
 
 class KeyDecoder {
  public:
+  // Decodes the characters a terminal in `charset` sends.
+  explicit KeyDecoder(Charset charset = Charset::utf8) : charset_(charset) {}
+
   // Appends the events that `byte` completes to `events`.
   void feed(std::uint8_t byte, std::deque<console::KeyEvent>& events);
 
@@ -55,6 +62,10 @@ class KeyDecoder {
   // key and the byte starts afresh.
   void abandonSequence(std::uint8_t byte, std::deque<console::KeyEvent>& events);
 
+  // A byte above ASCII in a single-byte set.
+  void singleByteCharacter(std::uint8_t byte, std::deque<console::KeyEvent>& events) const;
+
+  Charset charset_;
   State state_ = State::ground;
   bool altPrefix_ = false;  // the sequence came after ESC ESC (rxvt's Alt)
   std::string body_;        // parameter and intermediate bytes of CSI or SS3

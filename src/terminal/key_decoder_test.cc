@@ -23,8 +23,8 @@ struct DecoderCase {
   std::vector<KeyEvent> events;
 };
 
-std::vector<KeyEvent> decode(std::string_view bytes) {
-  KeyDecoder decoder;
+std::vector<KeyEvent> decode(std::string_view bytes, Charset charset = Charset::utf8) {
+  KeyDecoder decoder(charset);
   std::deque<KeyEvent> events;
   for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), events);
   EXPECT_FALSE(decoder.pending()) << "bytes left waiting";
@@ -277,6 +277,33 @@ TEST(KeyDecoder, APauseEndsWhatIsPending) {
     decoder.flush(events);
     EXPECT_FALSE(decoder.pending());
     EXPECT_EQ(describe({events.begin(), events.end()}), describe(c.events)) << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+// A terminal in an ISO 8859 locale sends one byte per character: the code
+// page 437 byte where there is one, else a key the editor refuses.
+TEST(KeyDecoder, SingleByteSetsGiveTheirCharactersOrARefusal) {
+  struct SetCase {
+    Charset charset;
+    std::string_view bytes;
+    std::vector<KeyEvent> events;
+  };
+  const KeyEvent refused = KeyEvent::refused();
+  const SetCase cases[] = {
+      {Charset::latin1, "\xe8", {ch(0x8A)}},                  // è
+      {Charset::latin1, "\xf9\xc7\xe0", {ch(0x97), ch(0x80), ch(0x85)}},  // ù Ç à
+      {Charset::latin1, "\xbd\xa0", {ch(0xAB), ch(0xFF)}},     // ½, no-break space
+      {Charset::latin1, "\xa4\xc3\xa8", {refused, refused, refused}},  // ¤ Ã ¨, not UTF-8 for è
+      {Charset::latin1, "\xc4", {ch(0x8E)}},                  // Ä
+      {Charset::latin1, "\x9b" "A", {refused, ch('A')}},      // a C1 control is no CSI
+      {Charset::latin9, "\xe8", {ch(0x8A)}},
+      {Charset::latin9, "\xbd\xa4", {refused, refused}},       // œ and € in place of ½ and ¤
+      {Charset::latin9, "\xa3\xbf", {ch(0x9C), ch(0xA8)}},     // £ ¿ as in Latin-1
+      {Charset::ascii, "\xe8" "a", {refused, ch('a')}},
+      {Charset::latin1, "\x1b\xe8", {ch(0x1B), ch(0x8A)}},     // Esc, then è
+  };
+  for (const SetCase& c : cases) {
+    EXPECT_EQ(decode(c.bytes, c.charset), c.events) << testing::PrintToString(c.bytes);
   }
 }
 

@@ -1,9 +1,13 @@
 #include "terminal/program.h"
 
-#include <memory>
-#include <optional>
-#include <string_view>
 #include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -30,6 +34,23 @@ namespace {
 
 void reportStartUpFailure() { DescriptorSink(STDOUT_FILENO).write("\r\nError during run-time initialization\r\n"); }
 
+// Memory is gone, perhaps even for an exception: the program ends at once,
+// as a signal would end it.
+[[noreturn]] void endOutOfMemory() {
+  giveTerminalBackAtOnce();
+  writeStandardError("powermod: out of memory\n");
+  _exit(outOfMemoryStatus);
+}
+
+// A terminal left in raw mode is worth a word even after a run that went
+// well; a failure status that already stands is kept, it tells what ended
+// the run.
+int statusAfterRestore(int status, int restoreError) {
+  if (restoreError == 0) return status;
+  writeStandardError(std::string("powermod: terminal modes not restored: ") + std::strerror(restoreError) + "\n");
+  return status != 0 ? status : modesNotRestoredStatus;
+}
+
 // On a terminal that takes control sequences the screen is drawn and the
 // keyboard read key by key; elsewhere the output is the plain transcript
 // and the keyboard, if it is a terminal, is read line by line as typed.
@@ -44,7 +65,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
 
   std::unique_ptr<KeySource> keys;
   if (keysFromTerminal) {
-    keys = std::make_unique<TerminalKeySource>(terminal);
+    keys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
@@ -62,7 +83,9 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
   const console::ConsoleInstallation installation(console, clock);
-  return console::runToExitStatus(dialogue);
+  const int status = console::runToExitStatus(dialogue);
+  terminal.restore();
+  return statusAfterRestore(status, terminal.restoreError());
 }
 
 // --help and --version on standard output, a usage error on standard error.
@@ -85,6 +108,7 @@ int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
 }  // namespace
 
 int runProgram(int argc, char** argv, void (*dialogue)()) {
+  std::set_new_handler(endOutOfMemory);
   if (!openClosedStandardDescriptors()) return startUpFailureStatus;
   const CommandLine commandLine = readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   try {

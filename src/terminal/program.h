@@ -9,6 +9,11 @@ namespace terminal {
 
 // Exit status when the terminal cannot be set up at start.
 inline constexpr int startUpFailureStatus = 1;
+// Exit status of a run that went well but could not give the terminal its
+// modes back.
+inline constexpr int modesNotRestoredStatus = 1;
+// Exit status when memory runs out: the number of BASIC's "Out of memory".
+inline constexpr int outOfMemoryStatus = 7;
 
 // Answers the command line (`argc` and `argv` as main() has them) or runs
 // `dialogue` on the console of this process's standard input and output,

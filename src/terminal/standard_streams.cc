@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "terminal/descriptor_writes.h"
 #include "terminal/system_calls.h"
 
 namespace terminal {
@@ -15,13 +16,17 @@ namespace {
 
 bool isOpen(int fd) { return systemCalls().statusFlags(fd) != -1 || errno != EBADF; }
 
+constexpr const char* nullDevice = "/dev/null";
+
 // Descriptor `fd` on /dev/null, opened the wrong way round for its use. The
-// lower descriptors are open, so open() returns `fd` itself.
-bool openNullOn(int fd) {
-  const int opened = systemCalls().open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-  if (opened == fd) return true;
+// lower descriptors are open, so open() returns `fd` itself. The errno of
+// the failure, or 0.
+int openNullOn(int fd) {
+  const int opened = systemCalls().open(nullDevice, fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  if (opened == fd) return 0;
+  const int error = opened < 0 ? errno : EBADF;
   if (opened >= 0) systemCalls().close(opened);
-  return false;
+  return error;
 }
 
 // The errno that a read of `fd` would give at once, or 0.
@@ -49,7 +54,11 @@ const char* nameOf(StandardStream stream) {
 
 bool openClosedStandardDescriptors() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (!isOpen(fd) && !openNullOn(fd)) return false;
+    if (isOpen(fd)) continue;
+    if (const int error = openNullOn(fd)) {
+      writeStandardError(std::string("powermod: ") + nullDevice + ": " + std::strerror(error) + "\n");
+      return false;
+    }
   }
   return true;
 }
@@ -65,7 +74,7 @@ std::string streamErrorMessage(const StreamError& failure) {
 }
 
 void writeStandardError(std::string_view text) {
-  [[maybe_unused]] const ssize_t written = systemCalls().write(STDERR_FILENO, text.data(), text.size());
+  [[maybe_unused]] const int error = writeWhole(STDERR_FILENO, text);  // the failing status is all that is left
 }
 
 void reportStreamError(const StreamError& failure) { writeStandardError(streamErrorMessage(failure)); }

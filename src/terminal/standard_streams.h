@@ -28,7 +28,9 @@ inline constexpr int streamFailureStatus = 1;
 // Each is opened in the direction opposite to its use (standard input for
 // writing, the outputs for reading), so that using it fails with EBADF as a
 // closed descriptor would, instead of losing the bytes without a word. False
-// when one of them cannot be opened.
+// when one of them cannot be opened, after a message on standard error
+// (when that one is open) such as "powermod: /dev/null: No such file or
+// directory".
 bool openClosedStandardDescriptors();
 
 // Standard input that cannot be read or standard output that cannot be
@@ -39,7 +41,8 @@ std::optional<StreamError> unusableStandardStream();
 // "powermod: standard input: Is a directory", with its line end.
 std::string streamErrorMessage(const StreamError& failure);
 
-// Writes `text` on standard error; nothing more can be done when that fails.
+// Writes all of `text` on standard error, waiting while a non-blocking one
+// takes nothing; nothing more can be done when that fails.
 void writeStandardError(std::string_view text);
 
 // The message on standard error.

@@ -102,10 +102,30 @@ TEST_F(StandardStreamsTest, EachClosedDescriptorIsOpenedOnDevNullTheWrongWayRoun
   }
 }
 
-TEST_F(StandardStreamsTest, NoDevNullIsAFailure) {
-  descriptors.erase(1);
-  nextFree = -1;
-  EXPECT_FALSE(openClosedStandardDescriptors());
+// What reaches standard error, when it is open.
+std::string errors;
+
+ssize_t fakeWrite(int fd, const void* bytes, size_t size) {
+  if (!descriptors.contains(fd)) {
+    errno = EBADF;
+    return -1;
+  }
+  if (fd == STDERR_FILENO) errors.append(static_cast<const char*>(bytes), size);
+  return static_cast<ssize_t>(size);
+}
+
+// Without /dev/null (a bare container, a chroot): the failure is told where
+// it can be.
+TEST_F(StandardStreamsTest, NoDevNullIsAFailureToldOnStandardErrorWhenItIsOpen) {
+  const ReplacedSystemCall write(&SystemCalls::write, fakeWrite);
+  for (const int closed : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    SetUp();
+    errors.clear();
+    descriptors.erase(closed);
+    nextFree = -1;
+    EXPECT_FALSE(openClosedStandardDescriptors());
+    EXPECT_EQ(errors, closed == STDERR_FILENO ? "" : "powermod: /dev/null: No such file or directory\n") << closed;
+  }
 }
 
 TEST_F(StandardStreamsTest, AnInputThatCannotBeReadOrAnOutputThatCannotBeWritten) {

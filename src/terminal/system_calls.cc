@@ -1,6 +1,7 @@
 #include "terminal/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace terminal {
@@ -11,9 +12,27 @@ namespace {
 // the program uses.
 int openPath(const char* path, int flags) { return ::open(path, flags); }
 int statusFlagsOf(int fd) { return ::fcntl(fd, F_GETFL); }
+int setStatusFlagsOf(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
+int setDescriptorFlagsOf(int fd, int flags) { return ::fcntl(fd, F_SETFD, flags); }
+int windowSizeOf(int fd, winsize* size) { return ::ioctl(fd, TIOCGWINSZ, size); }
 
 SystemCalls table = {
-    ::read, ::write, ::poll, openPath, ::close, statusFlagsOf, ::fstat, ::tcgetattr, ::tcsetattr,
+    .read = ::read,
+    .write = ::write,
+    .poll = ::poll,
+    .open = openPath,
+    .close = ::close,
+    .pipe = ::pipe,
+    .statusFlags = statusFlagsOf,
+    .setStatusFlags = setStatusFlagsOf,
+    .setDescriptorFlags = setDescriptorFlagsOf,
+    .fstat = ::fstat,
+    .isatty = ::isatty,
+    .windowSize = windowSizeOf,
+    .tcgetattr = ::tcgetattr,
+    .tcsetattr = ::tcsetattr,
+    .tcflush = ::tcflush,
+    .tcgetpgrp = ::tcgetpgrp,
 };
 
 }  // namespace

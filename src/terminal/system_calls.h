@@ -3,9 +3,14 @@
 // The program runs on the real calls; a test swaps one entry for a stand-in
 // (ReplacedSystemCall) to make a read, a write or a set-up fail exactly as a
 // disk, a pipe or a terminal can.
+//
+// The terminal layer keeps to POSIX.1-2008 but for the window size
+// (ioctl TIOCGWINSZ and SIGWINCH, which every Unix terminal has) and
+// Linux's SIGSTKFLT and SIGPWR, handled where the system defines them.
 #pragma once
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -18,10 +23,17 @@ struct SystemCalls {
   int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
   int (*open)(const char* path, int flags);
   int (*close)(int fd);
-  int (*statusFlags)(int fd);  // fcntl(F_GETFL)
+  int (*pipe)(int fds[2]);
+  int (*statusFlags)(int fd);                  // fcntl(F_GETFL)
+  int (*setStatusFlags)(int fd, int flags);    // fcntl(F_SETFL)
+  int (*setDescriptorFlags)(int fd, int flags);  // fcntl(F_SETFD)
   int (*fstat)(int fd, struct stat* status);
+  int (*isatty)(int fd);
+  int (*windowSize)(int fd, winsize* size);  // ioctl(TIOCGWINSZ)
   int (*tcgetattr)(int fd, termios* modes);
   int (*tcsetattr)(int fd, int when, const termios* modes);
+  int (*tcflush)(int fd, int queue);
+  pid_t (*tcgetpgrp)(int fd);
 };
 
 // The table in use. The signal handlers call through it too, so a stand-in

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "terminal/descriptor_writes.h"
 #include "terminal/standard_streams.h"
 #include "terminal/system_calls.h"
 
@@ -27,6 +26,7 @@ struct TakenTerminal {
   int inputFd = -1;
   int outputFd = -1;
   bool modesChanged = false;  // raw mode set on the input terminal
+  pid_t processGroup = 0;     // this process's, to tell whether it is in the foreground
   termios saved{};
   termios raw{};
 };
@@ -57,40 +57,27 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 // are answered even when the parent set them to be ignored; the others of a
 // parent that ignores them (nohup, a script ignoring SIGPIPE) stay ignored.
 // The real-time signals SIGRTMIN..SIGRTMAX, which also end the process,
-// are added at run time.
+// are added at run time. SIGSTKFLT and SIGPWR are Linux's own.
 constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
-constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2, SIGVTALRM,
-                                 SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGSTKFLT
+                                 SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                                 SIGPWR,
+#endif
+                                 SIGIO};
 
-// A stop asked from outside (SIGTSTP) is never taken by a handler: the
-// signal stays blocked and pending, watched through this descriptor, until
-// a wait for input sees it; the terminal is given back, and only then is it
-// unblocked, so that its default action stops the process. A SIGCONT sent
-// at any moment after the SIGTSTP makes the system discard the pending
-// stop, so the process is never left stopped after the last SIGCONT.
-int stopRequests = -1;
+// The signals that stop the process: a stop asked from outside (SIGTSTP)
+// and the terminal's job control (SIGTTIN, SIGTTOU: a background job that
+// reads its terminal, or writes to it or sets its modes under TOSTOP).
+constexpr int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Async-signal-safe: write and poll only. The errno of a write that failed
-// for good, or 0.
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = systemCalls().write(fd, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      systemCalls().poll(&out, 1, -1);
-    } else if (written == 0 || errno != EINTR) {
-      return written == 0 ? EIO : errno;
-    }
-  }
-  return 0;
-}
-
-termios rawModeOf(termios modes) {
+termios rawModeOf(termios modes, bool outputProcessing) {
   modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the renderer writes CR LF itself
+  // The renderer writes CR LF itself; where the program writes nothing to
+  // this terminal, other writers keep their line ends.
+  if (!outputProcessing) modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
@@ -99,18 +86,33 @@ termios rawModeOf(termios modes) {
   return modes;
 }
 
-// Async-signal-safe: the leave bytes, then the saved modes. TCSAFLUSH:
-// output drained first; keys left unread do not spill into the shell as
-// stray escape sequences.
-void giveBack() {
+// From the signal handlers, which must not hang on a terminal that has
+// stopped reading: the leave bytes as far as they go at once, then the
+// saved modes without waiting for the output to drain (it was processed as
+// it was written, so nothing of it changes). The keys left unread are
+// dropped, so that they do not spill into the shell as stray escape
+// sequences.
+void giveBackAtOnce() {
   if (!terminalTaken.load()) return;
   const int index = leaveIndex.load();
-  writeAll(taken.outputFd, leaveBytes[index], leaveLength[index]);  // a terminal gone: nothing more to do
-  if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved);
+  writeWithoutWaiting(taken.outputFd, {leaveBytes[index], leaveLength[index]});
+  if (!taken.modesChanged) return;
+  systemCalls().tcflush(taken.inputFd, TCIFLUSH);
+  systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.saved);
 }
 
-void takeAgain() {
-  if (terminalTaken.load() && taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSADRAIN, &taken.raw);
+// At the end of the run: the leave bytes whole, then the saved modes once
+// the output has drained (TCSAFLUSH), the unread keys dropped. The errno of
+// modes that could not be set, or 0.
+int giveBackWhenDrained() {
+  if (!terminalTaken.load()) return 0;
+  const int index = leaveIndex.load();
+  writeWhole(taken.outputFd, {leaveBytes[index], leaveLength[index]});  // a terminal gone: the modes still go back
+  if (!taken.modesChanged) return 0;
+  while (systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 void wake() {
@@ -118,23 +120,49 @@ void wake() {
   [[maybe_unused]] const ssize_t written = systemCalls().write(wakeWrite, &byte, 1);  // a full pipe wakes as well
 }
 
+// False when the job was continued in the background (`bg`): the terminal
+// then belongs to the shell's foreground job, and the next read stops the
+// program again (SIGTTIN). True also for a terminal that is no one's
+// controlling terminal.
+bool inForeground() {
+  const pid_t foreground = systemCalls().tcgetpgrp(taken.inputFd);
+  return foreground == -1 || foreground == taken.processGroup;
+}
+
+// Raw mode again after a stop, and the screen redrawn, once the program is
+// in the foreground.
+void takeAgain() {
+  if (!terminalTaken.load() || !inForeground()) return;
+  if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.raw);
+  redrawPending = true;
+  wake();
+}
+
 // No handler runs inside another: each gives the terminal back or touches
-// the state whole.
-void setHandler(int signal, void (*handler)(int)) {
+// the state whole. A call that a handler interrupted goes on, unless the
+// handler is one that stops the program (`restart` false): a read of the
+// terminal that a stop interrupted is not resumed, as the keys it waited
+// for may have gone to the shell meanwhile, and the program goes back to
+// its wait, where the redraw after the stop is taken.
+void setHandler(int signal, void (*handler)(int), bool restart = true) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = restart ? SA_RESTART : 0;
   sigaction(signal, &action, nullptr);
+}
+
+void setSignalMask(int how, std::initializer_list<int> signals) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : signals) sigaddset(&set, signal);
+  sigprocmask(how, &set, nullptr);
 }
 
 // From inside a handler: the signal again, now with its default action.
 void raiseWithDefaultAction(int signal) {
   setHandler(signal, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  setSignalMask(SIG_UNBLOCK, {signal});
   raise(signal);
 }
 
@@ -155,67 +183,62 @@ void onResize(int) {
 void onContinue(int) {
   const int savedErrno = errno;
   takeAgain();
-  redrawPending = true;
-  wake();
   errno = savedErrno;
 }
 
 void onEnd(int signal) {
-  giveBack();
+  giveBackAtOnce();
   _exit(128 + signal);
 }
 
 void onEndingSignal(int signal) {
-  giveBack();
+  giveBackAtOnce();
   raiseWithDefaultAction(signal);
 }
 
-void setSignalMask(int how, std::initializer_list<int> signals) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : signals) sigaddset(&set, signal);
-  sigprocmask(how, &set, nullptr);
+void onStop(int signal);
+
+// A SIGCONT sent since the stop signal came waits blocked while the
+// handler runs: it continues the stop asked, so none is taken, as the
+// system drops a pending stop when a SIGCONT comes.
+bool continuedSince() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGCONT) == 1;
 }
 
-// With SIGCONT blocked, its handler does not run while the terminal is
-// given back; the continue itself still takes effect when it is sent.
-void stopAsAsked() {
-  setSignalMask(SIG_BLOCK, {SIGCONT});
-  giveBack();
-  setSignalMask(SIG_UNBLOCK, {SIGTSTP});  // stops here, unless a SIGCONT came since
-  setSignalMask(SIG_BLOCK, {SIGTSTP});
-  // Running again, also when the stop was discarded (an orphaned process
-  // group does not stop): the terminal is ours once more.
+// The stop as the signal's default action takes it, then the terminal taken
+// again at once, before the keys typed after the continue arrive. Raised
+// while blocked, the stop waits pending until it is unblocked, and a
+// SIGCONT sent in between drops it. A process group that no shell controls
+// (orphaned) does not stop at all. Only a SIGCONT that arrives in the one
+// system call between the look at the pending signals and the raise is
+// lost.
+void stopAsTheSignalWould(int signal) {
+  setHandler(signal, SIG_DFL);
+  if (!continuedSince()) raise(signal);
+  setSignalMask(SIG_UNBLOCK, {signal});  // stopped here until continued
+  setSignalMask(SIG_BLOCK, {signal});
   takeAgain();
-  redrawPending = true;
-  setSignalMask(SIG_UNBLOCK, {SIGCONT});
+  setHandler(signal, onStop, false);
 }
 
-bool stopRequested() {
-  if (stopRequests < 0) return false;
-  pollfd request{stopRequests, POLLIN, 0};
-  return systemCalls().poll(&request, 1, 0) > 0;
-}
-
-// Blocks SIGTSTP and watches it, unless the parent set it to be ignored.
-void watchStopRequests() {
-  struct sigaction current {};
-  sigaction(SIGTSTP, nullptr, &current);
-  if (current.sa_handler == SIG_IGN || stopRequests >= 0) return;
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &stop, nullptr);
-  stopRequests = signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (stopRequests < 0) sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops then keep the terminal's modes
+// The terminal given back and the stop taken; once continued, the
+// terminal taken again and the screen redrawn.
+void onStop(int signal) {
+  if (continuedSince()) return;
+  const int savedErrno = errno;
+  giveBackAtOnce();
+  stopAsTheSignalWould(signal);
+  errno = savedErrno;
 }
 
 // A signal that the parent set to be ignored (nohup, a background job)
 // stays ignored.
-void setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
+void setHandlerUnlessIgnored(int signal, void (*handler)(int), bool restart = true) {
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) setHandler(signal, handler);
+  if (current.sa_handler != SIG_IGN) setHandler(signal, handler, restart);
 }
 
 void installHandlers() {
@@ -231,13 +254,20 @@ void installHandlers() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) setHandlerUnlessIgnored(signal, onEndingSignal);
 }
 
+void installStopHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : stopSignals) setHandlerUnlessIgnored(signal, onStop, false);
+}
+
 void makeWakePipe() {
   if (wakeRead >= 0) return;
   int fds[2];
-  if (pipe(fds) != 0) return;  // waits then wake on input and timeouts only
+  if (systemCalls().pipe(fds) != 0) return;  // waits then wake on input and timeouts only
   for (int fd : fds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    systemCalls().setStatusFlags(fd, systemCalls().statusFlags(fd) | O_NONBLOCK);
+    systemCalls().setDescriptorFlags(fd, FD_CLOEXEC);
   }
   wakeRead = fds[0];
   wakeWrite = fds[1];
@@ -252,7 +282,8 @@ void drainWakePipe() {
 }  // namespace
 
 Terminal::Terminal(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), inputIsTerminal_(isatty(inputFd) == 1), outputIsTerminal_(isatty(outputFd) == 1) {
+    : inputFd_(inputFd), outputFd_(outputFd), inputIsTerminal_(systemCalls().isatty(inputFd) == 1),
+      outputIsTerminal_(systemCalls().isatty(outputFd) == 1) {
   makeWakePipe();
 }
 
@@ -263,21 +294,22 @@ bool Terminal::enter(KeyboardMode mode) {
   taken.inputFd = inputFd_;
   taken.outputFd = outputFd_;
   taken.modesChanged = inputIsTerminal_ && mode == KeyboardMode::keys;
+  taken.processGroup = getpgrp();
   if (taken.modesChanged) {
     if (systemCalls().tcgetattr(inputFd_, &taken.saved) != 0) return false;
-    taken.raw = rawModeOf(taken.saved);
+    taken.raw = rawModeOf(taken.saved, !outputIsTerminal_);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
     if (systemCalls().tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
     typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
   terminalTaken = true;
   installHandlers();
-  if (inputIsTerminal_ || outputIsTerminal_) watchStopRequests();
+  if (inputIsTerminal_ || outputIsTerminal_) installStopHandlers();
   return true;
 }
 
 void Terminal::restore() {
-  giveBack();
+  if (const int error = giveBackWhenDrained()) restoreError_ = error;
   terminalTaken = false;
   setLeaveBytes({});
 }
@@ -291,12 +323,12 @@ void Terminal::setLeaveBytes(std::string_view bytes) {
 }
 
 void Terminal::write(std::string_view bytes) {
-  if (const int error = writeAll(outputFd_, bytes.data(), bytes.size())) throw StreamError{StandardStream::output, error};
+  if (const int error = writeWhole(outputFd_, bytes)) throw StreamError{StandardStream::output, error};
 }
 
 TerminalSize Terminal::size() const {
   winsize window{};
-  if (ioctl(outputFd_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+  if (systemCalls().windowSize(outputFd_, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     return TerminalSize{window.ws_row, window.ws_col};
   }
   return TerminalSize{};
@@ -319,11 +351,9 @@ std::string Terminal::typeAheadOfCookedInput(const termios& cooked) {
 
 bool Terminal::waitForInput(int timeoutMs) {
   if (!typedBeforeStart_.empty()) return true;
-  if (stopRequested()) stopAsAsked();
-  pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}, {stopRequests, POLLIN, 0}};
-  if (systemCalls().poll(fds, 3, timeoutMs) <= 0) return false;  // timeout, or a signal came in
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+  if (systemCalls().poll(fds, 2, timeoutMs) <= 0) return false;  // timeout, or a signal came in
   if (fds[1].revents & POLLIN) drainWakePipe();
-  if (fds[2].revents & POLLIN) stopAsAsked();
   // An input that hung up or is invalid is read: the read tells its end or
   // its error.
   return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -332,19 +362,19 @@ bool Terminal::waitForInput(int timeoutMs) {
 std::optional<std::string> Terminal::readInput() {
   if (!typedBeforeStart_.empty()) return std::exchange(typedBeforeStart_, {});
   char buffer[4096];
-  for (;;) {
-    const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
-    if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
-    if (count == 0) return std::nullopt;
-    if (errno == EAGAIN) return std::string();
-    if (errno != EINTR) throw StreamError{StandardStream::input, errno};
-  }
+  const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
+  if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
+  if (count == 0) return std::nullopt;
+  if (errno == EAGAIN || errno == EINTR) return std::string();  // back to the wait
+  throw StreamError{StandardStream::input, errno};
 }
 
 void Terminal::discardInput() {
   typedBeforeStart_.clear();
-  if (inputIsTerminal_) tcflush(inputFd_, TCIFLUSH);
+  if (inputIsTerminal_) systemCalls().tcflush(inputFd_, TCIFLUSH);
 }
+
+void giveTerminalBackAtOnce() { giveBackAtOnce(); }
 
 bool Terminal::takeBreak() { return breakPending.exchange(false); }
 

@@ -7,13 +7,15 @@
 // up.
 //
 // Signals: SIGINT is the PC's Ctrl+Break (a terminal has no such key);
-// SIGWINCH asks for a redraw; SIGTSTP gives the terminal back and stops,
-// SIGCONT takes it again and asks for a redraw; SIGTERM gives it back and
-// ends the process with 143. Every other signal whose default action ends
+// SIGWINCH asks for a redraw; SIGTSTP, SIGTTIN and SIGTTOU give the
+// terminal back and stop, SIGCONT takes it again and asks for a redraw;
+// SIGTERM gives it back and ends the process with 143. Every other signal whose default action ends
 // the process (SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, the faults, the
 // real-time signals, ...) gives it back and then ends the process with that
 // default action. Signals that the parent set to be ignored stay ignored,
-// the faults excepted.
+// the faults excepted. A signal that ends or stops the program never waits
+// for the terminal: what of the leave bytes it does not take at once is
+// dropped, and the modes go back without waiting for the output to drain.
 //
 // A read error on the input and a write error on the output throw
 // StreamError; the end of the input is not an error.
@@ -51,21 +53,26 @@ class Terminal {
   // Installs the signal handlers and, with KeyboardMode::keys, puts the
   // input terminal, when there is one, in raw mode: no echo, no line
   // editing, no signal keys, no flow control, no CR/NL translation, 8-bit
-  // characters, reads of one byte or more. False when its modes cannot be
-  // read or set (nothing is changed then).
+  // characters, reads of one byte or more; its output processing is
+  // switched off only when the output goes to a terminal. False when its
+  // modes cannot be read or set (nothing is changed then).
   bool enter(KeyboardMode mode = KeyboardMode::keys);
 
   // Writes the leave bytes still set (a run that did not finish its
-  // display) and gives the terminal its saved modes back. Safe to call more
-  // than once.
+  // display) and gives the terminal its saved modes back once the output
+  // has drained. Safe to call more than once.
   void restore();
+
+  // The errno of a restore that could not set the saved modes, or 0.
+  int restoreError() const { return restoreError_; }
 
   // The bytes that a signal that stops or ends the program writes before the
   // modes go back (cursor shown, colours reset, ...). Kept up to date by the
   // screen after each frame; at most 63 bytes.
   void setLeaveBytes(std::string_view bytes);
 
-  // Writes all of `bytes` to the output; a write error throws StreamError.
+  // Writes all of `bytes` to the output, waiting while a non-blocking
+  // output takes nothing; a write error throws StreamError.
   void write(std::string_view bytes);
 
   // The output terminal's size; 24 × 80 when it cannot be told.
@@ -73,14 +80,13 @@ class Terminal {
 
   // Sleeps until the input can be read, a handled signal arrives, or
   // `timeoutMs` milliseconds pass (-1: no limit, 0: just look). True when
-  // the input can be read now. A stop asked meanwhile is taken here: the
-  // terminal given back, the process stopped, then the terminal taken again
-  // and a redraw asked for.
+  // the input can be read now.
   bool waitForInput(int timeoutMs);
 
   // The bytes the input holds now, after waitForInput said it can be read:
   // nothing when the input has ended, an empty text when no byte was there
-  // after all. A read error throws StreamError.
+  // after all or a signal interrupted the read (a stop: the keys may have
+  // gone to the shell meanwhile). A read error throws StreamError.
   std::optional<std::string> readInput();
 
   // Drops what was typed and not read yet.
@@ -99,6 +105,11 @@ class Terminal {
   std::string typedBeforeStart_;  // read at enter(), handed out first
   bool inputIsTerminal_;
   bool outputIsTerminal_;
+  int restoreError_ = 0;
 };
+
+// For an end that cannot wait or unwind (memory gone): the terminal given
+// back as a signal that ends the program gives it back.
+void giveTerminalBackAtOnce();
 
 }  // namespace terminal

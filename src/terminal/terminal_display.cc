@@ -1,5 +1,7 @@
 #include "terminal/terminal_display.h"
 
+#include <utility>
+
 namespace terminal {
 
 using console::Screen;
@@ -7,6 +9,7 @@ using console::Screen;
 TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
 
 void TerminalDisplay::present(const Screen& screen) {
+  if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
   // A signal that stops or ends the program from now on, while this frame
   // is written too, leaves the terminal as finish() would.
@@ -16,6 +19,7 @@ void TerminalDisplay::present(const Screen& screen) {
 }
 
 void TerminalDisplay::finish(const Screen& screen) {
+  if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
   pending_ += renderer_.finish();
   terminal_.setLeaveBytes({});  // a signal from here on must not write them again

@@ -26,8 +26,9 @@ class TerminalDisplay : public console::Display {
   // repaints it all.
   void invalidate() override { renderer_.invalidate(); }
 
-  // The bell sounds with the next present().
-  void bell() override { pending_ += Renderer::bell(); }
+  // The bell sounds with the next present(); the bells of one frame sound
+  // as one.
+  void bell() override { bellRung_ = true; }
 
   // The last frame, colours reset, the cursor shown in the terminal's own
   // shape below the last row in use, then the terminal's modes given back.
@@ -37,6 +38,7 @@ class TerminalDisplay : public console::Display {
   Terminal& terminal_;
   Renderer renderer_;
   std::string pending_;  // bytes for the next write
+  bool bellRung_ = false;
 };
 
 }  // namespace terminal

@@ -48,10 +48,13 @@ TEST_F(TerminalDisplayTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
   Renderer().render(screen, TerminalSize{}, frame);
   EXPECT_EQ(written(), frame);  // a pipe has the default size
   view.bell();
+  view.bell();  // the bells of one frame sound as one
   EXPECT_EQ(written(), "");
   screen.placeCharacter('y', 7);
   view.present(screen);
   EXPECT_EQ(written(), "\a\x1b[1;2Hy");
+  view.present(screen);
+  EXPECT_EQ(written(), "");
 }
 
 TEST_F(TerminalDisplayTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {

@@ -5,8 +5,8 @@ namespace terminal {
 using console::KeyEvent;
 using console::Wait;
 
-TerminalKeySource::TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause)
-    : terminal_(terminal), escapePause_(escapePause) {}
+TerminalKeySource::TerminalKeySource(Terminal& terminal, Charset charset, std::chrono::milliseconds escapePause)
+    : terminal_(terminal), escapePause_(escapePause), decoder_(charset) {}
 
 std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
   for (;;) {

@@ -20,8 +20,10 @@ class TerminalKeySource : public console::KeySource {
   // it; the rest of a sequence arrives much sooner.
   static constexpr std::chrono::milliseconds defaultEscapePause{30};
 
-  // Reads the input of `terminal`, which must outlive this.
-  explicit TerminalKeySource(Terminal& terminal, std::chrono::milliseconds escapePause = defaultEscapePause);
+  // Reads the input of `terminal`, which must outlive this, whose keys send
+  // their characters in `charset`.
+  explicit TerminalKeySource(Terminal& terminal, Charset charset = Charset::utf8,
+                             std::chrono::milliseconds escapePause = defaultEscapePause);
 
   std::optional<console::KeyEvent> next(console::Wait wait) override;
   void discardTypeAhead() override;

@@ -33,7 +33,7 @@ TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
 // A sequence that arrives in two reads is still one key.
 TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
   Terminal terminal(input(), output());
-  TerminalKeySource keys(terminal, 10s);
+  TerminalKeySource keys(terminal, Charset::utf8, 10s);
   send("\x1b[1;");
   EXPECT_EQ(keys.next(Wait::never), std::nullopt);
   send("5D");
@@ -42,7 +42,7 @@ TEST_F(TerminalKeysTest, ASequenceSplitAcrossReadsIsOneKey) {
 
 TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyAfterThePause) {
   Terminal terminal(input(), output());
-  TerminalKeySource keys(terminal, 20ms);
+  TerminalKeySource keys(terminal, Charset::utf8, 20ms);
   send("\x1b");
   EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character(27));
 }

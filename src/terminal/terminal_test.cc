@@ -1,6 +1,10 @@
 #include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +26,7 @@ int thenError = 0;
 int readCalls = 0;
 
 ssize_t failingRead(int, void* buffer, size_t) {
-  if (readCalls++ == 0) {
+  if (readCalls++ == 0 && firstError != 0) {
     errno = firstError;
     return -1;
   }
@@ -45,13 +49,12 @@ TEST_F(TerminalStreamErrorTest, AReadErrorIsNotTheEndOfTheInput) {
     int streamError;                   // 0: no StreamError
   };
   const ReadCase cases[] = {
-      {EINTR, 1, 0, "k", 0},             // interrupted: read again
-      {EINTR, 0, 0, std::nullopt, 0},    // the end of the input is no error
+      {EINTR, 1, 0, "", 0},              // interrupted (a stop): back to the wait, which reads again
+      {0, 0, 0, std::nullopt, 0},        // the end of the input is no error
       {EAGAIN, 1, 0, "", 0},             // nothing there after all
       {EIO, 1, 0, std::nullopt, EIO},    // a hung-up terminal, a failing disk
       {EISDIR, 1, 0, std::nullopt, EISDIR},
       {EBADF, 1, 0, std::nullopt, EBADF},
-      {EINTR, -1, EIO, std::nullopt, EIO},
   };
   for (const ReadCase& c : cases) {
     firstError = c.firstError;
@@ -84,6 +87,70 @@ TEST_F(TerminalStreamErrorTest, AWriteErrorIsAStreamErrorOfStandardOutput) {
     EXPECT_EQ(failure.stream, StandardStream::output);
     EXPECT_EQ(failure.error, ENOSPC);
   }
+}
+
+// A pseudo-terminal for the keyboard, its far side held open; output to
+// the terminal itself or to /dev/null (redirected).
+class PseudoTerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    terminal_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+    redirected_ = ::open("/dev/null", O_WRONLY);
+    ASSERT_EQ(tcgetattr(terminal_, &found_), 0);
+  }
+  void TearDown() override {
+    ::close(redirected_);
+    ::close(terminal_);
+    ::close(master_);
+  }
+  termios modes() const {
+    termios now{};
+    tcgetattr(terminal_, &now);
+    return now;
+  }
+
+  int master_ = -1;
+  int terminal_ = -1;
+  int redirected_ = -1;
+  termios found_{};
+};
+
+// Other writers to a terminal the program does not write to keep their line
+// ends: only the input modes change.
+TEST_F(PseudoTerminalTest, OutputProcessingIsSwitchedOffOnlyWhereTheProgramWrites) {
+  ASSERT_NE(found_.c_oflag & OPOST, 0u);
+  for (const bool outputToTheTerminal : {false, true}) {
+    Terminal terminal(terminal_, outputToTheTerminal ? terminal_ : redirected_);
+    ASSERT_TRUE(terminal.enter());
+    const termios raw = modes();
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(raw.c_oflag, outputToTheTerminal ? found_.c_oflag & ~static_cast<tcflag_t>(OPOST) : found_.c_oflag);
+    terminal.restore();
+    EXPECT_EQ(modes().c_oflag, found_.c_oflag);
+  }
+}
+
+int failingSetModes(int, int, const termios*) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(PseudoTerminalTest, AFailedRestoreKeepsItsError) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  {
+    const ReplacedSystemCall setModes(&SystemCalls::tcsetattr, failingSetModes);
+    terminal.restore();
+  }
+  EXPECT_EQ(terminal.restoreError(), EIO);
+  terminal.restore();  // nothing more to give back: the error stays
+  EXPECT_EQ(terminal.restoreError(), EIO);
+  tcsetattr(terminal_, TCSANOW, &found_);
 }
 
 }  // namespace

@@ -125,7 +125,10 @@ class SimulatedUser : public console::KeySource {
     transcript_.reserve(1 << 18);  // more than any cycle writes, so the heap stays as it is
   }
 
-  std::optional<KeyEvent> next(console::Wait) override {
+  // Answers when the program waits for a key, having read what it shows;
+  // a look for a key already typed finds none.
+  std::optional<KeyEvent> next(console::Wait wait) override {
+    if (keys_.empty() && wait == console::Wait::never) return std::nullopt;
     if (keys_.empty()) answer();
     if (keys_.empty()) return KeyEvent::endOfInput();
     const KeyEvent key = keys_.front();
