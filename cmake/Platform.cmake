@@ -1,11 +1,14 @@
 # Stops the configuration, with one message, for a compiler or system that
 # lacks what the code needs: C++20, the POSIX terminal, poll and signal
-# calls, and IEEE-754 binary64 doubles (every limb, count and estimate is
-# one). Nothing else is assumed of the processor: the 64-bit-significand
-# arithmetic of the size estimate is done in software.
+# calls, and IEEE-754 binary64 doubles whose operations round to a double
+# (FLT_EVAL_METHOD 0: every limb, count and estimate is one, and the
+# kernels' exactness counts on each rounding). Nothing else is assumed of
+# the processor: the 64-bit-significand arithmetic of the size estimate is
+# done in software.
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-std=c++20")
 check_cxx_source_compiles([[
+#include <cfloat>
 #include <limits>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +17,7 @@ check_cxx_source_compiles([[
 static_assert(__cplusplus >= 202002L, "C++20");
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
               "IEEE-754 binary64 double");
+static_assert(FLT_EVAL_METHOD == 0, "double operations rounded to double");
 int main() {
   termios modes{};
   pollfd watched{STDIN_FILENO, POLLIN, 0};
@@ -24,6 +28,6 @@ int main() {
 unset(CMAKE_REQUIRED_FLAGS)
 if(NOT POWERMOD_PLATFORM_SUPPORTED)
   message(FATAL_ERROR "powermod needs a C++20 compiler, POSIX termios, poll and sigaction, and "
-                      "IEEE-754 binary64 doubles; this compiler, targeting ${CMAKE_SYSTEM_NAME} "
+                      "IEEE-754 binary64 doubles rounded as doubles; this compiler, targeting ${CMAKE_SYSTEM_NAME} "
                       "on ${CMAKE_SYSTEM_PROCESSOR}, lacks one of them (see CMakeFiles/CMakeError.log).")
 endif()

@@ -9,3 +9,6 @@ set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm)
 # The libraries of the target come from Debian's multiarch directories.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
+# GCC notes at each std::span argument that its passing changed in GCC 7.1;
+# the whole program is built by one compiler, so the note says nothing here.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)

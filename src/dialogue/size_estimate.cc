@@ -41,7 +41,8 @@ std::optional<std::size_t> powerOfTenExponent(std::string_view digits) {
 // quotient one unit below k. The logarithms are taken in every case, as it
 // is they that fail for x ≤ 0, whose digits carry no sign.
 ExtendedFloat decimalLogarithm(double x, std::string_view xDigits) {
-  const ExtendedFloat quotient = console::naturalLog(x) / console::naturalLog(ten);
+  static const ExtendedFloat lnTen = console::naturalLog(ten);
+  const ExtendedFloat quotient = console::naturalLog(x) / lnTen;
   if (const std::optional<std::size_t> k = powerOfTenExponent(xDigits)) return ExtendedFloat(static_cast<double>(*k));
   return quotient;
 }
