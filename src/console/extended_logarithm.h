@@ -1,9 +1,9 @@
 // The natural logarithm of the extended format as the x87 forms it: the
 // binary logarithm of x times ln 2 held to 64 bits (the processor's own
-// constant), the product rounded once to nearest. The binary logarithm is
-// computed in fixed point with 256 fraction bits, far below the last bit
-// that the rounding keeps, so the result is that rounding of the exact
-// product on every processor.
+// constant), the product rounded once to nearest. The product is computed
+// in fixed point with 128 fraction bits, and again with 256 where those
+// leave the rounding open, far below the last bit that the rounding keeps:
+// the result is that rounding of the exact product on every processor.
 #pragma once
 
 #include "console/extended_float.h"

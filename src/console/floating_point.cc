@@ -20,6 +20,10 @@ constexpr double highestCount = 32767;
   return extendedLogarithm(ExtendedFloat(x));
 }
 
+[[gnu::noinline]] void checkLogarithmArgument(double x) {
+  if (!(x > 0)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
+}
+
 // From 2^1024 − 2^970 on, halfway between the largest double and 2^1024,
 // a value rounds to an infinity (the tie goes to the even 2^1024).
 [[gnu::noinline]] double storedAsDouble(ExtendedFloat value) {

@@ -14,6 +14,10 @@ namespace console {
 // through here. x is otherwise finite.
 ExtendedFloat naturalLog(double x);
 
+// Fails as naturalLog(x) would, without taking the logarithm: for a caller
+// that needs only the failure.
+void checkLogarithmArgument(double x);
+
 // A value stored as a double, as the extended arithmetic of the estimate
 // hands it on: "Overflow" when its magnitude rounds beyond the largest
 // double.

@@ -23,13 +23,10 @@ std::optional<FailureCode> failureOf(Operation operation) {
 
 TEST(NaturalLog, NotPositiveIsIllegalFunctionCall) {
   for (double x : {0.0, -0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
-    try {
-      naturalLog(x);
-      ADD_FAILURE() << "no failure for " << x;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, FailureCode::illegalFunctionCall);
-    }
+    EXPECT_EQ(failureOf([&] { naturalLog(x); }), FailureCode::illegalFunctionCall) << x;
+    EXPECT_EQ(failureOf([&] { checkLogarithmArgument(x); }), FailureCode::illegalFunctionCall) << x;
   }
+  EXPECT_EQ(failureOf([] { checkLogarithmArgument(1e-300); }), std::nullopt);
 }
 
 TEST(NaturalLog, HasExtendedPrecision) {

@@ -45,13 +45,13 @@ void readAdmittedOperands() {
 }
 
 // x^q into resultLimbs, timed from the conversion of x to the end of the
-// exponentiation. A q of 0 or below fails at its logarithm, as the bit
-// count's logarithm would, before the empty line; a q that reaches the
-// binary digits is therefore whole and at least 1.
+// exponentiation. A q of 0 or below fails as the bit count's logarithm of
+// it would, before the empty line; a q that reaches the binary digits is
+// therefore whole and at least 1.
 void computePower() {
   display::takeClockStart();
   bignum::baseTop = bignum::textToLimbs(baseDigits, bignum::baseLimbs);
-  console::naturalLog(exponentValue);
+  console::checkLogarithmArgument(exponentValue);
   bignum::binaryDigitsOfExponent(exponentValue);
   printText("", endLine);
   bignum::exponentiate();
