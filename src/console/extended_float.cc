@@ -163,7 +163,8 @@ ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) {
     sum.low = wa.low + wb.low;
     sum.high = wa.high + wb.high + (sum.low < wa.low ? 1 : 0);
     if (sum.high < wa.high) {
-      sticky = sticky || (sum.low & 1) != 0;
+      // A carry out needs b less than 64 places below a: no bit is lost,
+      // and the one shifted out here is 0.
       sum = shiftRight(sum, 1);
       sum.high |= topBit;
       ++exponent;

@@ -44,6 +44,9 @@ TEST(ExtendedFloat, RoundsToNearestTiesToEvenOnSixtyFourBits) {
   // A difference far below the point: 1 − 2^−200 is 1 at 64 bits, 1 − 2^−64 is exact.
   EXPECT_EQ(one + parts(true, -200, std::uint64_t{1} << 63), one);
   EXPECT_EQ(one + parts(true, -64, std::uint64_t{1} << 63), parts(false, -1, 0xffffffffffffffff));
+  // 1 − 2^−65 − 2^−128 lies just below the tie 1 − 2^−65, by bits that the
+  // difference holds only as a sticky bit: down to 1 − 2^−64.
+  EXPECT_EQ(one + parts(true, -65, 0x8000000000000001), parts(false, -1, 0xffffffffffffffff));
 }
 
 TEST(ExtendedFloat, FloorGoesDownAndKeepsTheSignOfZero) {
