@@ -54,7 +54,9 @@ ExtendedFloat::ExtendedFloat(double value) : negative_(std::signbit(value)) {
   int binaryExponent = 0;
   const double fraction = std::frexp(std::fabs(value), &binaryExponent);
   exponent_ = binaryExponent - 1;
-  significand_ = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  // Through a signed conversion of a value below 2^63: clang's unsigned
+  // one of a value from 2^63 on raises the invalid-operation flag.
+  significand_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(fraction, 63))) << 1;
 }
 
 ExtendedFloat ExtendedFloat::rounded(bool negative, std::int32_t exponent, std::uint64_t high, std::uint64_t low,

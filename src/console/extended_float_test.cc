@@ -9,6 +9,8 @@
 #include <ostream>
 #include <random>
 
+#include "console/testing/exception_flags.h"
+
 namespace console {
 namespace {
 
@@ -80,6 +82,22 @@ TEST(ExtendedFloat, StoredAsDoubleRoundsSubnormalsAndOverflowsToInfinity) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.toDouble(), c.stored) << c.value.exponent() << " " << c.value.significand();
   }
+}
+
+// The program runs with the invalid-operation, division-by-zero and
+// overflow traps on: the estimate's arithmetic raises none of their flags,
+// also where a value rounds to an infinity (the caller then fails).
+TEST(ExtendedFloat, RaisesNoCheckedFloatingPointFlag) {
+  const fixtures::ExceptionFlagsWatch flags;
+  const ExtendedFloat large(0x1.fffffffffffffp1023);
+  volatile double sink = 0;
+  for (double x : {1.0, 3.0, 0x1p-1074, 0x1.fffffffffffffp1023, 1e15}) {
+    const ExtendedFloat v(x);
+    sink = (floor(v * large / v) + v).toDouble();
+  }
+  sink = (large * large).toDouble();  // an infinity
+  EXPECT_EQ(flags.raised(), 0);
+  (void)sink;
 }
 
 #if LDBL_MANT_DIG == 64 && defined(__x86_64__)

@@ -148,7 +148,8 @@ Fixed<N> reciprocal(const Fixed<N>& d) {
   double top = 0;
   for (std::size_t i = 0; i < 3; ++i) top += std::ldexp(d.words[N - i], -32 * static_cast<int>(i));
   // Below 2, with 53 bits: a whole number once scaled by 2^62.
-  Fixed<N> r = Fixed<N>::shifted(static_cast<std::uint64_t>(std::ldexp(1 / top, 62)), Fixed<N>::fractionBits - 62);
+  const auto scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(1 / top, 62)));
+  Fixed<N> r = Fixed<N>::shifted(scaled, Fixed<N>::fractionBits - 62);
   const Fixed<N> two = Fixed<N>::whole(2);
   for (int correctBits = 53; correctBits < Fixed<N>::fractionBits; correctBits *= 2) r = r * (two - d * r);
   return r;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "console/testing/exception_flags.h"
+
 #ifdef POWERMOD_QUADMATH_REFERENCE
 #include <quadmath.h>
 #endif
@@ -45,10 +47,12 @@ TEST(ExtendedLogarithm, GivesTheProcessorsRoundingOfLn2TimesTheBinaryLogarithm) 
       {1 + 0x1p-52, false, -53, 0xfffffffffffff800},
       {1 - 0x1p-53, true, -53, 0x8000000000000200},
   };
+  const fixtures::ExceptionFlagsWatch flags;
   for (const auto& c : cases) {
     EXPECT_EQ(extendedLogarithm(ExtendedFloat(c.x)), ExtendedFloat::fromParts(c.negative, c.exponent, c.significand))
         << c.x;
   }
+  EXPECT_EQ(flags.raised(), 0);  // the program runs with their traps on
 }
 
 #ifdef POWERMOD_QUADMATH_REFERENCE
