@@ -1,16 +1,33 @@
-# Stops the configuration, with one message, for a target that is not
-# x86-64 Linux with glibc and the x87 80-bit long double.
+# Stops the configuration, with one message, for a compiler or system that
+# lacks what the code needs: C++20, the POSIX terminal, poll and signal
+# calls, and IEEE-754 binary64 doubles whose operations round to a double
+# (FLT_EVAL_METHOD 0: every limb, count and estimate is one, and the
+# kernels' exactness counts on each rounding). Nothing else is assumed of
+# the processor: the 64-bit-significand arithmetic of the size estimate is
+# done in software.
 include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-std=c++20")
 check_cxx_source_compiles([[
 #include <cfloat>
-#include <climits>
-#if !defined(__linux__) || !defined(__x86_64__) || !defined(__GLIBC__) || LDBL_MANT_DIG != 64
-#error not the platform
-#endif
-int main() {}
+#include <limits>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+static_assert(__cplusplus >= 202002L, "C++20");
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "IEEE-754 binary64 double");
+static_assert(FLT_EVAL_METHOD == 0, "double operations rounded to double");
+int main() {
+  termios modes{};
+  pollfd watched{STDIN_FILENO, POLLIN, 0};
+  struct sigaction action {};
+  return tcgetattr(STDIN_FILENO, &modes) + poll(&watched, 1, 0) + sigaction(SIGINT, nullptr, &action);
+}
 ]] POWERMOD_PLATFORM_SUPPORTED)
+unset(CMAKE_REQUIRED_FLAGS)
 if(NOT POWERMOD_PLATFORM_SUPPORTED)
-  message(FATAL_ERROR "powermod builds only for x86-64 Linux with glibc (__executable_start, "
-                      "the x87 80-bit long double); this compiler targets "
-                      "${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}.")
+  message(FATAL_ERROR "powermod needs a C++20 compiler, POSIX termios, poll and sigaction, and "
+                      "IEEE-754 binary64 doubles rounded as doubles; this compiler, targeting ${CMAKE_SYSTEM_NAME} "
+                      "on ${CMAKE_SYSTEM_PROCESSOR}, lacks one of them (see CMakeFiles/CMakeError.log).")
 endif()

@@ -6,7 +6,10 @@
 // This file is built with -ffp-contract=fast and -fno-trapping-math: every
 // value is a whole number below 2^53, on which a fused multiply-add is exact
 // and no operation can raise a floating-point exception, so the compiler may
-// fuse and vectorise the rounding and the comparisons.
+// fuse and vectorise the rounding and the comparisons. No bound here needs
+// a fused multiply-add (one only makes smallQuotient's product exact) or
+// more precision than a double's; nearestWhole needs each addition rounded
+// to a double, which the configuration checks (FLT_EVAL_METHOD 0).
 
 namespace bignum {
 namespace {

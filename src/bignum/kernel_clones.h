@@ -2,7 +2,8 @@
 // x86-64-v3 (AVX2 with fused multiply-add) and for any x86-64; the loader
 // picks the clone that the processor supports, so the default build runs on
 // any x86-64 and still uses the wider instructions where they exist. Other
-// compilers and processors get the one plain function, and so does a build
+// compilers and processors (ARM among them, where no wider path has been
+// measured faster) get the one plain function, and so does a build
 // with POWERMOD_PLAIN_KERNELS defined, which times the plain path on a
 // processor that has the wider one.
 #pragma once

@@ -11,7 +11,8 @@
 // Exactness. Every value below is a whole number, and a double holds whole
 // numbers exactly up to 2^53 = 9,007,199,254,740,992. Every product and sum
 // formed here stays below that, so no operation rounds, and fusing a multiply
-// with the add that follows it changes nothing.
+// with the add that follows it changes nothing; no extended precision is
+// assumed either.
 //
 // - A limb product is at most (10^7 - 1)^2 = 99,999,980,000,001.
 // - The products are summed per digit position (column) without carrying.

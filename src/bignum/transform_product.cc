@@ -67,6 +67,15 @@
 // (another rounding mode, flushed subnormals, a faulty build): the product
 // is then refused, and the caller forms it by schoolbook.
 //
+// No part of the bound relies on fused multiply-adds or on precision beyond
+// the double's: each operation is a binary64 one rounded to nearest, and a
+// fused one only leaves out a rounding. Only μ comes from extended
+// precision. Where long double is a double (32-bit ARM), the unit roots
+// come from double cos and sin of a double angle: μ ≤ 6.45·u for n up to
+// 8192, measured against the extended roots; the same bound is then 0.472 < 1/2, still exact, but above
+// roundingTolerance, so a product could be refused there and formed by
+// schoolbook. (64-bit ARM's long double is wider than x86-64's.)
+//
 // Exactness after the rounding. Each coefficient is a whole number from 0 to
 // min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
 // carries in base 10^4 require; the column sums it forms are below 2^53,

@@ -2,37 +2,37 @@
 
 #include <cmath>
 
+#include "console/extended_logarithm.h"
+
 namespace console {
 
 namespace {
-
-// A long double at or beyond this magnitude rounds to an infinity when
-// stored as a double: 2^1024 − 2^970, halfway between the largest double
-// (2^1024 − 2^971) and 2^1024; the tie goes to the even 2^1024.
-constexpr long double doubleOverflow = 0x1.fffffffffffff8p+1023L;
 
 constexpr double lowestCount = -32768;
 constexpr double highestCount = 32767;
 
 // Zero, a negative number or NaN.
-bool hasNoLogarithm(long double x) { return !(x > 0); }
+bool hasNoLogarithm(double x) { return !(x > 0); }
 
 }  // namespace
 
 // The failures below name the place that called these functions.
 
-[[gnu::noinline]] long double naturalLog(long double x) {
+[[gnu::noinline]] ExtendedFloat naturalLog(double x) {
   if (hasNoLogarithm(x)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
-  return logl(x);
+  return extendedLogarithm(ExtendedFloat(x));
 }
 
-[[gnu::noinline]] void checkLogarithmArgument(long double x) {
+[[gnu::noinline]] void checkLogarithmArgument(double x) {
   if (hasNoLogarithm(x)) raiseFailureAt(FailureCode::illegalFunctionCall, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] double storedAsDouble(long double value) {
-  if (!(std::fabs(value) < doubleOverflow)) raiseFailureAt(FailureCode::overflow, __builtin_return_address(0));
-  return static_cast<double>(value);
+// From 2^1024 − 2^970 on, halfway between the largest double and 2^1024,
+// a value rounds to an infinity (the tie goes to the even 2^1024).
+[[gnu::noinline]] double storedAsDouble(ExtendedFloat value) {
+  const double stored = value.toDouble();
+  if (std::isinf(stored)) raiseFailureAt(FailureCode::overflow, __builtin_return_address(0));
+  return stored;
 }
 
 [[gnu::noinline]] int toCount(double value) {

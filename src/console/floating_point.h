@@ -4,22 +4,24 @@
 // exception traps; the checks are the failure path).
 #pragma once
 
+#include "console/extended_float.h"
 #include "console/failure.h"
 
 namespace console {
 
-// The natural logarithm in extended precision; "Illegal function call" for
+// The natural logarithm in the extended format; "Illegal function call" for
 // zero, a negative number or NaN. Every logarithm of the dialogue goes
-// through here.
-long double naturalLog(long double x);
-// The failure of naturalLog(x) without the logarithm, naming the caller's
-// call: for a value whose logarithm is taken only to see whether it fails.
-void checkLogarithmArgument(long double x);
+// through here. x is otherwise finite.
+ExtendedFloat naturalLog(double x);
 
-// A value stored as a double, as the 80-bit arithmetic of the estimate
+// Fails as naturalLog(x) would, without taking the logarithm: for a caller
+// that needs only the failure.
+void checkLogarithmArgument(double x);
+
+// A value stored as a double, as the extended arithmetic of the estimate
 // hands it on: "Overflow" when its magnitude rounds beyond the largest
-// double (an infinity, or a NaN).
-double storedAsDouble(long double value);
+// double.
+double storedAsDouble(ExtendedFloat value);
 
 // A value held as a double, used as a 16-bit count or index: rounded to the
 // nearest whole number (halves to even), "Overflow" outside -32768..32767.

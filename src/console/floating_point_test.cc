@@ -23,54 +23,50 @@ std::optional<FailureCode> failureOf(Operation operation) {
 
 // The check fails exactly where the logarithm does.
 TEST(NaturalLog, NotPositiveIsIllegalFunctionCall) {
-  const long double smallest = std::numeric_limits<long double>::denorm_min();
-  for (long double x : {0.0L, -0.0L, -1.0L, -smallest, std::numeric_limits<long double>::quiet_NaN()}) {
-    EXPECT_EQ(failureOf([x] { naturalLog(x); }), FailureCode::illegalFunctionCall) << x;
-    EXPECT_EQ(failureOf([x] { checkLogarithmArgument(x); }), FailureCode::illegalFunctionCall) << x;
+  for (double x : {0.0, -0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(failureOf([&] { naturalLog(x); }), FailureCode::illegalFunctionCall) << x;
+    EXPECT_EQ(failureOf([&] { checkLogarithmArgument(x); }), FailureCode::illegalFunctionCall) << x;
   }
-  for (long double x : {smallest, 1.0L, std::numeric_limits<long double>::infinity()}) {
-    EXPECT_EQ(failureOf([x] { naturalLog(x); }), std::nullopt) << x;
-    EXPECT_EQ(failureOf([x] { checkLogarithmArgument(x); }), std::nullopt) << x;
-  }
+  EXPECT_EQ(failureOf([] { checkLogarithmArgument(1e-300); }), std::nullopt);
 }
 
 TEST(NaturalLog, HasExtendedPrecision) {
-  const long double ln2 = 0.693147180559945309417232121458176568L;
-  EXPECT_NEAR(naturalLog(2.0L), ln2, 2e-19L);  // a double logarithm is off by about 2e-17
-  EXPECT_EQ(naturalLog(1.0L), 0.0L);
+  // ln 2 rounded on 64 bits; a double logarithm would end 11 bits higher.
+  EXPECT_EQ(naturalLog(2.0), ExtendedFloat::fromParts(false, -1, 0xb17217f7d1cf79ac));
+  EXPECT_EQ(naturalLog(1.0), ExtendedFloat());
 }
 
 // The overflow bound is the halfway point between the largest double and
 // 2^1024: below it a value rounds to a finite double, from it on to an
 // infinity.
 TEST(StoredAsDouble, OverflowFromTheHalfwayPointToTheLargestDoubleOn) {
-  const long double largest = std::numeric_limits<double>::max();
-  const long double halfway = 0x1.fffffffffffff8p+1023L;
-  const long double belowHalfway = std::nextafter(halfway, 0.0L);
+  const ExtendedFloat largest(std::numeric_limits<double>::max());
+  const ExtendedFloat halfway = ExtendedFloat::fromParts(false, 1023, 0xfffffffffffffc00);
+  const ExtendedFloat belowHalfway = ExtendedFloat::fromParts(false, 1023, 0xfffffffffffffbff);
+  const auto negated = [](ExtendedFloat v) { return ExtendedFloat::fromParts(true, v.exponent(), v.significand()); };
   const struct {
-    long double value;
+    ExtendedFloat value;
     std::optional<double> stored;  // nullopt: "Overflow"
   } cases[] = {
-      {0.0L, 0.0},
-      {-2.5L, -2.5},
-      {14000.0L, 14000.0},
+      {ExtendedFloat(0.0), 0.0},
+      {ExtendedFloat(-2.5), -2.5},
+      {ExtendedFloat(14000.0), 14000.0},
       {largest, std::numeric_limits<double>::max()},
       {belowHalfway, std::numeric_limits<double>::max()},
-      {-belowHalfway, -std::numeric_limits<double>::max()},
+      {negated(belowHalfway), -std::numeric_limits<double>::max()},
       {halfway, std::nullopt},
-      {-halfway, std::nullopt},
-      {largest * 4, std::nullopt},
-      {std::numeric_limits<long double>::infinity(), std::nullopt},
-      {std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
+      {negated(halfway), std::nullopt},
+      {largest * ExtendedFloat(4.0), std::nullopt},
+      {ExtendedFloat::fromParts(false, 16000, 1), std::nullopt},
   };
   for (const auto& c : cases) {
     const fixtures::ExceptionFlagsWatch flags;
     double stored = 0;
     const std::optional<FailureCode> failure = failureOf([&] { stored = storedAsDouble(c.value); });
     if (c.stored) {
-      EXPECT_EQ(failure, std::nullopt) << static_cast<double>(c.value);
+      EXPECT_EQ(failure, std::nullopt) << c.value.exponent() << " " << c.value.significand();
       EXPECT_EQ(stored, *c.stored);
-      EXPECT_EQ(flags.raised(), 0) << static_cast<double>(c.value);
+      EXPECT_EQ(flags.raised(), 0) << c.value.exponent() << " " << c.value.significand();
     } else {
       EXPECT_EQ(failure, FailureCode::overflow);
     }

@@ -1,11 +1,11 @@
 #include "dialogue/size_estimate.h"
 
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/extended_float.h"
 #include "console/floating_point.h"
 #include "dialogue/dialogue_texts.h"
 #include "dialogue/operand_entry.h"
@@ -13,6 +13,7 @@
 namespace dialogue {
 
 using console::continueLine;
+using console::ExtendedFloat;
 using console::endLine;
 using console::printNumber;
 using console::printText;
@@ -36,9 +37,10 @@ std::optional<std::size_t> powerOfTenExponent(std::string_view digits) {
 // exactly k where x is 10^k: there the logarithms' last bits could put the
 // quotient one unit below k. The logarithms are taken in every case, as it
 // is they that fail for x ≤ 0, whose digits carry no sign.
-long double decimalLogarithm(double x, std::string_view xDigits) {
-  const long double quotient = console::naturalLog(x) / console::naturalLog(ten);
-  if (const std::optional<std::size_t> k = powerOfTenExponent(xDigits)) return static_cast<long double>(*k);
+ExtendedFloat decimalLogarithm(double x, std::string_view xDigits) {
+  static const ExtendedFloat lnTen = console::naturalLog(ten);
+  const ExtendedFloat quotient = console::naturalLog(x) / lnTen;
+  if (const std::optional<std::size_t> k = powerOfTenExponent(xDigits)) return ExtendedFloat(static_cast<double>(*k));
   return quotient;
 }
 
@@ -47,8 +49,8 @@ long double decimalLogarithm(double x, std::string_view xDigits) {
 SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q) {
   // Both logarithms are finite and ln 10 is not 0, so the product is
   // finite; only storing it as a double can overflow.
-  const long double product = decimalLogarithm(x, xDigits) * q;
-  const double digits = console::storedAsDouble(std::floor(product) + 1);
+  const ExtendedFloat product = decimalLogarithm(x, xDigits) * ExtendedFloat(q);
+  const double digits = console::storedAsDouble(floor(product) + ExtendedFloat(1.0));
   return SizeEstimate{digits, console::storedAsDouble(product)};
 }
 

@@ -9,8 +9,8 @@ namespace dialogue {
 
 inline constexpr double maxResultDigits = 14000;
 
-// The estimate of one pair. P = ln(x) / ln(10) × q is formed in the x87
-// 80-bit extended format; digits = floor(P) + 1 and raw = P, each rounded to
+// The estimate of one pair. P = ln(x) / ln(10) × q is formed in the
+// 80-bit extended format (console/extended_float.h); digits = floor(P) + 1 and raw = P, each rounded to
 // a double. Where x is 10^k (k ≥ 1) the quotient is taken as exactly k, so
 // the estimate is the true k × q + 1. Whether x is 10^k is decided on the
 // exact whole number that x's text writes, not on the double it reads as:

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/failure.h"
 #include "console/number_format.h"
@@ -85,6 +89,53 @@ TEST(EstimateResultSizeTest, ExactProductAtAPowerOfTenIsTheRawEstimate) {
   EXPECT_EQ(estimateOf("100", 7000).raw, 14000);
   EXPECT_EQ(estimateOf("1000", 4667).raw, 14001);
 }
+
+#if LDBL_MANT_DIG == 64 && defined(__x86_64__)
+
+// The estimate as the x87 forms it, with glibc's logl (the fyl2x
+// instruction) for both logarithms.
+SizeEstimate x87Estimate(const std::string& xDigits, double q) {
+  const double x = std::strtod(xDigits.c_str(), nullptr);
+  const std::string_view significant = std::string_view(xDigits).substr(xDigits.find_first_not_of('0'));
+  const bool powerOfTen = significant.size() > 1 && significant.find_first_not_of('0', 1) == std::string_view::npos &&
+                          significant[0] == '1';
+  const long double quotient = powerOfTen ? static_cast<long double>(significant.size() - 1) : logl(x) / logl(10.0f);
+  const long double product = quotient * q;
+  return {static_cast<double>(std::floor(product) + 1), static_cast<double>(product)};
+}
+
+// The cases the estimate is known by: the limits, powers of ten and their
+// neighbours for k = 1 to 22, and q at and around every power of two up to
+// 2^41, where the bit count depends on the last bits.
+TEST(EstimateResultSizeOnX87, EqualsTheHardwareOnTheNamedCases) {
+  std::vector<std::pair<std::string, double>> pairs;
+  for (const LimitCase& c : limitCases) pairs.emplace_back(c.xDigits, c.q);
+  for (int k = 1; k <= 22; ++k) {
+    std::string above = powerOfTen(k);
+    above.back() = '1';
+    for (const std::string& x : {powerOfTen(k), nines(k), above}) {
+      for (double q : {1.0, std::floor(14000.0 / k), std::floor(14000.0 / k) + 1}) pairs.emplace_back(x, q);
+    }
+  }
+  for (int k = 0; k <= 41; ++k) {
+    for (const char* x : {"2", "3", "10", "99", "12345678"}) {
+      for (double q : {std::ldexp(1.0, k) - 1, std::ldexp(1.0, k), std::ldexp(1.0, k) + 1}) pairs.emplace_back(x, q);
+    }
+  }
+  for (const auto& [x, q] : pairs) {
+    const SizeEstimate mine = estimateOf(x, q), x87 = x87Estimate(x, q);
+    EXPECT_EQ(mine.digits, x87.digits) << x << "^" << q;
+    EXPECT_EQ(mine.raw, x87.raw) << x << "^" << q;
+  }
+}
+
+#else
+
+TEST(EstimateResultSizeOnX87, EqualsTheHardwareOnTheNamedCases) {
+  GTEST_SKIP() << "no x87 80-bit long double on this processor to compare with";
+}
+
+#endif
 
 console::FailureCode failureOf(double x, std::string_view xDigits, double q) {
   try {
