@@ -74,19 +74,8 @@ const cases = [
   ['estimate: 2^46506 and 2^46507 at the limit', ['2\r46507\r', '2\r46506\r\r\r']],
 ];
 
-// The estimate lines that the WebAssembly build still gives one lower:
-// wasm's long double is binary128 with a logarithm of double precision,
-// where the native estimate is taken in 80-bit extended precision. They
-// become equal with the extended arithmetic in software; this list then
-// empties.
-const knownDifferentEstimates = new Set([
-  'estimate: 17 nines and 20 nines',
-  'estimate: 23 nines and 50 nines',
-]);
-
 for (const [name, phases] of cases) {
-  const todo = knownDifferentEstimates.has(name) ? 'estimate in binary128 until the extended arithmetic lands' : false;
-  test(name, { todo }, async () => {
+  test(name, async () => {
     const events = phases.map(keyEvents);
     const native = runNative(events);
     const page = await runPageModule(events);
