@@ -52,11 +52,35 @@ int followWindow(int first, int size, int position, int length) {
 }  // namespace
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+  const bool resized = shellScrolledAway_ && size != size_;
+  if (resized) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
   if (!valid_ || size != size_) startOver(size, out);
+  const std::uint64_t start = firstShown_;
+  topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
   scrollAway(screen, out);
   for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
+  // Rows written whole from the top-left corner may be cut by a resize
+  // anywhere: all of them are kept in reach.
+  settledTop_ = shownColumns_ < Screen::columnCount && !resized ? std::min(start, firstShown_) : firstShown_;
+  // A repaint is taken to have reached the terminal whole before the next
+  // resize, so that resizes in a row do not each go further back.
+  if (resized) topmostCursorRow_ = row_ > 0 ? row_ : 1;
+}
+
+// A terminal that grows may pull its newest scrollback rows back onto its
+// top, above the row that holds the cursor, as xterm, tmux and libvterm do;
+// one that grows or shrinks while it takes a frame shifts the rest of the
+// frame. Either way the terminal's top rows may hold rows before the one
+// the renderer put there, and the repaint from the top-left corner would
+// write over them. No more than the rows the cursor can move down, counted
+// from the highest row it took during the last frame: drawn again from the
+// log and scrolled off once more, they are in the scrollback whatever the
+// terminal did; where it pulled nothing back, they stand there twice.
+std::uint64_t Renderer::earliestRowAfterResize(int rows) const {
+  const auto back = static_cast<std::uint64_t>(std::max(0, rows - topmostCursorRow_));
+  return settledTop_ > back ? settledTop_ - back : 1;
 }
 
 // Default colours, nothing on the terminal known. The very first time, as
@@ -108,9 +132,14 @@ void Renderer::followCursor(const Screen& screen) {
 }
 
 // Brings the first shown row, screen row top_, to terminal row 1 by
-// scrolling the terminal: every tape row above it is drawn on the terminal
-// as it left the screen, then scrolled off the terminal's top, a screenful
-// at a time.
+// scrolling the terminal. The rows on the terminal that leave are brought
+// up to date; the tape rows after them are written one below the other
+// from the screen's last row, as a program's output runs, and the terminal
+// scrolls them up; on a terminal taller than the screen, line feeds at its
+// bottom row then lift the screen back to its top. Only the rows that leave
+// are drawn at a fixed place; everything else moves from the cursor, so a
+// resize while the terminal takes the frame shifts it as a whole and loses
+// nothing.
 void Renderer::scrollAway(const Screen& screen, std::string& out) {
   const ScrollLog& log = screen.scrolledOff();
   const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
@@ -119,35 +148,110 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
     firstShown_ = wanted;  // the shown part moved back up: it is drawn in place
     return;
   }
-  while (firstShown_ < wanted) {
-    const int rows = static_cast<int>(std::min<std::uint64_t>(wanted - firstShown_, static_cast<std::uint64_t>(shownRows_)));
-    for (int row = 1; row <= rows; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
-    scrollTerminal(rows, out);
-    firstShown_ += static_cast<std::uint64_t>(rows);
+  if (firstShown_ == wanted) return;
+  if (shownColumns_ < Screen::columnCount) {
+    writeAwayWhole(screen, wanted, out);
+    return;
   }
+  const std::uint64_t leaving = wanted - firstShown_;
+  const int leavingShown = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(shownRows_)));
+  for (int row = 1; row <= leavingShown; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
+  setCursorShown(false, out);
+  moveBy(shownRows_, out);
+  std::vector<Cell> written;  // the tape rows written below, the last screenful of them
+  for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_); number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
+    // Beside the screen, the row a line feed brings in keeps the terminal's
+    // own colours.
+    if (size_.columns > Screen::columnCount) resetPen(out);
+    out += "\r\n";
+    const ScreenRow& cells = tapeRow(screen, number);
+    for (const Cell& cell : cells) {
+      setPen(cell.attribute, out);
+      appendGlyph(profile_.charset, cell.character, out);
+    }
+    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
+  }
+  row_ = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size_.rows), static_cast<std::uint64_t>(shownRows_) + leaving));
+  column_ = Screen::columnCount + 1;
+  const int lift = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(size_.rows - shownRows_)));
+  if (lift > 0) {
+    resetPen(out);
+    moveBy(size_.rows, out);
+    out.append(static_cast<std::size_t>(lift), '\n');
+  }
+  keepDrawn(leavingShown, written);
+  firstShown_ = wanted;
+}
+
+// What the terminal shows after the scrolling: the screen rows that stayed
+// moved up by `rowsUp`, the rows written below at the end.
+void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
+  const auto cellsLeaving = static_cast<std::ptrdiff_t>(rowsUp) * shownColumns_;
+  std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
+  std::copy(rowKnown_.begin() + rowsUp, rowKnown_.end(), rowKnown_.begin());
+  std::copy(written.begin(), written.end(), drawn_.end() - static_cast<std::ptrdiff_t>(written.size()));
+  std::fill(rowKnown_.end() - static_cast<std::ptrdiff_t>(written.size()) / shownColumns_, rowKnown_.end(), true);
+}
+
+// Moves the cursor to column 1 of terminal row `row`, by its distance from
+// where the cursor stands, so that a resize that shifted the terminal's
+// rows together with the cursor does not matter.
+void Renderer::moveBy(int row, std::string& out) {
+  if (row_ == 0) {
+    moveTo(row, 1, out);
+    return;
+  }
+  topmostCursorRow_ = std::min(topmostCursorRow_, row);
+  out += '\r';
+  if (row != row_) {
+    out += "\x1b[";
+    appendNumber(std::abs(row - row_), out);
+    out += row > row_ ? 'B' : 'A';
+  }
+  row_ = row;
+  column_ = 1;
+}
+
+// A terminal narrower than the screen gets each row whole: the rows are
+// written one below the other from its first row and the terminal wraps
+// them, so that every character reaches the scrollback; its own scrolling
+// and then line feeds at its bottom row take them up there.
+void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::string& out) {
+  setCursorShown(false, out);
+  resetPen(out);
+  // Erasing from the top-left corner would make tmux save the screen first.
+  out += "\x1b[1;2H\x1b[J\x1b[H\x1b[K";
+  int row = 1;
+  for (; firstShown_ < wanted; ++firstShown_) {
+    const ScreenRow& cells = tapeRow(screen, firstShown_);
+    const int length = lengthShown(cells);
+    for (int column = 0; column < length; ++column) {
+      const Cell& cell = cells[static_cast<std::size_t>(column)];
+      setPen(cell.attribute, out);
+      appendGlyph(profile_.charset, cell.character, out);
+    }
+    resetPen(out);  // the rows a line feed brings in take the terminal's own colours
+    out += "\r\n";
+    row = std::min(size_.rows, row + std::max(1, (length + size_.columns - 1) / size_.columns));
+  }
+  appendCursorPosition(size_.rows, 1, out);
+  out.append(static_cast<std::size_t>(row - 1), '\n');
+  row_ = size_.rows;
+  column_ = 1;
+  topmostCursorRow_ = 1;
+  std::fill(rowKnown_.begin(), rowKnown_.end(), false);
+}
+
+// The cells of a row up to the last that shows something.
+int Renderer::lengthShown(const ScreenRow& cells) {
+  const auto last = std::find_if(cells.rbegin(), cells.rend(), [](const Cell& cell) { return !cell.showsNothing(); });
+  return static_cast<int>(cells.rend() - last);
 }
 
 const ScreenRow& Renderer::tapeRow(const Screen& screen, std::uint64_t number) const {
   const ScrollLog& log = screen.scrolledOff();
   if (number <= log.count()) return log.row(number);
   return screen.row(static_cast<int>(number - log.count()));
-}
-
-// Line feeds at the terminal's bottom row scroll the whole terminal: its
-// top `rows` rows go into the scrollback. The new rows come in the default
-// colours and count as unknown.
-void Renderer::scrollTerminal(int rows, std::string& out) {
-  setCursorShown(false, out);
-  if (!(pen_ == Pen{})) {
-    out += "\x1b[0m";
-    pen_ = Pen{};
-  }
-  moveTo(size_.rows, 1, out);
-  out.append(static_cast<std::size_t>(rows), '\n');
-  const auto cellsLeaving = static_cast<std::ptrdiff_t>(rows) * shownColumns_;
-  std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
-  std::copy(rowKnown_.begin() + rows, rowKnown_.end(), rowKnown_.begin());
-  std::fill(rowKnown_.end() - rows, rowKnown_.end(), false);
 }
 
 void Renderer::drawRow(int row, const ScreenRow& wanted, std::string& out) {
@@ -187,6 +291,7 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
 // Short forms where they serve: forward on the same row, and CR LF to the
 // start of the next row (a line feed above the bottom row never scrolls).
 void Renderer::moveTo(int row, int column, std::string& out) {
+  topmostCursorRow_ = std::min(topmostCursorRow_, row);
   if (row == row_ && column == column_) return;
   if (row == row_ && column > column_ && column_ > 0) {
     const int distance = column - column_;
@@ -220,6 +325,12 @@ void Renderer::setPen(std::uint8_t attribute, std::string& out) {
   if (wanted.background != pen_.background) add(backgroundCode(wanted.background));
   out += 'm';
   pen_ = wanted;
+}
+
+void Renderer::resetPen(std::string& out) {
+  if (pen_ == Pen{}) return;
+  out += "\x1b[0m";
+  pen_ = Pen{};
 }
 
 void Renderer::setCursorShown(bool shown, std::string& out) {
