@@ -31,6 +31,13 @@ void appendNumber(int number, std::string& out) {
   out.append(digits, end);
 }
 
+// A cursor movement by `distance` cells in the direction `final`.
+void appendMove(int distance, char final, std::string& out) {
+  out += "\x1b[";
+  if (distance > 1) appendNumber(distance, out);
+  out += final;
+}
+
 void appendCursorPosition(int row, int column, std::string& out) {
   out += "\x1b[";
   if (row != 1 || column != 1) appendNumber(row, out);
@@ -157,7 +164,7 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   const int leavingShown = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(shownRows_)));
   for (int row = 1; row <= leavingShown; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
   setCursorShown(false, out);
-  moveBy(shownRows_, out);
+  moveTo(shownRows_, 1, out);
   std::vector<Cell> written;  // the tape rows written below, the last screenful of them
   for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_); number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
     // Beside the screen, the row a line feed brings in keeps the terminal's
@@ -176,7 +183,7 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   const int lift = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(size_.rows - shownRows_)));
   if (lift > 0) {
     resetPen(out);
-    moveBy(size_.rows, out);
+    moveTo(size_.rows, 1, out);
     out.append(static_cast<std::size_t>(lift), '\n');
   }
   keepDrawn(leavingShown, written);
@@ -191,25 +198,6 @@ void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
   std::copy(rowKnown_.begin() + rowsUp, rowKnown_.end(), rowKnown_.begin());
   std::copy(written.begin(), written.end(), drawn_.end() - static_cast<std::ptrdiff_t>(written.size()));
   std::fill(rowKnown_.end() - static_cast<std::ptrdiff_t>(written.size()) / shownColumns_, rowKnown_.end(), true);
-}
-
-// Moves the cursor to column 1 of terminal row `row`, by its distance from
-// where the cursor stands, so that a resize that shifted the terminal's
-// rows together with the cursor does not matter.
-void Renderer::moveBy(int row, std::string& out) {
-  if (row_ == 0) {
-    moveTo(row, 1, out);
-    return;
-  }
-  topmostCursorRow_ = std::min(topmostCursorRow_, row);
-  out += '\r';
-  if (row != row_) {
-    out += "\x1b[";
-    appendNumber(std::abs(row - row_), out);
-    out += row > row_ ? 'B' : 'A';
-  }
-  row_ = row;
-  column_ = 1;
 }
 
 // A terminal narrower than the screen gets each row whole: the rows are
@@ -288,20 +276,22 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
   setCursorShown(true, out);
 }
 
-// Short forms where they serve: forward on the same row, and CR LF to the
-// start of the next row (a line feed above the bottom row never scrolls).
+// Once the cursor's place is known, every move goes from it: forward on
+// the same row, else to the row's start, up or down, and forward. A
+// terminal that resizes shifts its rows and the cursor together, so a frame
+// made for the old size still lands where it should. None of these moves
+// scrolls.
 void Renderer::moveTo(int row, int column, std::string& out) {
   topmostCursorRow_ = std::min(topmostCursorRow_, row);
   if (row == row_ && column == column_) return;
-  if (row == row_ && column > column_ && column_ > 0) {
-    const int distance = column - column_;
-    out += "\x1b[";
-    if (distance > 1) appendNumber(distance, out);
-    out += 'C';
-  } else if (row == row_ + 1 && column == 1 && row_ > 0 && row_ < size_.rows) {
-    out += "\r\n";
-  } else {
+  if (row_ == 0) {
     appendCursorPosition(row, column, out);
+  } else if (row == row_ && column > column_) {
+    appendMove(column - column_, 'C', out);
+  } else {
+    out += '\r';
+    if (row != row_) appendMove(std::abs(row - row_), row < row_ ? 'A' : 'B', out);
+    if (column > 1) appendMove(column - 1, 'C', out);
   }
   row_ = row;
   column_ = column;

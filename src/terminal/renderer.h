@@ -71,7 +71,6 @@ class Renderer {
   static int lengthShown(const console::ScreenRow& cells);
   std::uint64_t earliestRowAfterResize(int rows) const;
   void keepDrawn(int rowsUp, const std::vector<console::Cell>& written);
-  void moveBy(int row, std::string& out);
   const console::ScreenRow& tapeRow(const console::Screen& screen, std::uint64_t number) const;
   void drawRow(int row, const console::ScreenRow& wanted, std::string& out);
   void placeCursor(const console::Screen& screen, std::string& out);

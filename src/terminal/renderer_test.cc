@@ -352,7 +352,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
   frameOf(renderer, screen, full);
   EXPECT_EQ(frameOf(renderer, screen, full), "");
   screen.placeCharacter('3', 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;3H3");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[2C3");
   screen.placeCharacter('4', 7);
   screen.placeCharacter('5', 15);
   EXPECT_EQ(frameOf(renderer, screen, full), "4\x1b[97m5");  // already in place; one colour change
@@ -379,7 +379,7 @@ TEST(Renderer, MapsPcColoursOntoAnsiColours) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', c.attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H" + c.sgr + "A") << int(c.attribute);
+    EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A" + c.sgr + "A") << int(c.attribute);
   }
 }
 
@@ -388,7 +388,7 @@ TEST(Renderer, DrawsCodePage437AsUtf8) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01, 0x00}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
 }
 
 TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
@@ -397,7 +397,7 @@ TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[H\x1b[5mA" : "\x1b[HA") << int{attribute};
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\r\x1b[24A\x1b[5mA" : "\r\x1b[24AA") << int{attribute};
   }
 }
 
@@ -406,7 +406,7 @@ TEST(Renderer, DrawsEachCellInTheProfilesCharacterSet) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xe8\xf9+O");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xe8\xf9+O");
 }
 
 TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
@@ -414,7 +414,7 @@ TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
   Screen screen = screenWithText("x? ");
   frameOf(renderer, screen, full);
   screen.setCursorShape(CursorShape::underline);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;4H\x1b[4 q\x1b[?25h");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[3C\x1b[4 q\x1b[?25h");
   screen.setCursorShape(CursorShape::block);
   EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[2 q");
   screen.placeCharacter('7', 7);
