@@ -200,18 +200,32 @@ void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
   std::fill(rowKnown_.end() - static_cast<std::ptrdiff_t>(written.size()) / shownColumns_, rowKnown_.end(), true);
 }
 
-// A terminal narrower than the screen gets each row whole: the rows are
-// written one below the other from its first row and the terminal wraps
-// them, so that every character reaches the scrollback; its own scrolling
-// and then line feeds at its bottom row take them up there.
+// A terminal narrower than the screen gets each row whole: the rows that
+// leave are written one below the other from its first row and the
+// terminal wraps them, so that every character reaches the scrollback; its
+// own scrolling and then line feeds at its bottom row take them up there.
 void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::string& out) {
+  const int row = writeWhole(screen, firstShown_, wanted, out);
+  firstShown_ = wanted;
+  appendCursorPosition(size_.rows, 1, out);
+  out.append(static_cast<std::size_t>(row - 1), '\n');
+  row_ = size_.rows;
+  column_ = 1;
+  topmostCursorRow_ = 1;
+  std::fill(rowKnown_.begin(), rowKnown_.end(), false);
+}
+
+// Writes the tape rows from `first` up to `end` whole on a blank terminal
+// from its first row; the terminal row below the last written, where the
+// cursor stands at column 1.
+int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out) {
   setCursorShown(false, out);
   resetPen(out);
   // Erasing from the top-left corner would make tmux save the screen first.
   out += "\x1b[1;2H\x1b[J\x1b[H\x1b[K";
   int row = 1;
-  for (; firstShown_ < wanted; ++firstShown_) {
-    const ScreenRow& cells = tapeRow(screen, firstShown_);
+  for (std::uint64_t number = first; number < end; ++number) {
+    const ScreenRow& cells = tapeRow(screen, number);
     const int length = lengthShown(cells);
     for (int column = 0; column < length; ++column) {
       const Cell& cell = cells[static_cast<std::size_t>(column)];
@@ -222,12 +236,7 @@ void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::s
     out += "\r\n";
     row = std::min(size_.rows, row + std::max(1, (length + size_.columns - 1) / size_.columns));
   }
-  appendCursorPosition(size_.rows, 1, out);
-  out.append(static_cast<std::size_t>(row - 1), '\n');
-  row_ = size_.rows;
-  column_ = 1;
-  topmostCursorRow_ = 1;
-  std::fill(rowKnown_.begin(), rowKnown_.end(), false);
+  return row;
 }
 
 // The cells of a row up to the last that shows something.
@@ -338,6 +347,21 @@ int Renderer::lastRowInUse() const {
     if (!std::all_of(begin, begin + shownColumns_, [](const Cell& cell) { return cell.showsNothing(); })) last = row;
   }
   return std::clamp(last, 0, shownRows_);
+}
+
+// A narrow terminal shows only part of each row: the rows still in use
+// are written whole, so that the shell continues below all of them.
+std::string Renderer::finish(const Screen& screen) {
+  if (!valid_ || shownColumns_ == Screen::columnCount) return finish();
+  int last = screen.cursorColumn() > 1 ? screen.cursorRow() : screen.cursorRow() - 1;
+  for (int row = last + 1; row <= Screen::rowCount; ++row) {
+    if (lengthShown(screen.row(row)) > 0) last = row;
+  }
+  const std::uint64_t first = firstShown_;
+  std::string out;
+  writeWhole(screen, first, first + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
+  out += "\x1b[0 q\x1b[?25h";
+  return out;
 }
 
 std::string Renderer::finish() const {

@@ -51,6 +51,9 @@ class Renderer {
   // cursor shown in the terminal's own shape, at column 1 of the row below
   // the last row in use, so that the shell continues under the last screen.
   std::string finish() const;
+  // The same at the end of the run, with the screen: on a terminal
+  // narrower than 80 columns the rows still in use are written whole.
+  std::string finish(const console::Screen& screen);
 
   static std::string_view bell() { return "\a"; }
 
@@ -68,6 +71,7 @@ class Renderer {
   void followCursor(const console::Screen& screen);
   void scrollAway(const console::Screen& screen, std::string& out);
   void writeAwayWhole(const console::Screen& screen, std::uint64_t wanted, std::string& out);
+  int writeWhole(const console::Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out);
   static int lengthShown(const console::ScreenRow& cells);
   std::uint64_t earliestRowAfterResize(int rows) const;
   void keepDrawn(int rowsUp, const std::vector<console::Cell>& written);

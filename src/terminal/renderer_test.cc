@@ -773,6 +773,26 @@ TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
   }
 }
 
+// The rows still on the screen at the end come whole, above the shell.
+TEST(Renderer, FinishOnANarrowTerminalWritesTheRowsInUseWhole) {
+  const TerminalSize narrow{10, 30};
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  printFullRows(screen, 1, 3);
+  for (char c : std::string(" ? ")) screen.placeCharacter(static_cast<std::uint8_t>(c), 7);
+  TestTerminal terminal(narrow);
+  terminal.apply(frameOf(renderer, screen, narrow));
+  terminal.apply(renderer.finish(screen));
+  const std::vector<std::u32string> lines = terminal.lines();
+  const auto first = std::find(lines.begin(), lines.end(), textOf(screen.row(1)));
+  ASSERT_NE(first, lines.end());
+  for (int row = 2; row <= 3; ++row) EXPECT_EQ(*(first + row - 1), textOf(screen.row(row)));
+  EXPECT_EQ(*(first + 3), U" ?");
+  EXPECT_EQ(terminal.row(), 10);  // three rows of three lines each, the prompt's, then the shell's
+  EXPECT_EQ(terminal.column(), 1);
+  EXPECT_TRUE(terminal.cursorShown());
+}
+
 TEST(Renderer, FinishBeforeAnyFrameOnlyResetsTheTerminal) {
   EXPECT_EQ(Renderer().finish(), "\x1b[0m\x1b[0 q\x1b[?25h");
 }
