@@ -213,7 +213,10 @@ TEST_P(ResizeTest, EveryDigitStaysInTheScrollback) {
   for (const TerminalSizeCase& size : c.sizes) {
     session.resize(size.rows, size.columns);
     mostRepeated += static_cast<std::size_t>(80 * std::max(size.rows, 25));
-    settle(milliseconds(c.duringTheOutput ? 5 : 300));
+    // During the output the sizes change every few milliseconds, as when a
+    // window's corner is dragged; the group display writes a frame for
+    // each key, and the terminal takes each repaint before the next size.
+    settle(milliseconds(!c.duringTheOutput ? 300 : c.inGroups ? 15 : 5));
   }
   ASSERT_TRUE(waitForPrompt(" ?"));
   settle(milliseconds(300));

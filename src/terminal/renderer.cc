@@ -62,32 +62,28 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
   const bool resized = shellScrolledAway_ && size != size_;
   if (resized) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
   if (!valid_ || size != size_) startOver(size, out);
-  const std::uint64_t start = firstShown_;
   topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
   scrollAway(screen, out);
   for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
-  // Rows written whole from the top-left corner may be cut by a resize
-  // anywhere: all of them are kept in reach.
-  settledTop_ = shownColumns_ < Screen::columnCount && !resized ? std::min(start, firstShown_) : firstShown_;
   // A repaint is taken to have reached the terminal whole before the next
   // resize, so that resizes in a row do not each go further back.
   if (resized) topmostCursorRow_ = row_ > 0 ? row_ : 1;
 }
 
 // A terminal that grows may pull its newest scrollback rows back onto its
-// top, above the row that holds the cursor, as xterm, tmux and libvterm do;
-// one that grows or shrinks while it takes a frame shifts the rest of the
-// frame. Either way the terminal's top rows may hold rows before the one
-// the renderer put there, and the repaint from the top-left corner would
-// write over them. No more than the rows the cursor can move down, counted
-// from the highest row it took during the last frame: drawn again from the
-// log and scrolled off once more, they are in the scrollback whatever the
-// terminal did; where it pulled nothing back, they stand there twice.
+// top, above the row that holds the cursor, as xterm, tmux and libvterm do,
+// and the rows and the cursor move down together; the repaint from the
+// top-left corner would write over them. No more can come back than the
+// rows the cursor can move down, counted from the highest row it took
+// during the last frame (which the resize may have met anywhere). Drawn
+// again from the log and scrolled off once more, they are in the
+// scrollback whatever the terminal did; where it pulled nothing back, they
+// stand there twice.
 std::uint64_t Renderer::earliestRowAfterResize(int rows) const {
   const auto back = static_cast<std::uint64_t>(std::max(0, rows - topmostCursorRow_));
-  return settledTop_ > back ? settledTop_ - back : 1;
+  return firstShown_ > back ? firstShown_ - back : 1;
 }
 
 // Default colours, nothing on the terminal known. The very first time, as
@@ -207,11 +203,8 @@ void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
 void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::string& out) {
   const int row = writeWhole(screen, firstShown_, wanted, out);
   firstShown_ = wanted;
-  appendCursorPosition(size_.rows, 1, out);
+  moveTo(size_.rows, 1, out);
   out.append(static_cast<std::size_t>(row - 1), '\n');
-  row_ = size_.rows;
-  column_ = 1;
-  topmostCursorRow_ = 1;
   std::fill(rowKnown_.begin(), rowKnown_.end(), false);
 }
 
@@ -222,7 +215,10 @@ int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_
   setCursorShown(false, out);
   resetPen(out);
   // Erasing from the top-left corner would make tmux save the screen first.
-  out += "\x1b[1;2H\x1b[J\x1b[H\x1b[K";
+  moveTo(1, 2, out);
+  out += "\x1b[J";
+  moveTo(1, 1, out);
+  out += "\x1b[K";
   int row = 1;
   for (std::uint64_t number = first; number < end; ++number) {
     const ScreenRow& cells = tapeRow(screen, number);
@@ -236,6 +232,8 @@ int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_
     out += "\r\n";
     row = std::min(size_.rows, row + std::max(1, (length + size_.columns - 1) / size_.columns));
   }
+  row_ = row;
+  column_ = 1;
   return row;
 }
 

@@ -95,10 +95,8 @@ class Renderer {
   // row 1 shows tape row firstShown_; everything above it has gone into the
   // terminal's scrollback.
   std::uint64_t firstShown_ = 1;
-  // The tape row on terminal row 1 after the last frame, or before it where
-  // a resize could cut the frame anywhere, and the highest terminal row the
-  // cursor took during it: what bounds the rows a resize may disturb.
-  std::uint64_t settledTop_ = 1;
+  // The highest terminal row the cursor took during the last frame: what
+  // bounds the rows a resize may have pulled back above it.
   int topmostCursorRow_ = 1;
   std::vector<console::Cell> drawn_;      // what the terminal shows there, row by row
   std::vector<bool> rowKnown_;            // false: the row's cells are unknown

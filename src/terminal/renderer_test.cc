@@ -659,8 +659,6 @@ TEST(Renderer, RowsSurviveEveryResize) {
           if (underAFrame && !frame.empty()) cut = frame.find('\n', random() % frame.size());
           terminal.apply(frame.substr(0, cut));
           if (step % 3 == 2) {
-            // Rows written whole on a narrow terminal may all be cut: they come again.
-            if (size.columns < 80) spare += static_cast<std::size_t>(count);
             const TerminalSize before = size;
             size = c.sizes[(step / 3 + 1) % c.sizes.size()];
             terminal.resize(size, growing);
