@@ -96,8 +96,10 @@ class ScrollbackTest : public testing::TestWithParam<ScrollbackCase> {
       const std::size_t written = session.output().size();
       (void)session.waitUntil([] { return false; }, "", milliseconds(300));
       if (written > 0 && session.output().size() == written && session.cursorVisible()) return testing::AssertionSuccess();
+      if (session.exitStatus()) break;
     }
-    return testing::AssertionFailure() << "the output never rested with the cursor shown, for " << prompt;
+    return testing::AssertionFailure() << "the output never rested with the cursor shown, for " << prompt << "\n"
+                                       << session.describe();
   }
 
   // A whole cycle of 2^46506 up to the repeat question.
