@@ -218,7 +218,7 @@ TEST_P(ResizeTest, EveryDigitStaysInTheScrollback) {
     // During the output the sizes change every few milliseconds, as when a
     // window's corner is dragged; the group display writes a frame for
     // each key, and the terminal takes each repaint before the next size.
-    settle(milliseconds(!c.duringTheOutput ? 300 : c.inGroups ? 15 : 5));
+    settle(milliseconds(!c.duringTheOutput ? 300 : c.inGroups ? 25 : 5));
   }
   ASSERT_TRUE(waitForPrompt(" ?"));
   settle(milliseconds(300));

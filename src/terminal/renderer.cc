@@ -59,17 +59,13 @@ int followWindow(int first, int size, int position, int length) {
 }  // namespace
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
-  const bool resized = shellScrolledAway_ && size != size_;
-  if (resized) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
+  if (shellScrolledAway_ && size != size_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
   if (!valid_ || size != size_) startOver(size, out);
   topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
   scrollAway(screen, out);
   for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
-  // A repaint is taken to have reached the terminal whole before the next
-  // resize, so that resizes in a row do not each go further back.
-  if (resized) topmostCursorRow_ = row_ > 0 ? row_ : 1;
 }
 
 // A terminal that grows may pull its newest scrollback rows back onto its
