@@ -157,7 +157,7 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   for (int row = 1; row <= leavingShown; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
   setCursorShown(false, out);
   moveTo(shownRows_, 1, out);
-  std::vector<Cell> written;  // the tape rows written below, the last screenful of them
+  std::vector<Cell> written;  // the rows written below that stay on the screen
   for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_); number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
     // Beside the screen, the row a line feed brings in keeps the terminal's
     // own colours.
@@ -204,9 +204,9 @@ void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::s
   std::fill(rowKnown_.begin(), rowKnown_.end(), false);
 }
 
-// Writes the tape rows from `first` up to `end` whole on a blank terminal
-// from its first row; the terminal row below the last written, where the
-// cursor stands at column 1.
+// Blanks the terminal and writes the tape rows from `first` up to `end`
+// whole from its first row; returns the terminal row below the last
+// written, where the cursor stands at column 1.
 int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out) {
   setCursorShown(false, out);
   resetPen(out);
@@ -351,9 +351,8 @@ std::string Renderer::finish(const Screen& screen) {
   for (int row = last + 1; row <= Screen::rowCount; ++row) {
     if (lengthShown(screen.row(row)) > 0) last = row;
   }
-  const std::uint64_t first = firstShown_;
   std::string out;
-  writeWhole(screen, first, first + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
+  writeWhole(screen, firstShown_, firstShown_ + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
   out += "\x1b[0 q\x1b[?25h";
   return out;
 }

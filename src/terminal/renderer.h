@@ -11,8 +11,10 @@
 // row, so the terminal keeps them in its scrollback, in order; on a
 // terminal narrower than 80 columns they are written whole and wrapped. The
 // first frame scrolls the shell's lines up the same way instead of erasing
-// them. After a resize the rows the terminal may have pulled back out of
-// its scrollback are scrolled off again, so none is lost.
+// them. Once the cursor's place is known every move goes from it, so a
+// resize that meets a frame on its way only shifts it; after a resize the
+// rows the terminal may have pulled back out of its scrollback are scrolled
+// off again, so none is lost.
 // No I/O: the caller writes the bytes.
 #pragma once
 
