@@ -113,7 +113,7 @@ std::string modeDifferences(const termios& before, const termios& after) {
 }
 
 PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
-    : screen_(options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }) {
+    : screen_(options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }, options.growing) {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "COLUMNS", "LINES"};
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   const ChildCommand child(std::move(command), environment, options.ignoredSignals);

@@ -54,6 +54,8 @@ struct PtyOptions {
   bool outputReaderGone = false;
   // Signals handed to the program set to be ignored, as `nohup` does.
   std::vector<int> ignoredSignals = {};
+  // What the terminal does with the rows it gains when it grows.
+  Growing growing = Growing::addsBlankRows;
 };
 
 // The differences between two sets of terminal modes (c_iflag, c_oflag,

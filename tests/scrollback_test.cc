@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ const std::string& expectedGroups() {
   return groups;
 }
 
+struct TerminalSizeCase {
+  int rows;
+  int columns;
+};
+
 struct ScrollbackCase {
   int rows;
   int columns;
@@ -82,10 +88,21 @@ std::string caseName(const testing::TestParamInfo<ScrollbackCase>& info) { retur
 class ScrollbackTest : public testing::TestWithParam<ScrollbackCase> {
  protected:
   // Waits until the cursor stands visible behind `prompt` at the start of
-  // its row.
+  // its row. A narrow terminal shows only part of the row: there the wait
+  // is for the cursor shown and the output quiet for a while.
   testing::AssertionResult waitForPrompt(const std::string& prompt) {
-    return session.waitUntil(
-        [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == prompt; }, prompt);
+    if (GetParam().columns >= screenColumns) {
+      return session.waitUntil(
+          [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == prompt; }, prompt);
+    }
+    for (int wait = 0; wait < 100; ++wait) {
+      const std::size_t written = session.output().size();
+      (void)session.waitUntil([] { return false; }, "", milliseconds(300));
+      if (written > 0 && session.output().size() == written && session.cursorVisible()) return testing::AssertionSuccess();
+      if (session.exitStatus()) break;
+    }
+    return testing::AssertionFailure() << "the output never rested with the cursor shown, for " << prompt << "\n"
+                                       << session.describe();
   }
 
   // A whole cycle of 2^46506 up to the repeat question.
@@ -103,13 +120,143 @@ class ScrollbackTest : public testing::TestWithParam<ScrollbackCase> {
   PtySession session{powermodCommand(), PtyOptions{GetParam().rows, GetParam().columns}};
 };
 
+// A terminal row's text, however wide the terminal was when it was written.
+std::string rowText(const std::vector<EmulatedCell>& cells) {
+  std::string text;
+  for (const EmulatedCell& cell : cells) text += cell.text;
+  return text;
+}
+
+// Every row the terminal holds, scrollback then screen, whatever its width.
+std::vector<std::string> allRows(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (const std::vector<EmulatedCell>& row : session.screen().scrollback()) rows.push_back(rowText(row));
+  for (int row = 1; row <= session.screen().rows(); ++row) rows.push_back(session.rowText(row));
+  return rows;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Reads the terminal's rows of digits in order against `expected`, the
+// groups as the transcript shows them: each row (or the part of a row the
+// terminal wrapped) must go on from where the reading stands, or go back
+// over what was read, as a repeated stretch. Rows with other text are
+// passed over, and so are short ones that go on from nowhere (the end of
+// a wrapped prompt line). Success when every digit was read and at most
+// `mostRepeated` characters came twice.
+testing::AssertionResult readsEveryDigit(const std::vector<std::string>& rows, const std::string& expected,
+                                         std::size_t mostRepeated) {
+  std::size_t at = 0, reached = 0, repeated = 0;
+  for (const std::string& row : rows) {
+    const std::string piece = trimmed(row);
+    if (piece.empty() || piece.find_first_not_of("0123456789 ") != std::string::npos) continue;
+    std::size_t from = at;
+    while (from < expected.size() && expected[from] == ' ') ++from;
+    if (expected.compare(from, piece.size(), piece) != 0) {
+      if (piece.size() < 8) continue;
+      const std::size_t earlier = expected.rfind(piece, reached);
+      if (earlier == std::string::npos || earlier + piece.size() > reached) {
+        return testing::AssertionFailure() << "after " << reached << " characters the row \"" << piece
+                                           << "\" does not go on with the digits";
+      }
+      from = earlier;
+    }
+    at = from + piece.size();
+    repeated += std::min(at, reached) > from ? std::min(at, reached) - from : 0;
+    reached = std::max(reached, at);
+  }
+  if (reached != expected.size()) {
+    return testing::AssertionFailure() << "only " << reached << " of " << expected.size() << " characters read";
+  }
+  if (repeated > mostRepeated) return testing::AssertionFailure() << repeated << " characters came twice";
+  std::cout << "    read every digit, " << repeated << " characters twice\n";
+  return testing::AssertionSuccess();
+}
+
+struct ResizeCase {
+  std::string name;
+  Growing growing;
+  bool inGroups;
+  bool duringTheOutput;             // the sizes change while the digits come, else at the closing prompt
+  std::vector<TerminalSizeCase> sizes;  // the last one is the size at the end
+};
+
+std::string resizeCaseName(const testing::TestParamInfo<ResizeCase>& info) {
+  return info.param.name + (info.param.growing == Growing::pullsScrollbackBack ? "PullingBack" : "AddingBlankRows");
+}
+
+class ResizeTest : public testing::TestWithParam<ResizeCase> {
+ protected:
+  testing::AssertionResult waitForPrompt(const std::string& prompt) {
+    return session.waitUntil(
+        [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == prompt; }, prompt);
+  }
+
+  // Lets the terminal take what the program writes for a while.
+  void settle(milliseconds time) {
+    (void)session.waitUntil([] { return false; }, "", time);
+  }
+
+  PtySession session{powermodCommand(), PtyOptions{.growing = GetParam().growing}};
+};
+
+TEST_P(ResizeTest, EveryDigitStaysInTheScrollback) {
+  const ResizeCase& c = GetParam();
+  ASSERT_TRUE(waitForPrompt(withoutTrailingBlanks(basePrompt)));
+  session.type("2\r");
+  ASSERT_TRUE(waitForPrompt(withoutTrailingBlanks(exponentPrompt)));
+  session.type("46506\r");
+  ASSERT_TRUE(waitForPrompt("?"));
+  session.type(c.inGroups ? "123\r" + std::string(1999, '\r') : "\r");
+  if (!c.duringTheOutput) {
+    ASSERT_TRUE(waitForPrompt(" ?"));
+  }
+  std::size_t mostRepeated = 0;
+  for (const TerminalSizeCase& size : c.sizes) {
+    session.resize(size.rows, size.columns);
+    mostRepeated += static_cast<std::size_t>(80 * std::max(size.rows, 25));
+    // During the output the sizes change every few milliseconds, as when a
+    // window's corner is dragged; the group display writes a frame for
+    // each key, and the terminal takes each repaint before the next size.
+    settle(milliseconds(!c.duringTheOutput ? 300 : c.inGroups ? 25 : 5));
+  }
+  ASSERT_TRUE(waitForPrompt(" ?"));
+  settle(milliseconds(300));
+  EXPECT_TRUE(readsEveryDigit(allRows(session), expectedGroups(), mostRepeated)) << session.describe();
+}
+
+std::vector<TerminalSizeCase> heightStorm(unsigned seed, int count) {
+  std::vector<TerminalSizeCase> sizes;
+  for (int i = 0; i < count; ++i) sizes.push_back({static_cast<int>(5 + (seed = seed * 1103515245 + 12345) / 65536 % 56), 80});
+  sizes.push_back({25, 80});
+  return sizes;
+}
+
+std::vector<ResizeCase> resizeCases() {
+  std::vector<ResizeCase> cases;
+  for (Growing growing : {Growing::pullsScrollbackBack, Growing::addsBlankRows}) {
+    cases.push_back({"OneRowLessAndBack", growing, false, false, {{24, 80}, {25, 80}}});
+    cases.push_back({"To10Then60Then25Rows", growing, false, false, {{10, 80}, {60, 80}, {25, 80}}});
+    cases.push_back({"To100x30Then60x20Then80x25", growing, false, false, {{30, 100}, {20, 60}, {25, 80}}});
+    cases.push_back({"HeightStormDuringTheOutput", growing, false, true, heightStorm(3, 40)});
+    cases.push_back({"HeightStormDuringTheGroups", growing, true, true, heightStorm(5, 40)});
+  }
+  return cases;
+}
+
 TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
+  const bool narrow = GetParam().columns < screenColumns;
   const auto digits = std::count_if(expectedGroups().begin(), expectedGroups().end(), [](unsigned char c) { return std::isdigit(c); });
   ASSERT_EQ(digits, 14000);
   ASSERT_NO_FATAL_FAILURE(runLongCycle());
-  std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
-  ASSERT_EQ(results.size(), 1u) << session.describe();
-  EXPECT_EQ(results[0], expectedGroups());
+  if (!narrow) {  // a narrow terminal shows only part of the rows still on the screen
+    std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
+    ASSERT_EQ(results.size(), 1u) << session.describe();
+    EXPECT_EQ(results[0], expectedGroups());
+  }
 
   // The next cycle clears the screen; the result is still in the scrollback.
   session.type("s\r");
@@ -120,10 +267,15 @@ TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
   ASSERT_TRUE(waitForPrompt("?"));
   session.type("\r");
   ASSERT_TRUE(waitForPrompt(" ?"));
-  results = resultsBelowHeaders(terminalRows(session));
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0], expectedGroups());
+  if (!narrow) {
+    std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], expectedGroups());
+  }
+  EXPECT_TRUE(readsEveryDigit(allRows(session), expectedGroups(), 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sequences, ResizeTest, testing::ValuesIn(resizeCases()), resizeCaseName);
 
 // The lines the shell left on the terminal are scrolled up, not erased.
 TEST(ShellLinesTest, StayInTheScrollbackAboveTheProgram) {
@@ -139,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScrollbackTest,
                          testing::Values(ScrollbackCase{25, 80, false}, ScrollbackCase{25, 80, true},
                                          ScrollbackCase{24, 80, false}, ScrollbackCase{24, 80, true},
                                          ScrollbackCase{50, 80, false}, ScrollbackCase{50, 80, true},
-                                         ScrollbackCase{40, 120, false}, ScrollbackCase{40, 120, true}),
+                                         ScrollbackCase{40, 120, false}, ScrollbackCase{40, 120, true},
+                                         ScrollbackCase{25, 79, false}, ScrollbackCase{25, 79, true},
+                                         ScrollbackCase{25, 60, false}, ScrollbackCase{25, 60, true},
+                                         ScrollbackCase{25, 20, false}, ScrollbackCase{10, 20, true}),
                          caseName);
 
 }  // namespace

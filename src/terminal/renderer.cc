@@ -31,6 +31,13 @@ void appendNumber(int number, std::string& out) {
   out.append(digits, end);
 }
 
+// A cursor movement by `distance` cells in the direction `final`.
+void appendMove(int distance, char final, std::string& out) {
+  out += "\x1b[";
+  if (distance > 1) appendNumber(distance, out);
+  out += final;
+}
+
 void appendCursorPosition(int row, int column, std::string& out) {
   out += "\x1b[";
   if (row != 1 || column != 1) appendNumber(row, out);
@@ -52,11 +59,27 @@ int followWindow(int first, int size, int position, int length) {
 }  // namespace
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+  if (shellScrolledAway_ && size != size_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
   if (!valid_ || size != size_) startOver(size, out);
+  topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
   scrollAway(screen, out);
   for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
+}
+
+// A terminal that grows may pull its newest scrollback rows back onto its
+// top, above the row that holds the cursor, as xterm, tmux and libvterm do,
+// and the rows and the cursor move down together; the repaint from the
+// top-left corner would write over them. No more can come back than the
+// rows the cursor can move down, counted from the highest row it took
+// during the last frame (which the resize may have met anywhere). Drawn
+// again from the log and scrolled off once more, they are in the
+// scrollback whatever the terminal did; where it pulled nothing back, they
+// stand there twice.
+std::uint64_t Renderer::earliestRowAfterResize(int rows) const {
+  const auto back = static_cast<std::uint64_t>(std::max(0, rows - topmostCursorRow_));
+  return firstShown_ > back ? firstShown_ - back : 1;
 }
 
 // Default colours, nothing on the terminal known. The very first time, as
@@ -108,9 +131,14 @@ void Renderer::followCursor(const Screen& screen) {
 }
 
 // Brings the first shown row, screen row top_, to terminal row 1 by
-// scrolling the terminal: every tape row above it is drawn on the terminal
-// as it left the screen, then scrolled off the terminal's top, a screenful
-// at a time.
+// scrolling the terminal. The rows on the terminal that leave are brought
+// up to date; the tape rows after them are written one below the other
+// from the screen's last row, as a program's output runs, and the terminal
+// scrolls them up; on a terminal taller than the screen, line feeds at its
+// bottom row then lift the screen back to its top. Only the rows that leave
+// are drawn at a fixed place; everything else moves from the cursor, so a
+// resize while the terminal takes the frame shifts it as a whole and loses
+// nothing.
 void Renderer::scrollAway(const Screen& screen, std::string& out) {
   const ScrollLog& log = screen.scrolledOff();
   const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
@@ -119,35 +147,102 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
     firstShown_ = wanted;  // the shown part moved back up: it is drawn in place
     return;
   }
-  while (firstShown_ < wanted) {
-    const int rows = static_cast<int>(std::min<std::uint64_t>(wanted - firstShown_, static_cast<std::uint64_t>(shownRows_)));
-    for (int row = 1; row <= rows; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
-    scrollTerminal(rows, out);
-    firstShown_ += static_cast<std::uint64_t>(rows);
+  if (firstShown_ == wanted) return;
+  if (shownColumns_ < Screen::columnCount) {
+    writeAwayWhole(screen, wanted, out);
+    return;
   }
+  const std::uint64_t leaving = wanted - firstShown_;
+  const int leavingShown = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(shownRows_)));
+  for (int row = 1; row <= leavingShown; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
+  setCursorShown(false, out);
+  moveTo(shownRows_, 1, out);
+  std::vector<Cell> written;  // the rows written below that stay on the screen
+  for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_); number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
+    // Beside the screen, the row a line feed brings in keeps the terminal's
+    // own colours.
+    if (size_.columns > Screen::columnCount) resetPen(out);
+    out += "\r\n";
+    const ScreenRow& cells = tapeRow(screen, number);
+    for (const Cell& cell : cells) {
+      setPen(cell.attribute, out);
+      appendGlyph(profile_.charset, cell.character, out);
+    }
+    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
+  }
+  row_ = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size_.rows), static_cast<std::uint64_t>(shownRows_) + leaving));
+  column_ = Screen::columnCount + 1;
+  const int lift = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(size_.rows - shownRows_)));
+  if (lift > 0) {
+    resetPen(out);
+    moveTo(size_.rows, 1, out);
+    out.append(static_cast<std::size_t>(lift), '\n');
+  }
+  keepDrawn(leavingShown, written);
+  firstShown_ = wanted;
+}
+
+// What the terminal shows after the scrolling: the screen rows that stayed
+// moved up by `rowsUp`, the rows written below at the end.
+void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
+  const auto cellsLeaving = static_cast<std::ptrdiff_t>(rowsUp) * shownColumns_;
+  std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
+  std::copy(rowKnown_.begin() + rowsUp, rowKnown_.end(), rowKnown_.begin());
+  std::copy(written.begin(), written.end(), drawn_.end() - static_cast<std::ptrdiff_t>(written.size()));
+  std::fill(rowKnown_.end() - static_cast<std::ptrdiff_t>(written.size()) / shownColumns_, rowKnown_.end(), true);
+}
+
+// A terminal narrower than the screen gets each row whole: the rows that
+// leave are written one below the other from its first row and the
+// terminal wraps them, so that every character reaches the scrollback; its
+// own scrolling and then line feeds at its bottom row take them up there.
+void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::string& out) {
+  const int row = writeWhole(screen, firstShown_, wanted, out);
+  firstShown_ = wanted;
+  moveTo(size_.rows, 1, out);
+  out.append(static_cast<std::size_t>(row - 1), '\n');
+  std::fill(rowKnown_.begin(), rowKnown_.end(), false);
+}
+
+// Blanks the terminal and writes the tape rows from `first` up to `end`
+// whole from its first row; returns the terminal row below the last
+// written, where the cursor stands at column 1.
+int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out) {
+  setCursorShown(false, out);
+  resetPen(out);
+  // Erasing from the top-left corner would make tmux save the screen first.
+  moveTo(1, 2, out);
+  out += "\x1b[J";
+  moveTo(1, 1, out);
+  out += "\x1b[K";
+  int row = 1;
+  for (std::uint64_t number = first; number < end; ++number) {
+    const ScreenRow& cells = tapeRow(screen, number);
+    const int length = lengthShown(cells);
+    for (int column = 0; column < length; ++column) {
+      const Cell& cell = cells[static_cast<std::size_t>(column)];
+      setPen(cell.attribute, out);
+      appendGlyph(profile_.charset, cell.character, out);
+    }
+    resetPen(out);  // the rows a line feed brings in take the terminal's own colours
+    out += "\r\n";
+    row = std::min(size_.rows, row + std::max(1, (length + size_.columns - 1) / size_.columns));
+  }
+  row_ = row;
+  column_ = 1;
+  return row;
+}
+
+// The cells of a row up to the last that shows something.
+int Renderer::lengthShown(const ScreenRow& cells) {
+  const auto last = std::find_if(cells.rbegin(), cells.rend(), [](const Cell& cell) { return !cell.showsNothing(); });
+  return static_cast<int>(cells.rend() - last);
 }
 
 const ScreenRow& Renderer::tapeRow(const Screen& screen, std::uint64_t number) const {
   const ScrollLog& log = screen.scrolledOff();
   if (number <= log.count()) return log.row(number);
   return screen.row(static_cast<int>(number - log.count()));
-}
-
-// Line feeds at the terminal's bottom row scroll the whole terminal: its
-// top `rows` rows go into the scrollback. The new rows come in the default
-// colours and count as unknown.
-void Renderer::scrollTerminal(int rows, std::string& out) {
-  setCursorShown(false, out);
-  if (!(pen_ == Pen{})) {
-    out += "\x1b[0m";
-    pen_ = Pen{};
-  }
-  moveTo(size_.rows, 1, out);
-  out.append(static_cast<std::size_t>(rows), '\n');
-  const auto cellsLeaving = static_cast<std::ptrdiff_t>(rows) * shownColumns_;
-  std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
-  std::copy(rowKnown_.begin() + rows, rowKnown_.end(), rowKnown_.begin());
-  std::fill(rowKnown_.end() - rows, rowKnown_.end(), false);
 }
 
 void Renderer::drawRow(int row, const ScreenRow& wanted, std::string& out) {
@@ -184,19 +279,22 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
   setCursorShown(true, out);
 }
 
-// Short forms where they serve: forward on the same row, and CR LF to the
-// start of the next row (a line feed above the bottom row never scrolls).
+// Once the cursor's place is known, every move goes from it: forward on
+// the same row, else to the row's start, up or down, and forward. A
+// terminal that resizes shifts its rows and the cursor together, so a frame
+// made for the old size still lands where it should. None of these moves
+// scrolls.
 void Renderer::moveTo(int row, int column, std::string& out) {
+  topmostCursorRow_ = std::min(topmostCursorRow_, row);
   if (row == row_ && column == column_) return;
-  if (row == row_ && column > column_ && column_ > 0) {
-    const int distance = column - column_;
-    out += "\x1b[";
-    if (distance > 1) appendNumber(distance, out);
-    out += 'C';
-  } else if (row == row_ + 1 && column == 1 && row_ > 0 && row_ < size_.rows) {
-    out += "\r\n";
-  } else {
+  if (row_ == 0) {
     appendCursorPosition(row, column, out);
+  } else if (row == row_ && column > column_) {
+    appendMove(column - column_, 'C', out);
+  } else {
+    out += '\r';
+    if (row != row_) appendMove(std::abs(row - row_), row < row_ ? 'A' : 'B', out);
+    if (column > 1) appendMove(column - 1, 'C', out);
   }
   row_ = row;
   column_ = column;
@@ -222,6 +320,12 @@ void Renderer::setPen(std::uint8_t attribute, std::string& out) {
   pen_ = wanted;
 }
 
+void Renderer::resetPen(std::string& out) {
+  if (pen_ == Pen{}) return;
+  out += "\x1b[0m";
+  pen_ = Pen{};
+}
+
 void Renderer::setCursorShown(bool shown, std::string& out) {
   if (cursorShown_ == shown) return;
   out += shown ? "\x1b[?25h" : "\x1b[?25l";
@@ -237,6 +341,20 @@ int Renderer::lastRowInUse() const {
     if (!std::all_of(begin, begin + shownColumns_, [](const Cell& cell) { return cell.showsNothing(); })) last = row;
   }
   return std::clamp(last, 0, shownRows_);
+}
+
+// A narrow terminal shows only part of each row: the rows still in use
+// are written whole, so that the shell continues below all of them.
+std::string Renderer::finish(const Screen& screen) {
+  if (!valid_ || shownColumns_ == Screen::columnCount) return finish();
+  int last = screen.cursorColumn() > 1 ? screen.cursorRow() : screen.cursorRow() - 1;
+  for (int row = last + 1; row <= Screen::rowCount; ++row) {
+    if (lengthShown(screen.row(row)) > 0) last = row;
+  }
+  std::string out;
+  writeWhole(screen, firstShown_, firstShown_ + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
+  out += "\x1b[0 q\x1b[?25h";
+  return out;
 }
 
 std::string Renderer::finish() const {

@@ -8,8 +8,13 @@
 //
 // Rows that leave the top of the screen leave the terminal the same way:
 // the renderer scrolls the whole terminal with line feeds at its bottom
-// row, so the terminal keeps them in its scrollback, in order. The first
-// frame scrolls the shell's lines up the same way instead of erasing them.
+// row, so the terminal keeps them in its scrollback, in order; on a
+// terminal narrower than 80 columns they are written whole and wrapped. The
+// first frame scrolls the shell's lines up the same way instead of erasing
+// them. Once the cursor's place is known every move goes from it, so a
+// resize that meets a frame on its way only shifts it; after a resize the
+// rows the terminal may have pulled back out of its scrollback are scrolled
+// off again, so none is lost.
 // No I/O: the caller writes the bytes.
 #pragma once
 
@@ -48,6 +53,9 @@ class Renderer {
   // cursor shown in the terminal's own shape, at column 1 of the row below
   // the last row in use, so that the shell continues under the last screen.
   std::string finish() const;
+  // The same at the end of the run, with the screen: on a terminal
+  // narrower than 80 columns the rows still in use are written whole.
+  std::string finish(const console::Screen& screen);
 
   static std::string_view bell() { return "\a"; }
 
@@ -64,7 +72,11 @@ class Renderer {
   void eraseOutsideTheScreen(std::string& out);
   void followCursor(const console::Screen& screen);
   void scrollAway(const console::Screen& screen, std::string& out);
-  void scrollTerminal(int rows, std::string& out);
+  void writeAwayWhole(const console::Screen& screen, std::uint64_t wanted, std::string& out);
+  int writeWhole(const console::Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out);
+  static int lengthShown(const console::ScreenRow& cells);
+  std::uint64_t earliestRowAfterResize(int rows) const;
+  void keepDrawn(int rowsUp, const std::vector<console::Cell>& written);
   const console::ScreenRow& tapeRow(const console::Screen& screen, std::uint64_t number) const;
   void drawRow(int row, const console::ScreenRow& wanted, std::string& out);
   void placeCursor(const console::Screen& screen, std::string& out);
@@ -85,6 +97,9 @@ class Renderer {
   // row 1 shows tape row firstShown_; everything above it has gone into the
   // terminal's scrollback.
   std::uint64_t firstShown_ = 1;
+  // The highest terminal row the cursor took during the last frame: what
+  // bounds the rows a resize may have pulled back above it.
+  int topmostCursorRow_ = 1;
   std::vector<console::Cell> drawn_;      // what the terminal shows there, row by row
   std::vector<bool> rowKnown_;            // false: the row's cells are unknown
   Pen pen_;

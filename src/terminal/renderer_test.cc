@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,8 +16,14 @@ using console::Cell;
 using console::CursorShape;
 using console::Screen;
 
+// How a terminal that grows fills its new rows: xterm, tmux and libvterm
+// pull the newest rows of the scrollback back onto the top; others
+// (xterm.js) add blank rows at the bottom.
+enum class Growing { pullsBack, addsBlankRows };
+
 // A small terminal that understands exactly what a renderer may send, and
-// fails the test on anything else. It shows what a user would see.
+// fails the test on anything else. It shows what a user would see; it wraps
+// text at its last column and resizes as the common terminals do.
 class TestTerminal {
  public:
   struct Glyph {
@@ -25,7 +32,8 @@ class TestTerminal {
     bool blink = false;
   };
 
-  explicit TestTerminal(TerminalSize size) : size_(size), glyphs_(static_cast<std::size_t>(size.rows * size.columns)) {}
+  explicit TestTerminal(TerminalSize size)
+      : size_(size), glyphs_(static_cast<std::size_t>(size.rows * size.columns)), continues_(static_cast<std::size_t>(size.rows)) {}
 
   void apply(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -34,6 +42,64 @@ class TestTerminal {
   const Glyph& at(int row, int column) const { return glyphs_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)]; }
   // The rows scrolled off the top, oldest first.
   const std::vector<std::vector<Glyph>>& scrollback() const { return scrollback_; }
+  // Every row the terminal holds, scrollback then screen, with the rows the
+  // terminal wrapped joined again, each without its trailing blanks.
+  std::vector<std::u32string> lines(bool withScreen = true) const {
+    std::vector<std::u32string> lines(1);
+    auto add = [&](const std::vector<Glyph>& row, bool continues) {
+      for (const Glyph& glyph : row) lines.back() += glyph.character;
+      if (continues) return;
+      lines.back().erase(lines.back().find_last_not_of(U' ') + 1);
+      lines.emplace_back();
+    };
+    for (std::size_t row = 0; row < scrollback_.size(); ++row) add(scrollback_[row], scrollbackContinues_[row]);
+    for (int row = 0; withScreen && row < size_.rows; ++row) add(screenRow(row), continues_[static_cast<std::size_t>(row)]);
+    lines.pop_back();
+    return lines;
+  }
+
+  // A new size, as a terminal takes it: fewer rows drop the blank rows
+  // below the cursor first, then push the top rows into the scrollback;
+  // more rows come from the scrollback or as blanks, as `growing` says.
+  // Rows are cut or widened to the new width.
+  void resize(TerminalSize size, Growing growing) {
+    std::vector<std::vector<Glyph>> rows;
+    for (int row = 0; row < size_.rows; ++row) rows.push_back(screenRow(row));
+    std::vector<bool> continues = continues_;
+    while (static_cast<int>(rows.size()) > size.rows && static_cast<int>(rows.size()) > row_ && isBlank(rows.back())) {
+      rows.pop_back();
+      continues.pop_back();
+    }
+    while (static_cast<int>(rows.size()) > size.rows) {
+      scrollback_.push_back(rows.front());
+      scrollbackContinues_.push_back(continues.front());
+      rows.erase(rows.begin());
+      continues.erase(continues.begin());
+      --row_;
+    }
+    while (static_cast<int>(rows.size()) < size.rows && growing == Growing::pullsBack && !scrollback_.empty()) {
+      rows.insert(rows.begin(), scrollback_.back());
+      continues.insert(continues.begin(), scrollbackContinues_.back());
+      scrollback_.pop_back();
+      scrollbackContinues_.pop_back();
+      ++row_;
+    }
+    while (static_cast<int>(rows.size()) < size.rows) {
+      rows.emplace_back();
+      continues.push_back(false);
+    }
+    size_ = size;
+    resized_ = true;
+    glyphs_.clear();
+    for (std::vector<Glyph>& row : rows) {
+      row.resize(static_cast<std::size_t>(size.columns), Glyph{});
+      glyphs_.insert(glyphs_.end(), row.begin(), row.end());
+    }
+    continues_ = continues;
+    row_ = std::clamp(row_, 1, size.rows);
+    column_ = std::min(column_, size.columns);
+    wrapPending_ = false;
+  }
   // What the shell left: text on the rows above `row`, the cursor at its start.
   void showShellLines(int row) {
     for (int r = 1; r < row; ++r) glyphs_[static_cast<std::size_t>((r - 1) * size_.columns)].character = U'$';
@@ -69,14 +135,29 @@ class TestTerminal {
       ++row_;
       return;
     }
-    scrollback_.emplace_back(glyphs_.begin(), glyphs_.begin() + size_.columns);
+    scrollback_.push_back(screenRow(0));
+    scrollbackContinues_.push_back(continues_.front());
     glyphs_.erase(glyphs_.begin(), glyphs_.begin() + size_.columns);
     glyphs_.insert(glyphs_.end(), static_cast<std::size_t>(size_.columns), blank());
+    continues_.erase(continues_.begin());
+    continues_.push_back(false);
+  }
+
+  std::vector<Glyph> screenRow(int index) const {
+    const auto begin = glyphs_.begin() + static_cast<std::ptrdiff_t>(index) * size_.columns;
+    return {begin, begin + size_.columns};
+  }
+
+  static bool isBlank(const std::vector<Glyph>& row) {
+    return std::all_of(row.begin(), row.end(), [](const Glyph& glyph) { return glyph.character == U' '; });
   }
 
   Glyph blank() const { return Glyph{' ', -1, pen_.background, false}; }
 
-  void erase(std::size_t from, std::size_t to) { std::fill(glyphs_.begin() + static_cast<std::ptrdiff_t>(from), glyphs_.begin() + static_cast<std::ptrdiff_t>(to), blank()); }
+  void erase(std::size_t from, std::size_t to) {
+    for (std::size_t row = from / static_cast<std::size_t>(size_.columns); row * static_cast<std::size_t>(size_.columns) < to; ++row) continues_[row] = false;
+    std::fill(glyphs_.begin() + static_cast<std::ptrdiff_t>(from), glyphs_.begin() + static_cast<std::ptrdiff_t>(to), blank());
+  }
 
   std::size_t character(const std::string& bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -84,7 +165,11 @@ class TestTerminal {
     char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
     for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     EXPECT_GE(c, 0x20u) << "a control character drawn";
-    EXPECT_FALSE(wrapPending_) << "a character written past the last column";
+    if (wrapPending_) {  // the text goes on at the start of the next row
+      continues_[static_cast<std::size_t>(row_ - 1)] = true;
+      lineFeed();
+      column_ = 1;
+    }
     glyphs_[static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1)] = {c, pen_.foreground, pen_.background, pen_.blink};
     if (column_ == size_.columns) {
       wrapPending_ = true;
@@ -132,11 +217,21 @@ class TestTerminal {
       const std::vector<int> n = numbers(body);
       row_ = std::max(n[0], 1);
       column_ = n.size() > 1 ? std::max(n[1], 1) : 1;
-      EXPECT_LE(row_, size_.rows);
-      EXPECT_LE(column_, size_.columns);
+      if (!resized_) {
+        EXPECT_LE(row_, size_.rows);
+        EXPECT_LE(column_, size_.columns);
+      }
+      row_ = std::min(row_, size_.rows);  // as terminals do, for a frame made for the old size
+      column_ = std::min(column_, size_.columns);
     } else if (final == 'C') {
       column_ += std::max(numbers(body)[0], 1);
-      EXPECT_LE(column_, size_.columns);
+      if (!resized_) {
+        EXPECT_LE(column_, size_.columns);
+      }
+      column_ = std::min(column_, size_.columns);
+    } else if (final == 'A' || final == 'B') {
+      const int distance = std::max(numbers(body)[0], 1);
+      row_ = std::clamp(final == 'A' ? row_ - distance : row_ + distance, 1, size_.rows);
     } else if (final == 'm') {
       for (int code : numbers(body)) sgr(code);
     } else {
@@ -161,9 +256,12 @@ class TestTerminal {
   TerminalSize size_;
   std::vector<Glyph> glyphs_;
   std::vector<std::vector<Glyph>> scrollback_;
+  std::vector<bool> continues_;             // a screen row wraps onto the next
+  std::vector<bool> scrollbackContinues_;   // the same for the scrollback's rows
   Glyph pen_;
   int row_ = 1, column_ = 1;
   bool wrapPending_ = false;
+  bool resized_ = false;  // frames made for an older size may still come
   bool cursorShown_ = true;
   int cursorStyle_ = 0;
 };
@@ -254,7 +352,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
   frameOf(renderer, screen, full);
   EXPECT_EQ(frameOf(renderer, screen, full), "");
   screen.placeCharacter('3', 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;3H3");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[2C3");
   screen.placeCharacter('4', 7);
   screen.placeCharacter('5', 15);
   EXPECT_EQ(frameOf(renderer, screen, full), "4\x1b[97m5");  // already in place; one colour change
@@ -281,7 +379,7 @@ TEST(Renderer, MapsPcColoursOntoAnsiColours) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', c.attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H" + c.sgr + "A") << int(c.attribute);
+    EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A" + c.sgr + "A") << int(c.attribute);
   }
 }
 
@@ -290,7 +388,7 @@ TEST(Renderer, DrawsCodePage437AsUtf8) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01, 0x00}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
 }
 
 TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
@@ -299,7 +397,7 @@ TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[H\x1b[5mA" : "\x1b[HA") << int{attribute};
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\r\x1b[24A\x1b[5mA" : "\r\x1b[24AA") << int{attribute};
   }
 }
 
@@ -308,7 +406,7 @@ TEST(Renderer, DrawsEachCellInTheProfilesCharacterSet) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[H\xe8\xf9+O");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xe8\xf9+O");
 }
 
 TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
@@ -316,7 +414,7 @@ TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
   Screen screen = screenWithText("x? ");
   frameOf(renderer, screen, full);
   screen.setCursorShape(CursorShape::underline);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[1;4H\x1b[4 q\x1b[?25h");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[3C\x1b[4 q\x1b[?25h");
   screen.setCursorShape(CursorShape::block);
   EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[2 q");
   screen.placeCharacter('7', 7);
@@ -449,6 +547,136 @@ TEST(Renderer, RowsLeavingTheScreenGoIntoTheScrollbackInOrder) {
   }
 }
 
+// Prints 80-character rows that begin with "line <n>" and show something in
+// every column.
+void printFullRows(Screen& screen, int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    std::string text = "line " + std::to_string(n) + " ";
+    while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
+    for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), 15);
+    screen.lineEnd(7);
+  }
+}
+
+std::u32string textOf(const console::ScreenRow& cells) {
+  std::u32string text;
+  for (const Cell& cell : cells) text += console::cp437ToUnicode(cell.character);
+  text.erase(text.find_last_not_of(U' ') + 1);
+  return text;
+}
+
+// Below 80 columns a row cannot be drawn in place: each row that leaves
+// the screen is written whole, the terminal wraps it, and the scrollback
+// holds every character of it, whatever the frames carry.
+TEST(Renderer, RowsLeavingANarrowTerminalReachTheScrollbackWhole) {
+  for (TerminalSize size : {TerminalSize{24, 79}, TerminalSize{25, 60}, TerminalSize{10, 20}, TerminalSize{3, 20}}) {
+    for (int perFrame : {1, 7, 60}) {
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      TestTerminal terminal(size);
+      terminal.apply(frameOf(renderer, screen, size));
+      const std::size_t before = terminal.lines(false).size();
+      for (int next = 1; next <= 200; next += perFrame) {
+        printFullRows(screen, next, next + perFrame - 1);
+        terminal.apply(frameOf(renderer, screen, size));
+        expectShows(terminal, screen, size, std::max(1, screen.cursorRow() - std::min(size.rows, 25) + 1), 1);
+        ASSERT_FALSE(HasFatalFailure()) << size.rows << "x" << size.columns << ", " << perFrame << " a frame";
+      }
+      const std::vector<std::u32string> lines = terminal.lines(false);
+      const console::ScrollLog& log = screen.scrolledOff();
+      ASSERT_GE(lines.size(), before + log.count() - 25) << size.rows << "x" << size.columns;
+      for (std::uint64_t number = 1; number <= log.count(); ++number) {
+        const std::size_t at = before + number - 1;
+        ASSERT_LT(at, lines.size()) << "row " << number;
+        ASSERT_EQ(lines[at], textOf(log.row(number))) << size.rows << "x" << size.columns << ", row " << number;
+      }
+    }
+  }
+}
+
+// The numbers n of the rows "line <n>" the terminal holds, in order.
+std::vector<int> lineNumbers(const TestTerminal& terminal) {
+  std::vector<int> numbers;
+  for (const std::u32string& line : terminal.lines()) {
+    if (line.rfind(U"line ", 0) != 0) continue;
+    int n = 0;
+    for (std::size_t i = 5; i < line.size() && line[i] >= U'0' && line[i] <= U'9'; ++i) n = n * 10 + static_cast<int>(line[i] - U'0');
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+// Rows 1..last all stand in `numbers` in order, none missing, and no
+// more than `spare` other rows (repeated or drawn over) between them.
+testing::AssertionResult everyRowInOrder(const std::vector<int>& numbers, int last, std::size_t spare) {
+  int next = 1;
+  for (int n : numbers) {
+    if (n == next) ++next;
+  }
+  if (next <= last) return testing::AssertionFailure() << "row " << next << " is lost";
+  if (numbers.size() > static_cast<std::size_t>(last) + spare) {
+    return testing::AssertionFailure() << numbers.size() - static_cast<std::size_t>(last) << " rows too many";
+  }
+  return testing::AssertionSuccess();
+}
+
+struct ResizeCase {
+  const char* what;
+  std::vector<TerminalSize> sizes;
+};
+
+// Resizes at any moment, between frames or while a frame is still on its
+// way: whether the terminal pulls its scrollback back or adds blank rows,
+// every row that left the screen stays in its scrollback, in order, at
+// most a screenful of rows twice.
+TEST(Renderer, RowsSurviveEveryResize) {
+  std::mt19937 random(11);
+  std::vector<TerminalSize> storm;
+  for (int i = 0; i < 40; ++i) storm.push_back({static_cast<int>(2 + random() % 60), static_cast<int>(20 + random() % 100)});
+  const ResizeCase cases[] = {
+      {"one row less and back", {{25, 80}, {24, 80}, {25, 80}}},
+      {"80x25, 80x10, 80x60, 80x25", {{25, 80}, {10, 80}, {60, 80}, {25, 80}}},
+      {"80x25, 100x30, 60x20, 80x25", {{25, 80}, {30, 100}, {20, 60}, {25, 80}}},
+      {"a storm of sizes", storm},
+  };
+  for (const ResizeCase& c : cases) {
+    for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+      for (bool underAFrame : {false, true}) {
+        Renderer renderer;
+        Screen screen = screenWithText("");
+        TerminalSize size = c.sizes.front();
+        TestTerminal terminal(size);
+        terminal.apply(frameOf(renderer, screen, size));
+        int printed = 0;
+        std::size_t spare = 0;  // the rows that may come twice: a screenful, the larger, for each resize
+        for (std::size_t step = 0; step < c.sizes.size() * 3; ++step) {
+          const int count = static_cast<int>(random() % 40);
+          printFullRows(screen, printed + 1, printed + count);
+          printed += count;
+          const std::string frame = frameOf(renderer, screen, size);
+          // A resize between two rows of the frame, or after it.
+          std::size_t cut = frame.size();
+          if (underAFrame && !frame.empty()) cut = frame.find('\n', random() % frame.size());
+          terminal.apply(frame.substr(0, cut));
+          if (step % 3 == 2) {
+            const TerminalSize before = size;
+            size = c.sizes[(step / 3 + 1) % c.sizes.size()];
+            terminal.resize(size, growing);
+            spare += static_cast<std::size_t>(std::max(before.rows, size.rows));
+          }
+          if (cut < frame.size()) terminal.apply(frame.substr(cut));
+        }
+        size = {25, 80};
+        terminal.resize(size, growing);
+        spare += static_cast<std::size_t>(size.rows);
+        terminal.apply(frameOf(renderer, screen, size));
+        EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), printed, spare))
+            << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows") << (underAFrame ? ", under a frame" : "");
+      }
+    }
+  }
+}
+
 // The old screen, down to its last row that shows something, goes up into
 // the scrollback; the cleared screen stands where it stood.
 TEST(Renderer, AClearedScreenScrollsTheOldOneIntoTheScrollback) {
@@ -541,6 +769,26 @@ TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
     frameOf(renderer, c.screen, full);
     EXPECT_EQ(renderer.finish(), c.expected) << c.what;
   }
+}
+
+// The rows still on the screen at the end come whole, above the shell.
+TEST(Renderer, FinishOnANarrowTerminalWritesTheRowsInUseWhole) {
+  const TerminalSize narrow{10, 30};
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  printFullRows(screen, 1, 3);
+  for (char c : std::string(" ? ")) screen.placeCharacter(static_cast<std::uint8_t>(c), 7);
+  TestTerminal terminal(narrow);
+  terminal.apply(frameOf(renderer, screen, narrow));
+  terminal.apply(renderer.finish(screen));
+  const std::vector<std::u32string> lines = terminal.lines();
+  const auto first = std::find(lines.begin(), lines.end(), textOf(screen.row(1)));
+  ASSERT_NE(first, lines.end());
+  for (int row = 2; row <= 3; ++row) EXPECT_EQ(*(first + row - 1), textOf(screen.row(row)));
+  EXPECT_EQ(*(first + 3), U" ?");
+  EXPECT_EQ(terminal.row(), 10);  // three rows of three lines each, the prompt's, then the shell's
+  EXPECT_EQ(terminal.column(), 1);
+  EXPECT_TRUE(terminal.cursorShown());
 }
 
 TEST(Renderer, FinishBeforeAnyFrameOnlyResetsTheTerminal) {

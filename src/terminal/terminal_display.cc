@@ -21,7 +21,7 @@ void TerminalDisplay::present(const Screen& screen) {
 void TerminalDisplay::finish(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
-  pending_ += renderer_.finish();
+  pending_ += renderer_.finish(screen);
   terminal_.setLeaveBytes({});  // a signal from here on must not write them again
   terminal_.write(pending_);
   pending_.clear();

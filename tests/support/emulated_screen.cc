@@ -2,7 +2,9 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -107,6 +109,25 @@ struct EmulatedScreenCallbacks {
     std::vector<EmulatedCell> row;
     for (int column = 0; column < columns; ++column) row.push_back(emulatedCell(screen->state_, cells[column]));
     screen->scrollback_.push_back(std::move(row));
+    screen->rawScrollback_.emplace_back(reinterpret_cast<const char*>(cells), static_cast<std::size_t>(columns) * sizeof(VTermScreenCell));
+    return 1;
+  }
+
+  // The newest scrollback row back onto the screen, cut or widened with
+  // blanks to `columns`.
+  static int popline(int columns, VTermScreenCell* cells, void* user) {
+    auto* screen = static_cast<EmulatedScreen*>(user);
+    if (screen->growing_ != Growing::pullsScrollbackBack || screen->rawScrollback_.empty()) return 0;
+    const std::string& raw = screen->rawScrollback_.back();
+    const auto kept = std::min<std::size_t>(static_cast<std::size_t>(columns), raw.size() / sizeof(VTermScreenCell));
+    std::memcpy(static_cast<void*>(cells), raw.data(), kept * sizeof(VTermScreenCell));
+    for (auto column = kept; column < static_cast<std::size_t>(columns); ++column) {
+      cells[column] = VTermScreenCell{};
+      cells[column].width = 1;
+      vterm_state_get_default_colors(screen->state_, &cells[column].fg, &cells[column].bg);
+    }
+    screen->rawScrollback_.pop_back();
+    screen->scrollback_.pop_back();
     return 1;
   }
 
@@ -123,7 +144,7 @@ struct EmulatedScreenCallbacks {
       .bell = bell,
       .resize = nullptr,
       .sb_pushline = pushline,
-      .sb_popline = nullptr,
+      .sb_popline = popline,
   };
 };
 
@@ -141,13 +162,14 @@ std::ostream& operator<<(std::ostream& out, EmulatedCursorShape shape) {
 }
 
 EmulatedScreen::EmulatedScreen(int rows, int columns,
-                               std::function<void(std::string_view)> reply)
+                               std::function<void(std::string_view)> reply, Growing growing)
     : rows_(rows),
       columns_(columns),
       reply_(std::move(reply)),
       vterm_(vterm_new(rows, columns)),
       screen_(vterm_obtain_screen(vterm_)),
-      state_(vterm_obtain_state(vterm_)) {
+      state_(vterm_obtain_state(vterm_)),
+      growing_(growing) {
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, EmulatedScreenCallbacks::output, this);
   vterm_screen_set_callbacks(screen_, &EmulatedScreenCallbacks::screenCallbacks, this);

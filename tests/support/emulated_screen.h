@@ -41,13 +41,19 @@ struct CursorPosition {
 std::ostream& operator<<(std::ostream& out, CursorPosition position);
 
 enum class EmulatedCursorShape { block, underline, barLeft };
+
+// How the terminal fills the rows it gains when it grows: xterm, tmux and
+// libvterm's own programs pull the newest scrollback rows back onto the
+// top; xterm.js adds blank rows at the bottom.
+enum class Growing { pullsScrollbackBack, addsBlankRows };
 std::ostream& operator<<(std::ostream& out, EmulatedCursorShape shape);
 
 class EmulatedScreen {
  public:
   // `reply` receives what the terminal answers to queries (a cursor position
   // report, for instance), which belongs on the program's input.
-  EmulatedScreen(int rows, int columns, std::function<void(std::string_view)> reply);
+  EmulatedScreen(int rows, int columns, std::function<void(std::string_view)> reply,
+                 Growing growing = Growing::addsBlankRows);
   ~EmulatedScreen();
   EmulatedScreen(const EmulatedScreen&) = delete;
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
@@ -92,7 +98,9 @@ class EmulatedScreen {
   bool cursorVisible_ = true;
   EmulatedCursorShape cursorShape_ = EmulatedCursorShape::block;
   int bellCount_ = 0;
+  Growing growing_;
   std::vector<std::vector<EmulatedCell>> scrollback_;
+  std::vector<std::string> rawScrollback_;  // libvterm's own cells of each, to pull back
 };
 
 }  // namespace e2e
