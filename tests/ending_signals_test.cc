@@ -114,5 +114,19 @@ TEST(EndingSignalTest, APipeWhoseReaderIsGoneGivesTheKeyboardBack) {
   EXPECT_TRUE(session.modesUnchanged());
 }
 
+// A fault comes from the program itself, so it is answered even where the
+// parent set it to be ignored: the terminal is given back and the process
+// ends as the fault ends it. (The shell in front forbids the core file.)
+TEST(EndingSignalTest, FaultsIgnoredByTheParentAreAnsweredAllTheSame) {
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT}) {
+    PtySession session({"/bin/sh", "-c", std::string("ulimit -c 0; exec '") + POWERMOD_PATH + "'"},
+                       PtyOptions{.ignoredSignals = {fault}});
+    ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn)) << nameOf(fault);
+    session.sendSignal(fault);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::signalled(fault)) << nameOf(fault) << "\n" << session.describe();
+    EXPECT_TRUE(session.modesUnchanged()) << nameOf(fault);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

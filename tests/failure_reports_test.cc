@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -121,6 +124,22 @@ TEST(OutsideSigfpeTest, EndsTheProgramAsTheSignalDoesWithoutAReport) {
   for (int row = baseEntryRow + 1; row <= 25; ++row) {
     EXPECT_EQ(session.rowText(row), "") << "row " << row << "\n" << session.describe();
   }
+}
+
+// `powermod > file` at a terminal: the keys come from the terminal, the
+// screen's text goes to the file, and a failure writes its report there and
+// ends at once. The closing prompt waits only where the screen is drawn.
+TEST(RedirectedOutputAtATerminalTest, AFailureEndsWithoutTheClosingPrompt) {
+  const std::string transcript = testing::TempDir() + "powermod_failure_transcript.txt";
+  PtySession session{{"/bin/sh", "-c", std::string("exec '") + POWERMOD_PATH + "' > '" + transcript + "'"}};
+  session.type("0\r5\r");
+  EXPECT_EQ(session.waitForExit(), ExitStatus::exited(5)) << session.describe();
+  EXPECT_TRUE(session.modesUnchanged());
+  std::ifstream file(transcript, std::ios::binary);
+  const std::string output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(std::regex_search(output, std::regex(reportPattern("Illegal function call") + "\r\n$"))) << output;
+  EXPECT_EQ(output.find(closingPrompt), std::string::npos) << output;
+  std::remove(transcript.c_str());
 }
 
 }  // namespace

@@ -77,5 +77,19 @@ TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");
 }
 
+// A stop that the parent set to be ignored stays ignored: the program goes
+// on, neither giving the terminal back nor drawing the screen anew.
+TEST(IgnoredStopTest, ASigtstpThatTheParentIgnoresChangesNothing) {
+  PtySession session{powermodCommand(), PtyOptions{.asAJob = true, .ignoredSignals = {SIGTSTP}}};
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  const std::size_t before = session.output().size();
+  session.sendSignal(SIGTSTP);
+  session.type("2");
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn + 1));
+  EXPECT_FALSE(session.stopped());
+  EXPECT_FALSE(session.modesUnchanged()) << "raw mode kept";
+  EXPECT_EQ(session.output().find("CALCOLO DI x^q", before), std::string::npos) << "a repaint";
+}
+
 }  // namespace
 }  // namespace e2e

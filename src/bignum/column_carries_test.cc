@@ -42,9 +42,11 @@ TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
   }
 }
 
-// Each bound of the sums: the most for three carry steps and for two.
+// Each bound of the sums: the most for three carry steps and for two, and
+// sums just above the two-step bound (10^9 − 1, whose two steps would leave
+// digits of 10,008).
 TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
-  for (double largest : {1e12 - 1e8, 1e8}) {
+  for (double largest : {1e12 - 1e8, 1e9 - 1, 1e8}) {
     for (int count : {4, 5, 6, 64, 4302}) {
       for (int fill = 0; fill < 3; ++fill) {
         SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
@@ -57,6 +59,15 @@ TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
       }
     }
   }
+}
+
+// A sum that is a whole multiple of 10^4 passes all of it on: in the last
+// step a remainder of 10^4 beside a carry of 1 would leave a digit of 10,001.
+TEST(CarrySmallDigits, AWholeMultipleOfTheBaseLeavesTheRemainder0) {
+  std::vector<double> sums = {20000, 19999, 9999, 0, 0};
+  std::vector<double> digits(4, -1.0);
+  carrySmallDigits(sums.data(), 4, digits.data(), 20000);
+  EXPECT_EQ(digits, (std::vector<double>{0, 1, 1, 1}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "console/program_end.h"
@@ -167,6 +169,77 @@ TEST_F(ConsoleTest, RunToExitStatus) {
     useStream();
     EXPECT_EQ(runToExitStatus(c.dialogue), c.status) << c.output;
     EXPECT_TRUE(stream_.pending().starts_with(c.output)) << stream_.pending();
+  }
+}
+
+// An item longer than a line that starts at column 1 needs no line end
+// first: it fills row 1 and goes on in row 2.
+TEST_F(ConsoleTest, LongItemAtTheStartOfALineStaysOnIt) {
+  printText(std::string(100, 'y'));
+  EXPECT_EQ(row(1), std::string(80, 'y'));
+  EXPECT_EQ(row(2), std::string(20, 'y'));
+}
+
+// printBlanks places count mod 80 blanks, none for a count of 0 or less.
+TEST_F(ConsoleTest, PrintBlanksPlacesTheCountModuloTheLineWidth) {
+  const struct {
+    int count;
+    int column;  // where the cursor stands after them, from column 1
+  } cases[] = {{0, 1}, {-3, 1}, {79, 80}, {80, 1}, {81, 2}};
+  for (const auto& c : cases) {
+    screen_.moveCursor(1, 1);
+    printBlanks(c.count);
+    EXPECT_EQ(screen_.cursorRow(), 1) << c.count;
+    EXPECT_EQ(screen_.cursorColumn(), c.column) << c.count;
+  }
+}
+
+// Keys for the closing prompt: one typed before the prompt, and any key
+// after it. The moment the type-ahead is dropped is noted.
+class ClosingPromptKeys : public KeySource {
+ public:
+  std::optional<KeyEvent> next(Wait) override {
+    if (typedAhead_) answeredByTypeAhead = true;
+    return KeyEvent::character(typedAhead_ ? 'k' : 'n');
+  }
+  void discardTypeAhead() override {
+    typedAhead_ = false;
+    droppedAt = std::chrono::steady_clock::now();
+  }
+
+  bool answeredByTypeAhead = false;
+  std::optional<std::chrono::steady_clock::time_point> droppedAt;
+
+ private:
+  bool typedAhead_ = true;
+};
+
+// At the terminal the closing prompt of a failure and of a break waits
+// 300 ms, then drops every key typed so far (a key still held down from the
+// entry), and only then takes the key that answers it.
+TEST_F(ConsoleTest, ClosingPromptDropsTheKeysTypedUntilItsPauseEnds) {
+  const struct {
+    const char* name;
+    void (*end)();
+    int status;
+  } cases[] = {
+      {"failure", [] { failureReport(Failure{FailureCode::overflow, CodeLocation{}}); }, 6},
+      {"break", [] { breakReport(); }, breakExitStatus},
+  };
+  for (const auto& c : cases) {
+    ClosingPromptKeys keys;
+    useKeys(keys);
+    installed().setInteractive(true);
+    const auto shown = std::chrono::steady_clock::now();
+    try {
+      c.end();
+      ADD_FAILURE() << c.name << ": the program goes on";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, c.status) << c.name;
+    }
+    ASSERT_TRUE(keys.droppedAt.has_value()) << c.name;
+    EXPECT_GE(*keys.droppedAt - shown, std::chrono::milliseconds(300)) << c.name;
+    EXPECT_FALSE(keys.answeredByTypeAhead) << c.name;
   }
 }
 

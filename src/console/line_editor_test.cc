@@ -479,5 +479,15 @@ TEST_F(EditLineTest, EndOfInputTakesAPartLineAndFailsOnAnEmptyOne) {
   }
 }
 
+// A prompt that ends in column 79 leaves column 80 to the field.
+TEST_F(EditLineTest, FieldStartsInColumn80WhenThePromptLeftItFree) {
+  for (int i = 0; i < Screen::columnCount - 1; ++i) installed().output().placeCharacter('p');
+  ASSERT_EQ(screen_.cursorColumn(), 80);
+  edit(typed("xy") + enter);
+  EXPECT_EQ(screen_.cell(1, 80).character, 'x');
+  EXPECT_EQ(row(2), "y");
+  EXPECT_EQ(watched_.sights().front(), (Sight{1, 80, CursorShape::underline}));
+}
+
 }  // namespace
 }  // namespace console

@@ -83,6 +83,8 @@ TEST_F(NumberParseTest, Values) {
       // doubles and goes to the even one; all digits would round up.
       {"9007199254740993.00001", 9007199254740992.0},
       {"123456789012345678901234567890", 1.23456789012345678e29},
+      {"100000000000000009", 100000000000000016.0},  // the 18th digit rounds up to the next double
+      {"1000000000000000065", 1e18},                 // the 19th would round up, but only moves the point
   };
   for (const auto& c : cases) EXPECT_TRUE(sameDouble(read(c.text), c.value)) << c.text << " read " << read(c.text);
 }

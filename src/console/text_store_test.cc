@@ -235,5 +235,16 @@ TEST_F(TextStoreTest, MixedReleasesKeepEveryTextAndTheirOrder) {
   }
 }
 
+// What the line input asks before it takes an item: a text that fills the
+// store to its last byte still fits, one that needs two bytes more does not.
+TEST_F(TextStoreTest, FitsUpToTheLastByte) {
+  const Text held(std::string(226, 'x'));  // 228 bytes
+  const struct {
+    int length;
+    bool fits;
+  } cases[] = {{227, true}, {228, true}, {229, false}};  // 230, 230 and 232 bytes more
+  for (const auto& c : cases) EXPECT_EQ(textStore().fits(c.length), c.fits) << c.length;
+}
+
 }  // namespace
 }  // namespace console

@@ -27,6 +27,7 @@ TEST(TextOperations, Results) {
       {"midText 2,1", [&] { return midText(abc, 2, 1); }, "b"},
       {"midText rest", [&] { return midText(abc, 2, 99); }, "bc"},
       {"midText from 1", [&] { return midText(abc, 1, 2); }, "ab"},
+      {"midText at the last", [&] { return midText(abc, 3, 1); }, "c"},
       {"midText past end", [&] { return midText(abc, 4, 1); }, ""},
       {"midText count 0", [&] { return midText(abc, 2, 0); }, ""},
       {"repeatChar 3", [] { return repeatChar(3, "0"); }, "000"},

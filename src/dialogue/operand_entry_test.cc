@@ -42,7 +42,7 @@ TEST_F(OperandEntryTest, AcceptedPairLeavesTheQLineOpen) {
 }
 
 TEST_F(OperandEntryTest, RefusedXIsAskedAgainBelowTheMessage) {
-  for (const char* refused : {"1.5", ".5", "1.2.3", "12.0", "25E-1", "1E-3"}) {
+  for (const char* refused : {"1.5", ".5", "1.2.3", "12.0", "25E-1", "1E-3", ".5E1"}) {
     console::clearScreen();
     type(std::string(refused) + "\r7\r3\r");
     readOperands();

@@ -122,6 +122,7 @@ const std::vector<DecoderCase> decoderCases = {
     {"xterm", "\x1b-", {KeyEvent::unmapped()}},
     {"xterm", "\x1b\x7f", {sc(scan::altBackspace)}},  // Alt+Backspace
     {"xterm", "\x1b\r", {sc(scan::altEnter)}},    // Alt+Enter
+    {"xterm", "\x1b ", {KeyEvent::unmapped()}},  // Alt+Space: a PC key that no program sees, not Esc and a blank
     {"xterm", "\x1bOM", {ch(13)}},    // keypad in application mode
     {"xterm", "\x1bOp", {ch('0')}},
     {"xterm", "\x1bOy", {ch('9')}},

@@ -82,5 +82,18 @@ TEST_F(TerminalKeysTest, SigintIsABreakKeyInItsPlace) {
   terminal.restore();
 }
 
+// An Esc still waiting for its pause was typed before the break that comes
+// in: it is the Esc key, and it comes first.
+TEST_F(TerminalKeysTest, AnEscWaitingForItsPauseComesBeforeABreak) {
+  Terminal terminal(input(), output());
+  ASSERT_TRUE(terminal.enter());  // a pipe: only the signal handlers
+  TerminalKeySource keys(terminal, Charset::utf8, 10s);
+  send("\x1b");
+  raise(SIGINT);
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::character(27));
+  EXPECT_EQ(keys.next(Wait::untilEvent), KeyEvent::breakKey());
+  terminal.restore();
+}
+
 }  // namespace
 }  // namespace terminal
