@@ -77,7 +77,7 @@ Events decodeThroughPipe(std::string_view bytes, std::uint32_t seed) {
   Events events;
   {
     terminal::Terminal terminal(fds[0], -1);
-    terminal::TerminalKeySource keys(terminal, std::chrono::hours(1));
+    terminal::TerminalKeySource keys(terminal, terminal::Charset::utf8, std::chrono::hours(1));
     std::size_t at = 0;
     auto takeWaiting = [&] {
       while (std::optional<KeyEvent> event = keys.next(console::Wait::never)) {
