@@ -14,7 +14,6 @@ namespace {
 alignas(64) double quotients[maxColumnSums + 1];
 alignas(64) double smallDigitSums[maxSmallColumnSums];
 
-constexpr double inverseBase = 1 / limbBase;  // the double nearest 10^-7
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
 
@@ -58,18 +57,12 @@ KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restric
 
 }  // namespace
 
-// The product with 10^-7 differs from the exact quotient s / 10^7 by less
-// than 2^-52 · 10^9 < 10^-6; rounded after taking away 0.49 it gives the
-// whole part of s / 10^7, or one more when the fraction is above 0.99 − 10^-6.
-// So the remainder formed from it lies in [−10^7, 10^7) and one correction
-// makes it exact.
+// The division of each sum is that of divideByBase (column_carries.h).
 KERNEL_CLONES void carryStep(double* sums, int count) {
   for (int k = 0; k < count; ++k) {
-    const double quotient = nearestWhole(sums[k] * inverseBase - 0.49);
-    const double remainder = sums[k] - quotient * limbBase;
-    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
-    quotients[k] = quotient + correction;
-    sums[k] = remainder - correction * limbBase;
+    const Division division = divideByBase(sums[k]);
+    quotients[k] = division.quotient;
+    sums[k] = division.remainder;
   }
   for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
 }

@@ -25,6 +25,10 @@
 // - A square doubles its cross sums (below 2 × 10^9) and adds one square of
 //   a limb: below 2 × 10^9 + 99,999,980,000,001 < 2^53.
 // - The carries that turn the sums into limbs are those of column_carries.h.
+// - A product of at most shortLimbs limbs a side forms its columns one by
+//   one and carries each as it is finished: a column sum is at most
+//   16 × 99,999,980,000,001 plus the carry from the column below, which is
+//   below 2^53 / 10^7 < 10^9, far under 2^53.
 
 // The loops below are built for two instruction sets (kernel_clones.h). This
 // file is built with -ffp-contract=fast (exact, see above) and
@@ -37,6 +41,11 @@ namespace {
 constexpr int rowsPerChunk = 88;  // rows summed between carry steps (bound above)
 constexpr int rowsPerBlock = 8;   // rows that addEightRows adds at once
 constexpr int padding = 8;        // zero limbs on each side of an operand copy
+
+// Operands up to this many limbs are multiplied column by column (the
+// short kernels below): a few hundred multiply-adds, which the set-up of
+// the vector loops and their separate carry steps would cost more than.
+constexpr int shortLimbs = 16;
 
 alignas(64) double columnSums[maxColumnSums + padding];
 alignas(64) double paddedLimbs[padding + maxColumnSums + padding];
@@ -82,6 +91,36 @@ void addEightCrossRows(const double* limbs, int i, int n) {
   if (i + 15 < n + 7) addEightRows(columnSums + i, limbs + i, limbs, i + 15, n + 7);
 }
 
+// a × b column by column into the a.size() + b.size() limbs of `product`.
+// Precondition: both operands have at most shortLimbs limbs.
+void shortMultiply(std::span<const double> a, std::span<const double> b, double* product) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  double sums[2 * shortLimbs + 1];
+  for (int k = 0; k < n + m - 1; ++k) {
+    double sum = 0;
+    for (int i = std::max(0, k - m + 1); i <= std::min(k, n - 1); ++i) sum += a[i] * b[k - i];
+    sums[k] = sum;
+  }
+  sums[n + m - 1] = 0;
+  sums[n + m] = 0;
+  sumsToLimbs(sums, n + m, product, shortLimbs * 99'999'980'000'001.0);
+}
+
+// a × a the same way, each cross product formed once and doubled.
+void shortSquare(std::span<const double> a, double* square) {
+  const int n = static_cast<int>(a.size());
+  double sums[2 * shortLimbs + 1];
+  for (int k = 0; k < 2 * n - 1; ++k) {
+    double cross = 0;
+    int i = std::max(0, k - n + 1), j = k - i;
+    for (; i < j; ++i, --j) cross += a[i] * a[j];
+    sums[k] = 2 * cross + (i == j ? a[i] * a[i] : 0);
+  }
+  sums[2 * n - 1] = 0;
+  sums[2 * n] = 0;
+  sumsToLimbs(sums, 2 * n, square, shortLimbs * 99'999'980'000'001.0);
+}
+
 }  // namespace
 
 void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
@@ -95,6 +134,7 @@ void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
   const int limbCount = rowCount + columnCount;
   assert(rowCount > 0 && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= product.size());
+  if (columnCount <= shortLimbs) return shortMultiply(rows, columns, product.data());
 
   const double* columnLimbs = paddedCopy(columns);
   std::fill_n(columnSums, limbCount + 1, 0.0);
@@ -116,6 +156,7 @@ void schoolbookSquare(std::span<const double> a, std::span<double> square) {
   const int limbCount = 2 * n;
   assert(n > 0 && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= square.size());
+  if (n <= shortLimbs) return shortSquare(a, square.data());
 
   const double* limbs = paddedCopy(a);
   std::fill_n(columnSums, limbCount + 1, 0.0);
