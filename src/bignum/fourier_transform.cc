@@ -149,7 +149,7 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
 }
 
 // Four doubles as one value (a GNU vector type: AVX registers in the
-// x86-64-v3 clone, pairs of SSE2 registers in the plain one). The functions
+// x86-64-v3 and v4 clones, pairs of SSE2 registers in the plain one). The functions
 // that take and give them are inlined into the one kernel below, so the
 // calling convention for such values, about which GCC and clang warn when
 // AVX is not enabled for the whole file, never comes into play.

@@ -30,7 +30,7 @@
 //   16 × 99,999,980,000,001 plus the carry from the column below, which is
 //   below 2^53 / 10^7 < 10^9, far under 2^53.
 
-// The loops below are built for two instruction sets (kernel_clones.h). This
+// The loops below are built for each instruction set of kernel_clones.h. This
 // file is built with -ffp-contract=fast (exact, see above) and
 // -fno-trapping-math, which lets the compiler vectorise: no operation on
 // these values can raise a floating-point exception.
