@@ -1,5 +1,7 @@
 #include "bignum/column_carries.h"
 
+#include <cassert>
+
 #include "bignum/kernel_clones.h"
 #include "bignum/nearest_whole.h"
 
@@ -55,6 +57,18 @@ KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restric
   out[0] = in[0] - smallQuotient(in[0]) * smallBase;
 }
 
+// out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
+// carryStep from one array to another, each output formed from the inputs
+// alone in one pass. The quotient out of in[count − 1] is 0 when the number
+// is below 10^(7·count).
+// (carryStep's second pass loads each sum across two of the stores just
+// made, which the processor cannot forward; over a few sums that wait is
+// most of the time.)
+KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
+  out[0] = divideByBase(in[0]).remainder;
+  for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
+}
+
 }  // namespace
 
 // The division of each sum is that of divideByBase (column_carries.h).
@@ -79,6 +93,16 @@ KERNEL_CLONES void carryStep(double* sums, int count) {
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
   carryStep(sums, count);
   if (largestSum > 1e14 - 1e7) carryStep(sums, count);
+  if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+}
+
+// The same two steps as sumsToLimbs with S = 2^53, from the sums to a
+// second array and back.
+void fewSumsToLimbs(double* sums, int count, double* limbs) {
+  assert(count <= maxFewSums);
+  double once[maxFewSums];
+  carryInto(sums, once, count);
+  carryInto(once, sums, count);
   if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
 }
 

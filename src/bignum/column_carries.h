@@ -47,6 +47,16 @@ void carryStep(double* sums, int count);
 // that number is below 10^(7·count), and sums[count] is 0.
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
 
+// The most sums fewSumsToLimbs takes: those of a product of two operands of
+// 16 limbs.
+inline constexpr int maxFewSums = 32;
+
+// sumsToLimbs for at most maxFewSums sums, each at most 2^53, by steps whose
+// outputs do not wait on each other; it overwrites the sums, and neither
+// reads nor writes sums[count]. Precondition: the number is below
+// 10^(7·count).
+void fewSumsToLimbs(double* sums, int count, double* limbs);
+
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,
 // but as small as the transform product needs; with two carry steps when

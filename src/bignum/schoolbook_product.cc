@@ -25,10 +25,9 @@
 // - A square doubles its cross sums (below 2 × 10^9) and adds one square of
 //   a limb: below 2 × 10^9 + 99,999,980,000,001 < 2^53.
 // - The carries that turn the sums into limbs are those of column_carries.h.
-// - A product of at most shortLimbs limbs a side forms its columns one by
-//   one and carries each as it is finished: a column sum is at most
-//   16 × 99,999,980,000,001 plus the carry from the column below, which is
-//   below 2^53 / 10^7 < 10^9, far under 2^53.
+// - A product of at most shortLimbs = 16 limbs a side sums each column
+//   whole before any carry: at most 16 × 99,999,980,000,001 < 2^53 (for a
+//   square, twice its cross products and one limb's square, no more).
 
 // The loops below are built for each instruction set of kernel_clones.h. This
 // file is built with -ffp-contract=fast (exact, see above) and
@@ -46,6 +45,7 @@ constexpr int padding = 8;        // zero limbs on each side of an operand copy
 // short kernels below): a few hundred multiply-adds, which the set-up of
 // the vector loops and their separate carry steps would cost more than.
 constexpr int shortLimbs = 16;
+static_assert(2 * shortLimbs <= maxFewSums);
 
 alignas(64) double columnSums[maxColumnSums + padding];
 alignas(64) double paddedLimbs[padding + maxColumnSums + padding];
@@ -95,21 +95,20 @@ void addEightCrossRows(const double* limbs, int i, int n) {
 // Precondition: both operands have at most shortLimbs limbs.
 void shortMultiply(std::span<const double> a, std::span<const double> b, double* product) {
   const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-  double sums[2 * shortLimbs + 1];
+  double sums[2 * shortLimbs];
   for (int k = 0; k < n + m - 1; ++k) {
     double sum = 0;
     for (int i = std::max(0, k - m + 1); i <= std::min(k, n - 1); ++i) sum += a[i] * b[k - i];
     sums[k] = sum;
   }
   sums[n + m - 1] = 0;
-  sums[n + m] = 0;
-  sumsToLimbs(sums, n + m, product, shortLimbs * 99'999'980'000'001.0);
+  fewSumsToLimbs(sums, n + m, product);
 }
 
 // a × a the same way, each cross product formed once and doubled.
 void shortSquare(std::span<const double> a, double* square) {
   const int n = static_cast<int>(a.size());
-  double sums[2 * shortLimbs + 1];
+  double sums[2 * shortLimbs];
   for (int k = 0; k < 2 * n - 1; ++k) {
     double cross = 0;
     int i = std::max(0, k - n + 1), j = k - i;
@@ -117,8 +116,7 @@ void shortSquare(std::span<const double> a, double* square) {
     sums[k] = 2 * cross + (i == j ? a[i] * a[i] : 0);
   }
   sums[2 * n - 1] = 0;
-  sums[2 * n] = 0;
-  sumsToLimbs(sums, 2 * n, square, shortLimbs * 99'999'980'000'001.0);
+  fewSumsToLimbs(sums, 2 * n, square);
 }
 
 }  // namespace
