@@ -1,5 +1,6 @@
 #include "bignum/column_carries.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "bignum/kernel_clones.h"
@@ -14,7 +15,6 @@ namespace bignum {
 namespace {
 
 alignas(64) double quotients[maxColumnSums + 1];
-alignas(64) double smallDigitSums[maxSmallColumnSums];
 
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
@@ -110,15 +110,17 @@ void fewSumsToLimbs(double* sums, int count, double* limbs) {
 // 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
 // so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
 // 9999 + 10^4, and the second at most 10^4.
+//
+// The steps go back and forth between the sums and the digits, so that no
+// third array is touched (a first run then meets fewer fresh pages).
 void carrySmallDigits(double* sums, int count, double* digits, double largestSum) {
-  if (largestSum <= 1e8) {
-    smallCarryStep(sums, smallDigitSums, count);
-    smallCarryStep(smallDigitSums, digits, count);
-    return;
-  }
-  smallCarryStep(sums, smallDigitSums, count);
-  smallCarryStep(smallDigitSums, sums, count);
   smallCarryStep(sums, digits, count);
+  smallCarryStep(digits, sums, count);
+  if (largestSum <= 1e8) {
+    std::copy_n(sums, count, digits);
+  } else {
+    smallCarryStep(sums, digits, count);
+  }
 }
 
 }  // namespace bignum
