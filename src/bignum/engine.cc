@@ -8,6 +8,7 @@
 
 #include "bignum/column_carries.h"
 #include "bignum/digit_groups.h"
+#include "bignum/kernel_clones.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
 #include "bignum/small_digits.h"
@@ -105,7 +106,9 @@ int raiseInOneDouble(int digit) {
 
 }  // namespace
 
-int binaryDigitsOfExponent(double q) {
+// Cloned for the floor, one instruction from SSE4.1 on and a library call
+// before it.
+KERNEL_CLONES int binaryDigitsOfExponent(double q) {
   // Halving a whole double is exact, and so is the floor of the half.
   bitCount = 0;
   for (double t = q; t >= 1; t = std::floor(t / 2)) {
