@@ -1,6 +1,7 @@
 // Times one calculation of the program (the conversion of x into limbs and
 // the exponentiation, what the closing summary reports as computing time)
-// for the largest pairs the 14000-digit limit admits and two smaller ones,
+// for the largest pairs the 14000-digit limit admits and smaller ones from
+// about 30 digits on,
 // side by side with GMP computing the same power and its decimal digits, and
 // with the plain reference steps. After the run a table gives each time (the
 // median of the repetitions when there are several) and its ratio to GMP's,
@@ -42,7 +43,10 @@ struct Pair {
   std::string name() const { return std::to_string(x) + "^" + std::to_string(q); }
 };
 
-const Pair pairs[] = {{2, 3321},   {7, 5916},  // about 1000 and 5000 digits
+const Pair pairs[] = {{2, 99},     {12345, 7},  // about 30 digits
+                      {2, 332},    {7, 118},    // about 100
+                      {2, 995},    {99, 150},   // about 300
+                      {2, 3321},   {7, 5916},   // about 1000 and 5000
                       {2, 46506},  {3, 29342}, {7, 16566},
                       {99, 7015},  {5, 20029}, {12345, 3421}};
 
@@ -123,7 +127,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // A time in microseconds, or "-" for a benchmark that did not run.
 std::string timeText(double micros) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", micros);
+  std::snprintf(text, sizeof text, "%.2f", micros);
   return micros == 0 ? "-" : text;
 }
 

@@ -1,5 +1,8 @@
 #include "bignum/column_carries.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "bignum/kernel_clones.h"
 #include "bignum/nearest_whole.h"
 
@@ -15,9 +18,7 @@ namespace bignum {
 namespace {
 
 alignas(64) double quotients[maxColumnSums + 1];
-alignas(64) double smallDigitSums[maxSmallColumnSums];
 
-constexpr double inverseBase = 1 / limbBase;  // the double nearest 10^-7
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
 
@@ -59,20 +60,26 @@ KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restric
   out[0] = in[0] - smallQuotient(in[0]) * smallBase;
 }
 
+// out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
+// carryStep from one array to another, each output formed from the inputs
+// alone in one pass. The quotient out of in[count − 1] is 0 when the number
+// is below 10^(7·count).
+// (carryStep's second pass loads each sum across two of the stores just
+// made, which the processor cannot forward; over a few sums that wait is
+// most of the time.)
+KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
+  out[0] = divideByBase(in[0]).remainder;
+  for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
+}
+
 }  // namespace
 
-// The product with 10^-7 differs from the exact quotient s / 10^7 by less
-// than 2^-52 · 10^9 < 10^-6; rounded after taking away 0.49 it gives the
-// whole part of s / 10^7, or one more when the fraction is above 0.99 − 10^-6.
-// So the remainder formed from it lies in [−10^7, 10^7) and one correction
-// makes it exact.
+// The division of each sum is that of divideByBase (column_carries.h).
 KERNEL_CLONES void carryStep(double* sums, int count) {
   for (int k = 0; k < count; ++k) {
-    const double quotient = nearestWhole(sums[k] * inverseBase - 0.49);
-    const double remainder = sums[k] - quotient * limbBase;
-    const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
-    quotients[k] = quotient + correction;
-    sums[k] = remainder - correction * limbBase;
+    const Division division = divideByBase(sums[k]);
+    quotients[k] = division.quotient;
+    sums[k] = division.remainder;
   }
   for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
 }
@@ -92,19 +99,31 @@ void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
   if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
 }
 
+// The same two steps as sumsToLimbs with S = 2^53, from the sums to a
+// second array and back.
+void fewSumsToLimbs(double* sums, int count, double* limbs) {
+  assert(count <= maxFewSums);
+  double once[maxFewSums];
+  carryInto(sums, once, count);
+  carryInto(once, sums, count);
+  if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+}
+
 // Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most
 // 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
 // so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
 // 9999 + 10^4, and the second at most 10^4.
+//
+// The steps go back and forth between the sums and the digits, so that no
+// third array is touched (a first run then meets fewer fresh pages).
 void carrySmallDigits(double* sums, int count, double* digits, double largestSum) {
-  if (largestSum <= 1e8) {
-    smallCarryStep(sums, smallDigitSums, count);
-    smallCarryStep(smallDigitSums, digits, count);
-    return;
-  }
-  smallCarryStep(sums, smallDigitSums, count);
-  smallCarryStep(smallDigitSums, sums, count);
   smallCarryStep(sums, digits, count);
+  smallCarryStep(digits, sums, count);
+  if (largestSum <= 1e8) {
+    std::copy_n(sums, count, digits);
+  } else {
+    smallCarryStep(sums, digits, count);
+  }
 }
 
 }  // namespace bignum

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bignum/limb_stores.h"
+#include "bignum/nearest_whole.h"
 
 namespace bignum {
 
@@ -13,6 +14,24 @@ namespace bignum {
 // more, which a carry step writes.
 inline constexpr int maxColumnSums = productCapacity;
 inline constexpr int maxSmallColumnSums = 2 * productCapacity;
+
+struct Division {
+  double quotient;
+  double remainder;
+};
+
+// ⌊s / 10^7⌋ and s mod 10^7 for a whole s from 0 to 2^53. The product with
+// 10^-7 (the double nearest it) differs from the exact quotient s / 10^7 by
+// less than 2^-52 · 10^9 < 10^-6; rounded after taking away 0.49 it gives
+// the whole part of s / 10^7, or one more when the fraction is above
+// 0.99 − 10^-6. So the remainder formed from it lies in [−10^7, 10^7) and
+// one correction makes it exact.
+inline Division divideByBase(double s) {
+  const double quotient = nearestWhole(s * (1 / limbBase) - 0.49);
+  const double remainder = s - quotient * limbBase;
+  const double correction = (remainder < 0 ? -1.0 : 0.0) + (remainder >= limbBase ? 1.0 : 0.0);
+  return {quotient + correction, remainder - correction * limbBase};
+}
 
 // One carry step over sums[0 .. count): each sum keeps its remainder modulo
 // 10^7 and passes its quotient to the sum above it (sums[count] included).
@@ -27,6 +46,16 @@ void carryStep(double* sums, int count);
 // largestSum is at most 10^14 − 10^7, with two otherwise. Preconditions:
 // that number is below 10^(7·count), and sums[count] is 0.
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
+
+// The most sums fewSumsToLimbs takes: those of a product of two operands of
+// 16 limbs.
+inline constexpr int maxFewSums = 32;
+
+// sumsToLimbs for at most maxFewSums sums, each at most 2^53, by steps whose
+// outputs do not wait on each other; it overwrites the sums, and neither
+// reads nor writes sums[count]. Precondition: the number is below
+// 10^(7·count).
+void fewSumsToLimbs(double* sums, int count, double* limbs);
 
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,

@@ -7,7 +7,9 @@
 #include <span>
 
 #include "bignum/decimal_conversion.h"
+#include "bignum/column_carries.h"
 #include "bignum/digit_groups.h"
+#include "bignum/kernel_clones.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
 #include "bignum/small_digits.h"
@@ -77,6 +79,32 @@ void multiplyResultByBase() {
   std::copy_n(productScratch, resultTop + 1, resultLimbs);
 }
 
+// The steps of the chain from the top for a base of one limb, from the digit
+// given down, for as long as the power stays below 2^53: a double holds such
+// a power exactly, and one product of doubles takes the place of a limb
+// product. (A product that reaches 2^53 is rounded to 2^53 or above, never
+// below, so the test stops at the right step.) Leaves the power in
+// resultLimbs/resultTop and returns the digit of the first step left.
+int raiseInOneDouble(int digit) {
+  constexpr double exactLimit = 9007199254740992.0;  // 2^53
+  const double x = baseLimbs[0];
+  double power = x;
+  for (; digit >= 0; --digit) {
+    double next = power * power;
+    if (exponentBits[digit] != 0) next *= x;
+    if (!(next < exactLimit)) break;
+    power = next;
+  }
+  // Below 2^53 < 10^16: three limbs, the top one at most 90.
+  const Division low = divideByBase(power);
+  const Division high = divideByBase(low.quotient);
+  resultLimbs[0] = low.remainder;
+  resultLimbs[1] = high.remainder;
+  resultLimbs[2] = high.quotient;
+  resultTop = topWithoutZeroLimbs(resultLimbs, 2);
+  return digit;
+}
+
 }  // namespace
 
 std::span<const double> computePower(std::string_view xDigits, double q) {
@@ -86,7 +114,10 @@ std::span<const double> computePower(std::string_view xDigits, double q) {
   return limbsUpTo(resultLimbs, resultTop);
 }
 
-int binaryDigitsOfExponent(double q) {
+// Cloned for the floor, one instruction from SSE4.1 on and a library call
+// before it.
+KERNEL_CLONES int binaryDigitsOfExponent(double q) {
+
   // Halving a whole double is exact, and so is the floor of the half.
   bitCount = 0;
   for (double t = q; t >= 1; t = std::floor(t / 2)) {
@@ -111,9 +142,13 @@ void exponentiate() {
 // every partial power. From the square crossover on, the result is held in
 // small digits until the last step.
 void exponentiateFromTheTop() {
-  std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
-  resultTop = baseTop;
   int digit = bitCount - 2;
+  if (baseTop == 0) {
+    digit = raiseInOneDouble(digit);
+  } else {
+    std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
+    resultTop = baseTop;
+  }
   for (; digit >= 0 && resultTop + 1 < measuredRule.squareCrossover; --digit) {
     squareResult();
     if (exponentBits[digit] != 0) multiplyResultByBase();

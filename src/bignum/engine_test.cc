@@ -296,6 +296,16 @@ TEST(Exponentiate, GivesTheExactDigitsAtTheLimit) {
   }
 }
 
+// Bases of one limb and every q whose power, or one of the chain's partial
+// powers, lies about 2^53, where the first steps of the chain from the top
+// stop being products of doubles: 2^53 itself, fourth powers and cubes just
+// below and above it, and the largest limb.
+TEST(Exponentiate, GivesTheExactDigitsAboutTheLargestWholeDouble) {
+  for (const std::string base : {"2", "3", "7", "10", "99", "9741", "9742", "208063", "208064", "9999999"}) {
+    for (double q = 1; q <= 120; ++q) expectExactPower(base, q);
+  }
+}
+
 // x of every length from 1 to 226 digits at its largest admitted q, and
 // random pairs below the limit.
 TEST(Exponentiate, GivesTheExactDigitsForBasesOfEveryLengthAndRandomPairs) {

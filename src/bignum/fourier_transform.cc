@@ -2,10 +2,9 @@
 
 #include <bit>
 #include <cassert>
-#include <cmath>
-#include <numbers>
 
 #include "bignum/kernel_clones.h"
+#include "bignum/unit_root_tables.h"
 
 // The transform is the radix-2 decimation in frequency, taken two levels at
 // a time: a radix-4 stage of span s works on blocks of 4s points and does the
@@ -23,46 +22,6 @@
 namespace bignum {
 namespace {
 
-// The spans used are powers of 4: radix-4 stages have spans up to
-// maxTransformLength / 4, the leading radix-2 level of an odd power up to
-// maxTransformLength / 2. Tables of spans 1, 4, 16, … lie one after the
-// other, the table of span s from (s − 1) / 3 on, so those of the spans up
-// to s take (4s − 1) / 3 elements.
-constexpr int twiddleRoom = (2 * maxTransformLength - 1) / 3;
-
-int tableOffset(int span) { return (span - 1) / 3; }
-
-struct Twiddles {
-  // radix4[m][j] = e^(−2πi·(m + 1)·j / 4s) for the stage of span s.
-  double radix4Re[3][twiddleRoom];
-  double radix4Im[3][twiddleRoom];
-  // radix2[j] = e^(−2πi·j / 2s) for the level of span s.
-  double radix2Re[twiddleRoom];
-  double radix2Im[twiddleRoom];
-
-  Twiddles() {
-    for (int span = 1; span <= maxTransformLength / 2; span *= 4) {
-      double* re2 = radix2Re + tableOffset(span);
-      double* im2 = radix2Im + tableOffset(span);
-      for (int j = 0; j < span; ++j) {
-        const std::complex<double> w = unitRoot(-j, 2 * span);
-        re2[j] = w.real();
-        im2[j] = w.imag();
-      }
-      if (span > maxTransformLength / 4) continue;
-      for (int m = 0; m < 3; ++m) {
-        for (int j = 0; j < span; ++j) {
-          const std::complex<double> w = unitRoot(-(m + 1L) * j, 4 * span);
-          radix4Re[m][tableOffset(span) + j] = w.real();
-          radix4Im[m][tableOffset(span) + j] = w.imag();
-        }
-      }
-    }
-  }
-};
-
-const Twiddles twiddles;
-
 // (re, im) *= (wr, wi), in place.
 inline void rotate(double& re, double& im, double wr, double wi) {
   const double r = re * wr - im * wi;
@@ -73,8 +32,8 @@ inline void rotate(double& re, double& im, double wr, double wi) {
 // The forward radix-2 level of span s = n / 2:
 // (a0, a1) → (a0 + a1, (a0 − a1)·w^j) with w = e^(−2πi/n).
 KERNEL_CLONES void forwardRadix2(double* __restrict re, double* __restrict im, int s) {
-  const double* __restrict wr = twiddles.radix2Re + tableOffset(s);
-  const double* __restrict wi = twiddles.radix2Im + tableOffset(s);
+  const double* __restrict wr = twiddles.radix2Re + twiddleOffset(s);
+  const double* __restrict wi = twiddles.radix2Im + twiddleOffset(s);
   for (int j = 0; j < s; ++j) {
     const double r0 = re[j], i0 = im[j], r1 = re[j + s], i1 = im[j + s];
     re[j] = r0 + r1;
@@ -88,8 +47,8 @@ KERNEL_CLONES void forwardRadix2(double* __restrict re, double* __restrict im, i
 
 // Its inverse without the halving: (y0, y1) → (y0 + y1·w̄^j, y0 − y1·w̄^j).
 KERNEL_CLONES void inverseRadix2(double* __restrict re, double* __restrict im, int s) {
-  const double* __restrict wr = twiddles.radix2Re + tableOffset(s);
-  const double* __restrict wi = twiddles.radix2Im + tableOffset(s);
+  const double* __restrict wr = twiddles.radix2Re + twiddleOffset(s);
+  const double* __restrict wi = twiddles.radix2Im + twiddleOffset(s);
   for (int j = 0; j < s; ++j) {
     double r1 = re[j + s], i1 = im[j + s];
     rotate(r1, i1, wr[j], -wi[j]);
@@ -190,7 +149,7 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
 }
 
 // Four doubles as one value (a GNU vector type: AVX registers in the
-// x86-64-v3 clone, pairs of SSE2 registers in the plain one). The functions
+// x86-64-v3 and v4 clones, pairs of SSE2 registers in the plain one). The functions
 // that take and give them are inlined into the one kernel below, so the
 // calling convention for such values, about which GCC and clang warn when
 // AVX is not enabled for the whole file, never comes into play.
@@ -264,7 +223,7 @@ inline void inverseFour(Four (&r)[4], Four (&i)[4], const Four* w) {
 // radix4Blocks and squarePointwise, with the points of a
 // block in four vectors of four, transposed between the spans.
 KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, int n) {
-  const int offset = tableOffset(4);
+  const int offset = twiddleOffset(4);
   Four w[6];  // w^j, w^2j and w^3j of span 4, real and imaginary parts
   for (int m = 0; m < 3; ++m) {
     w[2 * m] = loadFour(twiddles.radix4Re[m] + offset);
@@ -298,7 +257,7 @@ KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, 
 
 // The radix-4 stage of span s over n points, forward or inverse.
 KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inverse) {
-  const int offset = tableOffset(s);
+  const int offset = twiddleOffset(s);
   const double* w1r = twiddles.radix4Re[0] + offset;
   const double* w1i = twiddles.radix4Im[0] + offset;
   const double* w2r = twiddles.radix4Re[1] + offset;
@@ -366,12 +325,6 @@ void squareThroughTransform(double* re, double* im, int n) {
   for (int block = 0; block < n; block += 4 * span) squareBlock(re + block, im + block, span);
   for (span *= 4; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
-}
-
-std::complex<double> unitRoot(long k, long n) {
-  const long double angle = 2 * std::numbers::pi_v<long double> * static_cast<long double>(k) /
-                            static_cast<long double>(n);
-  return {static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle))};
 }
 
 }  // namespace bignum

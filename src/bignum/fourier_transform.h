@@ -5,8 +5,6 @@
 // reordering.
 #pragma once
 
-#include <complex>
-
 namespace bignum {
 
 inline constexpr int maxTransformLength = 2048;
@@ -26,9 +24,5 @@ void inverseTransform(double* re, double* im, int n);
 // stage taken in one pass over the points. Precondition as for
 // forwardTransform.
 void squareThroughTransform(double* re, double* im, int n);
-
-// e^(2πi·k/n), rounded to the nearest double in each part from a value
-// computed in extended precision: |error| ≤ 2^−53·(1 + 2^−9).
-std::complex<double> unitRoot(long k, long n);
 
 }  // namespace bignum

@@ -83,18 +83,5 @@ TEST(SquareThroughTransform, GivesTheCyclicConvolutionOfThePointsWithThemselves)
   }
 }
 
-// The rounding bound that the error bound of the products assumes.
-TEST(UnitRoot, IsWithinTheRoundingBoundOfTheExactRoot) {
-  const long double bound = std::ldexp(1.0L, -53) * (1 + std::ldexp(1.0L, -9));
-  for (long n : {4L, 8192L, 4096L * 3}) {
-    for (long k = -n; k <= n; k += std::max(1L, n / 512)) {
-      const std::complex<double> root = unitRoot(k, n);
-      const long double angle = 2 * std::numbers::pi_v<long double> * k / n;
-      ASSERT_LE(std::abs(Complex(root.real(), root.imag()) - Complex(std::cos(angle), std::sin(angle))), bound)
-          << k << " / " << n;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace bignum

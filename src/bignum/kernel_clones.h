@@ -1,6 +1,7 @@
-// KERNEL_CLONES marks a loop-heavy function to be compiled twice, for
-// x86-64-v3 (AVX2 with fused multiply-add) and for any x86-64; the loader
-// picks the clone that the processor supports, so the default build runs on
+// KERNEL_CLONES marks a loop-heavy function to be compiled three times, for
+// x86-64-v4 (AVX-512: vectors of eight doubles), for x86-64-v3 (AVX2 with
+// fused multiply-add) and for any x86-64; the loader picks the widest clone
+// that the processor supports, so the default build runs on
 // any x86-64 and still uses the wider instructions where they exist. Other
 // compilers and processors (ARM among them, where no wider path has been
 // measured faster) get the one plain function, and so does a build
@@ -9,7 +10,7 @@
 #pragma once
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(POWERMOD_PLAIN_KERNELS)
-#define KERNEL_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define KERNEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define KERNEL_CLONES
 #endif

@@ -67,8 +67,8 @@ const Kernel kernels[] = {
      [](auto a, auto square) { squareLimbs(a, square); }},
 };
 
-// Sizes at and around the eight-row blocks and the 88-row chunks of the
-// schoolbook kernels, the groups of four limbs and the powers of two of the
+// Sizes at and around the column-by-column kernels' 16 limbs, the eight-row
+// blocks and the 88-row chunks of the schoolbook kernels, the groups of four limbs and the powers of two of the
 // transform, the crossovers, the shorter operand on either side, up to a
 // full product store.
 struct Sizes {
@@ -76,7 +76,7 @@ struct Sizes {
   int b;
 };
 constexpr Sizes productSizes[] = {{1, 1},     {1, 9},      {9, 1},      {7, 8},     {8, 8},
-                                  {8, 15},    {16, 17},    {59, 60},    {60, 61},   {87, 87},
+                                  {8, 15},    {2, 16},     {16, 16},    {16, 17},    {59, 60},    {60, 61},   {87, 87},
                                   {88, 100},  {100, 88},   {89, 90},    {176, 177}, {300, 41},
                                   {1, 2150},  {2150, 1},   {585, 586},  {586, 586}, {591, 1410},
                                   {1410, 591}, {1075, 1076}, {717, 1434}};

@@ -26,8 +26,11 @@
 // - A square doubles its cross sums (below 2 × 10^9) and adds one square of
 //   a limb: below 2 × 10^9 + 99,999,980,000,001 < 2^53.
 // - The carries that turn the sums into limbs are those of column_carries.h.
+// - A product of at most shortLimbs = 16 limbs a side sums each column
+//   whole before any carry: at most 16 × 99,999,980,000,001 < 2^53 (for a
+//   square, twice its cross products and one limb's square, no more).
 
-// The loops below are built for two instruction sets (kernel_clones.h). This
+// The loops below are built for each instruction set of kernel_clones.h. This
 // file is built with -ffp-contract=fast (exact, see above) and
 // -fno-trapping-math, which lets the compiler vectorise: no operation on
 // these values can raise a floating-point exception.
@@ -38,6 +41,12 @@ namespace {
 constexpr int rowsPerChunk = 88;  // rows summed between carry steps (bound above)
 constexpr int rowsPerBlock = 8;   // rows that addEightRows adds at once
 constexpr int padding = 8;        // zero limbs on each side of an operand copy
+
+// Operands up to this many limbs are multiplied column by column (the
+// short kernels below): a few hundred multiply-adds, which the set-up of
+// the vector loops and their separate carry steps would cost more than.
+constexpr int shortLimbs = 16;
+static_assert(2 * shortLimbs <= maxFewSums);
 
 alignas(64) double columnSums[maxColumnSums + padding];
 alignas(64) double paddedLimbs[padding + maxColumnSums + padding];
@@ -83,6 +92,34 @@ void addEightCrossRows(const double* limbs, int i, int n) {
   if (i + 15 < n + 7) addEightRows(columnSums + i, limbs + i, limbs, i + 15, n + 7);
 }
 
+// a × b column by column into the a.size() + b.size() limbs of `product`.
+// Precondition: both operands have at most shortLimbs limbs.
+void shortMultiply(std::span<const double> a, std::span<const double> b, double* product) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  double sums[2 * shortLimbs];
+  for (int k = 0; k < n + m - 1; ++k) {
+    double sum = 0;
+    for (int i = std::max(0, k - m + 1); i <= std::min(k, n - 1); ++i) sum += a[i] * b[k - i];
+    sums[k] = sum;
+  }
+  sums[n + m - 1] = 0;
+  fewSumsToLimbs(sums, n + m, product);
+}
+
+// a × a the same way, each cross product formed once and doubled.
+void shortSquare(std::span<const double> a, double* square) {
+  const int n = static_cast<int>(a.size());
+  double sums[2 * shortLimbs];
+  for (int k = 0; k < 2 * n - 1; ++k) {
+    double cross = 0;
+    int i = std::max(0, k - n + 1), j = k - i;
+    for (; i < j; ++i, --j) cross += a[i] * a[j];
+    sums[k] = 2 * cross + (i == j ? a[i] * a[i] : 0);
+  }
+  sums[2 * n - 1] = 0;
+  fewSumsToLimbs(sums, 2 * n, square);
+}
+
 }  // namespace
 
 void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
@@ -96,6 +133,7 @@ void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
   const int limbCount = rowCount + columnCount;
   assert(rowCount > 0 && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= product.size());
+  if (columnCount <= shortLimbs) return shortMultiply(rows, columns, product.data());
 
   const double* columnLimbs = paddedCopy(columns);
   std::fill_n(columnSums, limbCount + 1, 0.0);
@@ -117,6 +155,7 @@ void schoolbookSquare(std::span<const double> a, std::span<double> square) {
   const int limbCount = 2 * n;
   assert(n > 0 && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= square.size());
+  if (n <= shortLimbs) return shortSquare(a, square.data());
 
   const double* limbs = paddedCopy(a);
   std::fill_n(columnSums, limbCount + 1, 0.0);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <complex>
 #include <cstddef>
 
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_clones.h"
 #include "bignum/nearest_whole.h"
+#include "bignum/unit_root_tables.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
 // coefficients are their small digits, whole numbers from 0 to D = 10^4
@@ -86,25 +86,6 @@ namespace {
 
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
-
-// The weights ω^j = e^(iπj / 2M), j < M, of every length M, the table of
-// length M from M − 1 on.
-struct Weights {
-  double re[2 * maxTransformLength];
-  double im[2 * maxTransformLength];
-
-  Weights() {
-    for (int length = 1; length <= maxTransformLength; length *= 2) {
-      for (int j = 0; j < length; ++j) {
-        const std::complex<double> w = unitRoot(j, 4L * length);
-        re[length - 1 + j] = w.real();
-        im[length - 1 + j] = w.imag();
-      }
-    }
-  }
-};
-
-const Weights weights;
 
 // Work space: the two transforms, the small digits of an operand and then
 // the rounded coefficients, and the column sums of the product.
