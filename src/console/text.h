@@ -61,6 +61,14 @@ class Text {
     slot_ = textStore().replace(slot_, passingSize, length);
     return bytes();
   }
+  // replaceWithNew(length, passingSize(i)) for i = 0, 1, … count − 1 in
+  // turn, stopping before the first one for which the store has no room;
+  // returns how many were made. Only the bytes of the last one made are
+  // left to write, at bytes(): the ones before it are never read.
+  template <typename PassingSize>
+  int replaceInTurn(int length, int count, PassingSize passingSize) {
+    return textStore().replaceInTurn(slot_, length, count, passingSize);
+  }
 
  private:
   friend class TextStore;
