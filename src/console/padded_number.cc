@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -14,35 +13,30 @@ namespace console {
 
 namespace {
 
-// The 8 decimal digits of `value` (below 10^8), "0" in front where needed,
-// the first in the lowest byte of the word, computed in its lanes: the two
-// halves of 4 digits in 32-bit lanes, split into pairs in 16-bit lanes,
-// then into single digits in bytes. Each quotient is a multiply and shift,
-// exact for the lane's range: x·10486 >> 20 = x / 100 for x < 10^4, and
-// x·103 >> 10 = x / 10 for x < 100 (the tests check every value below
-// 10^7); no lane's product reaches the next lane.
-std::uint64_t eightDigits(std::uint32_t value) {
-  const std::uint64_t halves = value / 10000 | std::uint64_t{value % 10000} << 32;
-  const std::uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
-  const std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;
-  const std::uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
-  const std::uint64_t digits = (pairs - 10 * tens) << 8 | tens;
-  return digits + 0x3030303030303030;
-}
+// The three digits of each number from 0 to 999, "0" in front where
+// needed, and a blank: a group is one digit, three of these and the last's
+// blank.
+constexpr auto threeDigitsAndBlank = [] {
+  std::array<std::array<char, 4>, 1000> texts{};
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    texts[n] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10),
+                ' '};
+  }
+  return texts;
+}();
 
-// The bytes of a group as they lie in memory: the 7 digits of `value`
-// (below 10^7), "0" in front where needed, and a blank.
-std::uint64_t groupBytesOf(std::uint32_t value) {
-  const std::uint64_t group = eightDigits(value) >> 8 | std::uint64_t{' '} << 56;
-  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(group);
-  return group;
+// The first `length` bytes of the 7 digits of `value` (below 10^7), "0" in
+// front where needed, and a blank. The middle three are copied with the
+// blank behind them, which the last three then cover.
+void placeGroup(std::uint32_t value, char* text, std::size_t length) {
+  const std::uint32_t thousands = value / 1000;
+  text[0] = static_cast<char>('0' + thousands / 1000);
+  std::memcpy(text + 1, threeDigitsAndBlank[thousands % 1000].data(), 4);
+  std::memcpy(text + 4, threeDigitsAndBlank[value % 1000].data(), length - 4);
 }
 
 // The 7 digits of `value` (below 10^7), "0" in front where needed.
-void placeSevenDigits(std::uint32_t value, char* text) {
-  const std::uint64_t group = groupBytesOf(value);
-  std::memcpy(text, &group, paddedDigits);
-}
+void placeSevenDigits(std::uint32_t value, char* text) { placeGroup(value, text, paddedDigits); }
 
 // The store bytes of numberToText's result: a sign position and the digits.
 constexpr int numberFootprint(int digits) { return TextStore::footprint(1 + digits); }
@@ -59,8 +53,17 @@ constexpr std::array<int, paddedDigits + 1> zeroPaddedTemporaries = [] {
   return bytes;
 }();
 
+// The table's entry for the digits of `value`, as its first entry and the
+// steps between entries that each power of ten reached adds: the compiler
+// folds the steps of 0 away, so only the powers where the bytes change are
+// compared.
 int zeroPaddedTemporaryBytes(std::uint32_t value) {
-  return zeroPaddedTemporaries[static_cast<std::size_t>(decimalDigits(value))];
+  int bytes = zeroPaddedTemporaries[1];
+  std::uint32_t power = 10;
+  for (std::size_t digits = 2; digits <= paddedDigits; ++digits, power *= 10) {
+    bytes += (value >= power) * (zeroPaddedTemporaries[digits] - zeroPaddedTemporaries[digits - 1]);
+  }
+  return bytes;
 }
 
 std::uint32_t wholeValue(double value) { return static_cast<std::uint32_t>(value); }
@@ -106,13 +109,10 @@ void printZeroPaddedGroups(Text& text, std::span<const double> values) {
   while (!values.empty()) {
     const std::size_t count = std::min(values.size(), groupsPerPiece);
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t value = wholeValue(values[values.size() - 1 - i]);
-      const std::uint64_t group = groupBytesOf(value);
-      std::memcpy(groups.data() + i * groupLength, &group, groupLength);
-      passing[i] = zeroPaddedTemporaryBytes(value);
+      placeGroup(wholeValue(values[values.size() - 1 - i]), groups.data() + i * groupLength, groupLength);
     }
-    const auto assigned = static_cast<std::size_t>(text.replaceInTurn(
-        paddedDigits, static_cast<int>(count), [&passing](int i) { return passing[static_cast<std::size_t>(i)]; }));
+    for (std::size_t i = 0; i < count; ++i) passing[i] = zeroPaddedTemporaryBytes(wholeValue(values[values.size() - 1 - i]));
+    const auto assigned = static_cast<std::size_t>(text.replaceInTurn(paddedDigits, std::span(passing).first(count)));
     if (assigned > 0) std::memcpy(text.bytes(), groups.data() + (assigned - 1) * groupLength, paddedDigits);
     printBlankEndedItems(TextView(groups.data(), assigned * groupLength), paddedDigits);
     if (assigned < count) assignZeroPaddedDigits(text, wholeValue(values[values.size() - 1 - assigned]));

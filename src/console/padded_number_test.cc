@@ -45,13 +45,16 @@ TEST(PaddedNumber, DigitsBehindBlanksOrZeros) {
   EXPECT_EQ(blankPaddedNumber(42, 11).view(), "         42");
 }
 
-// Every value a group can hold, against a decimal counter.
+// Every value a group can hold, against a decimal counter: its digits and
+// how many there are.
 TEST(PaddedNumber, EveryValueBelowTenToTheSevenGetsItsSevenDigits) {
   std::string counter(paddedDigits, '0');
   Text text;
   for (std::uint32_t value = 0; value < 10000000; ++value) {
     assignZeroPaddedDigits(text, value);
     if (text.view() != counter) FAIL() << value << " gave " << text.view();
+    const auto leadingZeros = static_cast<int>(std::min(counter.find_first_not_of('0'), counter.size() - 1));
+    if (decimalDigits(value) != paddedDigits - leadingZeros) FAIL() << value << " counted " << decimalDigits(value);
     for (int at = paddedDigits - 1; at >= 0 && ++counter[static_cast<std::size_t>(at)] > '9'; --at) {
       counter[static_cast<std::size_t>(at)] = '0';
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/text_store.h"
@@ -61,13 +62,12 @@ class Text {
     slot_ = textStore().replace(slot_, passingSize, length);
     return bytes();
   }
-  // replaceWithNew(length, passingSize(i)) for i = 0, 1, … count − 1 in
-  // turn, stopping before the first one for which the store has no room;
-  // returns how many were made. Only the bytes of the last one made are
-  // left to write, at bytes(): the ones before it are never read.
-  template <typename PassingSize>
-  int replaceInTurn(int length, int count, PassingSize passingSize) {
-    return textStore().replaceInTurn(slot_, length, count, passingSize);
+  // replaceWithNew(length, passingSizes[i]) for each i in turn, stopping
+  // before the first one for which the store has no room; returns how many
+  // were made. Only the bytes of the last one made are left to write, at
+  // bytes(): the ones before it are never read.
+  int replaceInTurn(int length, std::span<const int> passingSizes) {
+    return textStore().replaceInTurn(slot_, length, passingSizes);
   }
 
  private:

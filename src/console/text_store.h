@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace console {
 
@@ -62,13 +63,12 @@ class TextStore {
     placeStored(made, length, size);
     return made;
   }
-  // replace(slot, passingSize(i), length) for i = 0, 1, … count − 1 in
-  // turn, `slot` updated each time, stopping before the first one that
-  // would not fit; returns how many were made. The store ends as after
-  // those calls, except that no text's bytes are written: the last one
-  // made is left for the caller to write.
-  template <typename PassingSize>
-  int replaceInTurn(std::uint16_t& slot, int length, int count, PassingSize passingSize);
+  // replace(slot, passingSizes[i], length) for each i in turn, `slot`
+  // updated each time, stopping before the first one that would not fit;
+  // returns how many were made. The store ends as after those calls,
+  // except that no text's bytes are written: the last one made is left for
+  // the caller to write.
+  int replaceInTurn(std::uint16_t& slot, int length, std::span<const int> passingSizes);
 
   // The empty slot is ignored.
   void release(std::uint16_t slot) {
@@ -130,8 +130,7 @@ class TextStore {
     const int offset = slots_[slot].offset;
     return offset + size == top_ && latestFreeBlock_ >= 0 && latestFreeBlock_ + blockSize(latestFreeBlock_) == offset;
   }
-  template <typename PassingSize>
-  int replaceOnTop(std::uint16_t slot, int size, int made, int count, PassingSize passingSize);
+  std::size_t replaceOnTop(std::uint16_t slot, int size, std::span<const int> passingSizes);
 
   std::uint16_t unusedSlot() {
     if (releasedCount_ > 0) return releasedSlots_[static_cast<std::size_t>(--releasedCount_)];
@@ -204,53 +203,6 @@ class TextStore {
   // where a compaction would leave them.
   int packedEnd_ = 0;
 };
-
-// The general steps until the text lies on top of the latest free block,
-// then replaceOnTop for as long as it can go on.
-template <typename PassingSize>
-int TextStore::replaceInTurn(std::uint16_t& slot, int length, int count, PassingSize passingSize) {
-  const int size = footprint(length);
-  int made = 0;
-  while (made < count && bytesInUse() + passingSize(made) + size <= capacity) {
-    if (onTopOfLatestFree(slot, size)) made = replaceOnTop(slot, size, made, count, passingSize);
-    if (made < count && bytesInUse() + passingSize(made) + size <= capacity) {
-      slot = replace(slot, passingSize(made), length);
-      ++made;
-    }
-  }
-  return made;
-}
-
-// Replacements of the text of `slot` (onTopOfLatestFree), from the made-th
-// on, as long as each fits and any compaction would only slide the text
-// down onto the free block; returns the index of the first one not made.
-// The texts held stay the same, so the room left for the temporaries does;
-// top_ is counted in a local (no byte written in between can reach it) and
-// the two block headers are written once, at the end.
-template <typename PassingSize>
-int TextStore::replaceOnTop(std::uint16_t slot, int size, int made, int count, PassingSize passingSize) {
-  const int mostPassing = capacity - bytesInUse() - size;
-  const int freeStart = latestFreeBlock_;
-  // Above packedEnd_ lie only the free block and the text, and no room of
-  // the moment is kept: a compaction puts the text at freeStart.
-  const bool compactionSlidesTheTextAlone = packedEnd_ == freeStart && roomBytes_ == 0;
-  int top = top_;
-  for (; made < count; ++made) {
-    const int passing = passingSize(made);
-    if (passing > mostPassing) break;
-    if (capacity - top < passing + size) {
-      if (!compactionSlidesTheTextAlone) break;
-      top = freeStart + size;
-    }
-    top += passing + size;
-  }
-  const int offset = top - size;
-  slots_[slot].offset = static_cast<std::uint16_t>(offset);
-  setHeader(freeStart, static_cast<std::uint16_t>(freeMark | (offset - freeStart)));
-  setHeader(offset, slot);
-  top_ = top;
-  return made;
-}
 
 namespace detail {
 // Constant-initialised and trivially destructible, so texts held in static
