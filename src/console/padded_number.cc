@@ -108,10 +108,12 @@ void printZeroPaddedGroups(Text& text, std::span<const double> values) {
   std::array<int, groupsPerPiece> passing;
   while (!values.empty()) {
     const std::size_t count = std::min(values.size(), groupsPerPiece);
+    const std::span<const double> piece = values.last(count);
     for (std::size_t i = 0; i < count; ++i) {
-      placeGroup(wholeValue(values[values.size() - 1 - i]), groups.data() + i * groupLength, groupLength);
+      placeGroup(wholeValue(piece[count - 1 - i]), groups.data() + i * groupLength, groupLength);
     }
-    for (std::size_t i = 0; i < count; ++i) passing[i] = zeroPaddedTemporaryBytes(wholeValue(values[values.size() - 1 - i]));
+    // Read forwards, so that the compiler computes several at once.
+    for (std::size_t i = 0; i < count; ++i) passing[count - 1 - i] = zeroPaddedTemporaryBytes(wholeValue(piece[i]));
     const auto assigned = static_cast<std::size_t>(text.replaceInTurn(paddedDigits, std::span(passing).first(count)));
     if (assigned > 0) std::memcpy(text.bytes(), groups.data() + (assigned - 1) * groupLength, paddedDigits);
     printBlankEndedItems(TextView(groups.data(), assigned * groupLength), paddedDigits);
