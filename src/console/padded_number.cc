@@ -14,8 +14,8 @@ namespace console {
 namespace {
 
 // The three digits of each number from 0 to 999, "0" in front where
-// needed, and a blank: a group is one digit, three of these and the last's
-// blank.
+// needed, and a blank: a group is one digit and two of these, the second
+// with its blank.
 constexpr auto threeDigitsAndBlank = [] {
   std::array<std::array<char, 4>, 1000> texts{};
   for (std::size_t n = 0; n < texts.size(); ++n) {
@@ -43,7 +43,6 @@ constexpr int numberFootprint(int digits) { return TextStore::footprint(1 + digi
 
 // The store bytes of the temporaries of the zero-padded digits, by the
 // number of digits of the value: the number, its digits and the zeros.
-// Looked up, not added up, since every group of a result takes them.
 constexpr std::array<int, paddedDigits + 1> zeroPaddedTemporaries = [] {
   std::array<int, paddedDigits + 1> bytes{};
   for (int digits = 1; digits <= paddedDigits; ++digits) {

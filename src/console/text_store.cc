@@ -47,7 +47,6 @@ void TextStore::compact() {
   top_ = to + roomBytes_;
 }
 
-
 // The general steps until the text lies on top of the latest free block,
 // then replaceOnTop for as long as it can go on.
 int TextStore::replaceInTurn(std::uint16_t& slot, int length, std::span<const int> passingSizes) {
