@@ -16,11 +16,17 @@ Console* installed = nullptr;
 // line before it.
 constexpr int longestItem = 255;
 
+// The line-fit rule for an item of `length` characters: a line end first
+// when the line holds something and the item does not fit in the rest.
+template <typename Output>
+void fitItem(Output& output, int length) {
+  const int used = output.column() - 1;
+  if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
+}
+
 void printItem(TextView item, LineEnding ending) {
   console().withOutput([item, ending](auto& output) {
-    const int used = output.column() - 1;
-    const int length = static_cast<int>(item.size());
-    if (used > 0 && (length > longestItem || length > Screen::columnCount - used)) output.lineEnd();
+    fitItem(output, static_cast<int>(item.size()));
     output.placeText(item);
     if (ending == endLine) output.lineEnd();
   });
@@ -108,6 +114,32 @@ void printBlanks(int count) {
   const int blanks = count > 0 ? count % Screen::columnCount : 0;
   console().withOutput([blanks](auto& output) {
     for (int i = 0; i < blanks; ++i) output.placeCharacter(' ');
+  });
+}
+
+// The items, each `length` characters and a blank, that follow one another
+// on the line from column `column` on, each passing the line-fit rule
+// without a line end: the first, and those after it that start while at
+// most lineWidth − length columns are used (none when the item is longer
+// than a line).
+int itemsOnTheLine(int column, int length) {
+  const int mostUsed = Screen::columnCount - length;
+  if (column - 1 > mostUsed) return 1;
+  return 1 + (mostUsed - (column - 1)) / (length + 1);
+}
+
+// An item's characters and the blank behind it are placed one after
+// another, as printText and printBlanks(1) place them; the items that share
+// a line without a line end are placed together.
+void printBlankEndedItems(TextView items, int itemLength) {
+  const std::size_t step = static_cast<std::size_t>(itemLength) + 1;
+  console().withOutput([items, itemLength, step](auto& output) {
+    for (std::size_t at = 0; at < items.size();) {
+      fitItem(output, itemLength);
+      const std::size_t placed = step * static_cast<std::size_t>(itemsOnTheLine(output.column(), itemLength));
+      output.placeText(items.substr(at, placed));
+      at += placed;
+    }
   });
 }
 

@@ -89,6 +89,9 @@ Console& console();
 void printText(TextView text, LineEnding ending = continueLine);
 void printNumber(double value, LineEnding ending = continueLine);
 void printBlanks(int count);
+// printText(item) and printBlanks(1) for each item of `items`, which lie
+// one after another, each `itemLength` characters and a blank.
+void printBlankEndedItems(TextView items, int itemLength);
 
 void clearScreen();
 void setForeground(int colour);

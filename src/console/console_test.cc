@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -107,6 +108,59 @@ TEST_F(ConsoleTest, RedirectedLineLongerThanTheWidthSendsEveryItemToANewLine) {
   printText("");
   printText("z");
   EXPECT_EQ(stream_.pending(), std::string(70, 'a') + std::string(15, ' ') + "\r\nz");
+}
+
+// Items each followed by its blank, `count` of them, `length` characters
+// each, with letters that differ from item to item.
+std::string blankEndedItems(int count, int length) {
+  std::string items;
+  for (int i = 0; i < count; ++i) items.append(static_cast<std::size_t>(length), static_cast<char>('a' + i % 26)) += ' ';
+  return items;
+}
+
+void printEachWithBlank(TextView items, int length) {
+  for (std::size_t at = 0; at < items.size(); at += static_cast<std::size_t>(length) + 1) {
+    printText(items.substr(at, static_cast<std::size_t>(length)));
+    printBlanks(1);
+  }
+}
+
+class BlankEndedItemsTest : public ConsoleTest {
+ protected:
+  // What `print` leaves of `items` printed from `column` on: the stream's
+  // bytes, or every row of the screen and the cursor.
+  std::string printedFrom(bool toStream, int column, const std::string& items, int length,
+                          void (*print)(TextView, int)) {
+    if (toStream) {
+      stream_ = StreamOutput();
+      useStream();
+      printText(std::string(static_cast<std::size_t>(column - 1), 'p'));
+      print(items, length);
+      return stream_.pending();
+    }
+    screen_.clear(7);
+    moveTo(column);
+    print(items, length);
+    std::string rows;
+    for (int r = 1; r <= Screen::rowCount; ++r) rows += row(r) + '\n';
+    return rows + std::to_string(screen_.cursorRow()) + ':' + std::to_string(screen_.cursorColumn());
+  }
+};
+
+// Items placed a line at a time leave what printText and printBlanks(1)
+// leave item by item, from every column, for items that fill a line
+// exactly, leave one column, are too long for a line or for the rule.
+TEST_F(BlankEndedItemsTest, PlaceWhatEachItemAndItsBlankPlace) {
+  for (const int length : {1, 7, 8, 39, 72, 73, 79, 80, 81, 255, 256}) {
+    const std::string items = blankEndedItems(std::max(2, 300 / (length + 1)), length);
+    for (const bool toStream : {false, true}) {
+      for (int column = 1; column <= (toStream ? 90 : 81); ++column) {
+        EXPECT_EQ(printedFrom(toStream, column, items, length, printBlankEndedItems),
+                  printedFrom(toStream, column, items, length, printEachWithBlank))
+            << "length " << length << (toStream ? ", stream" : ", screen") << ", column " << column;
+      }
+    }
+  }
 }
 
 TEST_F(ConsoleTest, PollKeyReportsCharactersAndScanCodesAndDropsTheRest) {

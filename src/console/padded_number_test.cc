@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/failure.h"
 #include "console/number_format.h"
+#include "console/testing/console_fixture.h"
 #include "console/text_store.h"
 
 namespace console {
@@ -38,6 +43,22 @@ TEST(PaddedNumber, DigitsBehindBlanksOrZeros) {
     EXPECT_EQ(zeroPadded.view(), c.zeroPadded) << c.value;
   }
   EXPECT_EQ(blankPaddedNumber(42, 11).view(), "         42");
+}
+
+// Every value a group can hold, against a decimal counter: its digits and
+// how many there are.
+TEST(PaddedNumber, EveryValueBelowTenToTheSevenGetsItsSevenDigits) {
+  std::string counter(paddedDigits, '0');
+  Text text;
+  for (std::uint32_t value = 0; value < 10000000; ++value) {
+    assignZeroPaddedDigits(text, value);
+    if (text.view() != counter) FAIL() << value << " gave " << text.view();
+    const auto leadingZeros = static_cast<int>(std::min(counter.find_first_not_of('0'), counter.size() - 1));
+    if (decimalDigits(value) != paddedDigits - leadingZeros) FAIL() << value << " counted " << decimalDigits(value);
+    for (int at = paddedDigits - 1; at >= 0 && ++counter[static_cast<std::size_t>(at)] > '9'; --at) {
+      counter[static_cast<std::size_t>(at)] = '0';
+    }
+  }
 }
 
 // The text steps that the padded numbers stand for, the reference for the
@@ -143,6 +164,148 @@ TEST(PaddedNumber, RunsOutOfStringSpaceWhereTheTextStepsDo) {
   }
   EXPECT_TRUE(failsWithRoom(zeroPadded, 30));
   EXPECT_FALSE(failsWithRoom(zeroPadded, 32));
+}
+
+// The texts around the group text when a run of groups starts: one held
+// text; the group text of `groupTextLength` characters made before it or
+// after it (so that it lies below it or on top); a text released below
+// them all, so that the first compaction moves them; a text released right
+// below the group text; the room of a temporary of `roomLength`
+// characters kept throughout.
+struct Scene {
+  int heldLength;
+  int groupTextLength = 0;
+  bool groupTextBelowHeld = false;
+  bool releasedBelowAll = false;
+  bool releasedBelowGroupText = false;
+  int roomLength = 0;
+};
+
+class PaddedGroupsTest : public fixtures::ConsoleFixture {
+ protected:
+  // After `print` has printed `values` into groupText, or failed: what it
+  // printed, its failure, the store's occupancy, where the texts lie and
+  // what groupText holds.
+  template <typename Print>
+  std::vector<std::string> afterRun(const Scene& scene, std::span<const double> values, Print print) {
+    stream_ = StreamOutput();
+    useStream();
+    settleTextStore();
+    std::optional<Text> belowAll;
+    if (scene.releasedBelowAll) belowAll.emplace(std::string(30, 'r'));
+    Text groupText;
+    std::optional<Text> belowGroupText;
+    const auto makeGroupText = [&] {
+      if (scene.groupTextLength == 0) return;
+      if (scene.releasedBelowGroupText) belowGroupText.emplace(std::string(20, 'b'));
+      groupText = Text(std::string(static_cast<std::size_t>(scene.groupTextLength), 'g'));
+    };
+    if (scene.groupTextBelowHeld) makeGroupText();
+    const Text held(std::string(static_cast<std::size_t>(scene.heldLength), 'h'));
+    if (!scene.groupTextBelowHeld) makeGroupText();
+    belowAll.reset();
+    belowGroupText.reset();
+    std::optional<TextRoom> room;
+    if (scene.roomLength > 0) room.emplace(scene.roomLength);
+    std::string failure = "none";
+    try {
+      print(groupText, values);
+    } catch (const Failure& raised) {
+      failure = std::to_string(static_cast<int>(raised.code));
+    }
+    return {stream_.pending(),
+            failure,
+            std::to_string(textStore().bytesInUse()),
+            std::to_string(reinterpret_cast<std::uintptr_t>(held.view().data())),
+            std::to_string(reinterpret_cast<std::uintptr_t>(groupText.view().data())),
+            std::string(groupText.view())};
+  }
+
+  // The steps that printZeroPaddedGroups stands for, group by group.
+  static void printPlainly(Text& groupText, std::span<const double> values) {
+    for (std::size_t j = values.size(); j-- > 0;) {
+      groupText = plainZeroPadded(static_cast<std::uint32_t>(values[j]));
+      printText(groupText);
+      printBlanks(1);
+    }
+  }
+
+  template <typename Check>
+  void forEachRunOf(std::span<const double> values, const Scene& scene, Check check) {
+    for (std::size_t count = 1; count <= values.size(); ++count) {
+      const std::span<const double> run = values.last(count);
+      check(afterRun(scene, run, printZeroPaddedGroups), afterRun(scene, run, printPlainly), count);
+    }
+  }
+};
+
+// Values of every digit count, printed from the last one down.
+std::vector<double> mixedValues(std::size_t count) {
+  const double pattern[] = {0, 7, 42, 149670, 1000000, 9999999, 123, 45678, 5, 2037035, 3205376, 8608626};
+  std::vector<double> values;
+  for (std::size_t i = 0; i < count; ++i) values.push_back(pattern[i % std::size(pattern)]);
+  return values;
+}
+
+// A run of groups, of every length up to more than two of the pieces it
+// is printed in: the same groups, the same store occupancy, the texts
+// where the plain steps leave them (so compactions came at the same
+// moments), around texts that lie every way a run can find them.
+TEST_F(PaddedGroupsTest, RunOfGroupsLeavesWhatThePlainStepsLeave) {
+  const std::vector<double> values = mixedValues(150);
+  const Scene scenes[] = {
+      {1},
+      {50},
+      {300},
+      {1, 7, true},
+      {120, 7, true, true},
+      {1, 0, false, true},
+      {60, 0, false, false, false, 12},
+      {200, 7, true, true, true, 12},
+      {40, 7, false, false, true},     // on top of the latest free block from the start
+      {40, 3, false, false, true},     // there too, but shorter than a group
+      {40, 3, false, false, true, 2},  // and ending a group's length below the top
+  };
+  for (const Scene& scene : scenes) {
+    forEachRunOf(values, scene, [&scene](const auto& run, const auto& plain, std::size_t count) {
+      EXPECT_EQ(run, plain) << "held " << scene.heldLength << ", " << count << " groups";
+    });
+  }
+}
+
+// With little room left, "Out of string space" strikes at the first group
+// whose temporaries take more than the room, after the groups before it
+// have been printed, as in the plain steps. (Where the texts lie after the
+// failure is not compared: the program ends with it, and the plain steps
+// may have moved them together while making a temporary.)
+TEST_F(PaddedGroupsTest, RunOutOfStringSpaceAtTheSameGroup) {
+  std::vector<double> growing;  // from the last: digit counts that grow along the run
+  for (const double value : {9999999.0, 45678.0, 1234.0, 42.0, 5.0}) growing.insert(growing.end(), 30, value);
+  // One group of seven digits after small ones, at the end of a piece of
+  // the run, at the start of the next and at the end of the run.
+  std::vector<std::vector<double>> runs = {growing};
+  for (const std::size_t before : {63, 64, 149}) {
+    std::vector<double> values(before + 1, 5.0);
+    values.front() = 9999999;
+    runs.push_back(values);
+  }
+  int failedWithinTheRun = 0;
+  for (const std::vector<double>& values : runs) {
+    for (int heldLength = 380; heldLength <= 440; heldLength += 2) {
+      for (const int roomLength : {0, 12}) {
+        const Scene scene{heldLength, 0, false, false, false, roomLength};
+        auto run = afterRun(scene, values, printZeroPaddedGroups);
+        auto plain = afterRun(scene, values, printPlainly);
+        if (plain[1] != "none") {
+          run.resize(3);
+          plain.resize(3);
+        }
+        EXPECT_EQ(run, plain) << values.size() << " groups, held " << heldLength << ", room " << roomLength;
+        if (run[1] != "none" && !run[0].empty()) ++failedWithinTheRun;
+      }
+    }
+  }
+  EXPECT_GE(failedWithinTheRun, 8);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/text_store.h"
@@ -60,6 +61,13 @@ class Text {
   char* replaceWithNew(int length, int passingSize) {
     slot_ = textStore().replace(slot_, passingSize, length);
     return bytes();
+  }
+  // replaceWithNew(length, passingSizes[i]) for each i in turn, stopping
+  // before the first one for which the store has no room; returns how many
+  // were made. Only the bytes of the last one made are left to write, at
+  // bytes(): the ones before it are never read.
+  int replaceInTurn(int length, std::span<const int> passingSizes) {
+    return textStore().replaceInTurn(slot_, length, passingSizes);
   }
 
  private:

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace console {
 
@@ -62,6 +64,13 @@ class TextStore {
     placeStored(made, length, size);
     return made;
   }
+  // replace(slot, passingSizes[i], length) for each i in turn, `slot`
+  // updated each time, stopping before the first one that would not fit;
+  // returns how many were made. The store ends as after those calls,
+  // except that no text's bytes are written: the last one made is left for
+  // the caller to write.
+  int replaceInTurn(std::uint16_t& slot, int length, std::span<const int> passingSizes);
+
   // The empty slot is ignored.
   void release(std::uint16_t slot) {
     if (slot == emptySlot) return;
@@ -112,6 +121,17 @@ class TextStore {
     std::uint16_t offset = 0;  // of the block's header word
     std::uint16_t length = 0;
   };
+
+  // True when the text of `slot` occupies `size` bytes, lies on top and
+  // right above the latest free block: replacing it by a text of the same
+  // size then joins it and the temporaries' room to that free block and
+  // puts the new text on top, which moves nothing but top_.
+  bool onTopOfLatestFree(std::uint16_t slot, int size) const {
+    if (slot == emptySlot || footprint(slots_[slot].length) != size) return false;
+    const int offset = slots_[slot].offset;
+    return offset + size == top_ && latestFreeBlock_ >= 0 && latestFreeBlock_ + blockSize(latestFreeBlock_) == offset;
+  }
+  std::size_t replaceOnTop(std::uint16_t slot, int size, std::span<const int> passingSizes);
 
   std::uint16_t unusedSlot() {
     if (releasedCount_ > 0) return releasedSlots_[static_cast<std::size_t>(--releasedCount_)];

@@ -67,16 +67,23 @@ void showGroup(const Text& group) {
   console::printBlanks(1);
 }
 
+// The lower groups, from the top down: each one made into groupText and
+// printed with its blank (console::printZeroPaddedGroups does both for a
+// run of them), after a key when one is shown per key.
 void showGroups(std::span<const double> result, bool onePerKey) {
-  const int top = static_cast<int>(result.size()) - 1;
-  topGroupText = console::blankPaddedNumber(limbValue(result[static_cast<std::size_t>(top)]), topGroupWidth);
+  const std::size_t top = result.size() - 1;
+  topGroupText = console::blankPaddedNumber(limbValue(result[top]), topGroupWidth);
   showGroup(topGroupText);
-  for (int j = top - 1; j >= 0; --j) {
+  const std::span<const double> lower = result.first(top);
+  if (!onePerKey) {
+    console::printZeroPaddedGroups(groupText, lower);
+    return;
+  }
+  for (std::size_t j = top; j-- > 0;) {
     // The wait sleeps until a key arrives; any key ends it, consumed and
     // not shown. The top group never waits.
-    if (onePerKey) keyText = console::waitKey();
-    console::assignZeroPaddedDigits(groupText, limbValue(result[static_cast<std::size_t>(j)]));
-    showGroup(groupText);
+    keyText = console::waitKey();
+    console::printZeroPaddedGroups(groupText, lower.subspan(j, 1));
   }
 }
 
