@@ -19,7 +19,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/console_installation.h"
-#include "console/display.h"
+#include "console/monitor.h"
 #include "console/key_source.h"
 #include "console/output.h"
 #include "console/program_end.h"
@@ -58,9 +58,9 @@ class MemorySink : public console::ByteSink {
 };
 
 // A terminal of 25 x 80 in memory: each frame goes into the sink.
-class MemoryDisplay : public console::Display {
+class MemoryMonitor : public console::Monitor {
  public:
-  explicit MemoryDisplay(MemorySink& sink) : sink_(sink) {}
+  explicit MemoryMonitor(MemorySink& sink) : sink_(sink) {}
   void present(const console::Screen& screen) override { draw(screen); }
   void invalidate() override { renderer_.invalidate(); }
   void bell() override {}
@@ -116,12 +116,12 @@ class CycleKeys : public console::KeySource {
   bool started_ = false;
 };
 
-// Runs the dialogue on `display` (frames) or into `sink` (redirected)
+// Runs the dialogue on `monitor` (frames) or into `sink` (redirected)
 // until it ends; the clock stands still.
-void runDialogue(console::KeySource& keys, console::Display* display, MemorySink& sink) {
+void runDialogue(console::KeySource& keys, console::Monitor* monitor, MemorySink& sink) {
   console::Screen screen;
   console::StreamOutput stream(&sink);
-  console::Console console(screen, keys, display, display ? nullptr : &stream);
+  console::Console console(screen, keys, monitor, monitor ? nullptr : &stream);
   console::StoppedClock clock;
   const console::ConsoleInstallation installation(console, clock);
   try {
@@ -167,9 +167,9 @@ void timeGmpPrint(benchmark::State& state, Pair pair) {
 
 void timeFrames(benchmark::State& state, Pair pair) {
   MemorySink sink;
-  MemoryDisplay display(sink);
+  MemoryMonitor monitor(sink);
   CycleKeys keys(state, pair);
-  runDialogue(keys, &display, sink);
+  runDialogue(keys, &monitor, sink);
   const double cycles = static_cast<double>(state.iterations());
   state.counters["frame_bytes_per_text_byte"] =
       static_cast<double>(sink.total()) / cycles / static_cast<double>(transcriptBytes(pair));

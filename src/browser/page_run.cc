@@ -13,9 +13,9 @@ namespace {
 // however the run ends.
 class PageInstallation {
  public:
-  PageInstallation(console::Console& console, console::Clock& clock, PageKeySource& keys, PageDisplay& display)
+  PageInstallation(console::Console& console, console::Clock& clock, PageKeySource& keys, PageMonitor& monitor)
       : installation_(console, clock), keys_(keys) {
-    keys.beforeHandOver([&display] { display.sendFrame(); });
+    keys.beforeHandOver([&monitor] { monitor.sendFrame(); });
   }
   ~PageInstallation() { keys_.beforeHandOver([] {}); }
   PageInstallation(const PageInstallation&) = delete;
@@ -30,10 +30,10 @@ class PageInstallation {
 
 int runOnPage(void (*dialogue)(), Page& page, PageKeySource& keys, console::Clock& clock) {
   console::Screen screen;
-  PageDisplay display(page);
-  console::Console console(screen, keys, &display, nullptr);
+  PageMonitor monitor(page);
+  console::Console console(screen, keys, &monitor, nullptr);
   console.setInteractive(true);
-  const PageInstallation installation(console, clock, keys, display);
+  const PageInstallation installation(console, clock, keys, monitor);
   return console::runToExitStatus(dialogue);
 }
 

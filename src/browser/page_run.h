@@ -2,7 +2,7 @@
 // keys and clock, installed for the run and taken away however it ends.
 #pragma once
 
-#include "browser/page_display.h"
+#include "browser/page_monitor.h"
 #include "browser/page_keys.h"
 #include "console/clock.h"
 

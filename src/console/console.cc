@@ -50,8 +50,8 @@ std::string keyTextOf(const KeyEvent& event) {
 
 }  // namespace
 
-Console::Console(Screen& screen, KeySource& keys, Display* display, StreamOutput* redirected)
-    : screen_(screen), keys_(keys), display_(display), redirected_(redirected) {}
+Console::Console(Screen& screen, KeySource& keys, Monitor* monitor, StreamOutput* redirected)
+    : screen_(screen), keys_(keys), monitor_(monitor), redirected_(redirected) {}
 
 void Console::setForeground(int colour) {
   if (colour < 0 || colour > 31) raiseFailure(FailureCode::illegalFunctionCall);
@@ -65,18 +65,18 @@ void Console::clearScreen() {
 }
 
 void Console::present() {
-  if (display_) display_->present(screen_);
+  if (monitor_) monitor_->present(screen_);
   if (redirected_) redirected_->flush();
 }
 
 void Console::redraw() {
-  if (!display_) return;
-  display_->invalidate();
-  display_->present(screen_);
+  if (!monitor_) return;
+  monitor_->invalidate();
+  monitor_->present(screen_);
 }
 
 void Console::finish() {
-  if (display_) display_->finish(screen_);
+  if (monitor_) monitor_->finish(screen_);
   if (redirected_) redirected_->flush();
 }
 
@@ -99,7 +99,7 @@ std::optional<KeyEvent> Console::takeEvent() {
 }
 
 void Console::beep() {
-  if (display_) display_->bell();
+  if (monitor_) monitor_->bell();
 }
 
 void installConsole(Console* console) { installed = console; }

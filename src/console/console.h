@@ -1,14 +1,14 @@
 // The console operations that the dialogue calls: printing with the
 // line-fit rule, the screen, colours, line input, the key poll and the
 // clock. They act on the one installed Console, which ties the screen
-// model, the output, the key source and (on a terminal) the display
+// model, the output, the key source and (on a terminal) the monitor
 // together.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "console/display.h"
+#include "console/monitor.h"
 #include "console/key_event.h"
 #include "console/key_source.h"
 #include "console/output.h"
@@ -23,10 +23,10 @@ inline constexpr LineEnding endLine = LineEnding::endLine;
 
 class Console {
  public:
-  // `display` shows `screen` (on a terminal), or is null (no terminal, as in
+  // `monitor` shows `screen` (on a terminal), or is null (no terminal, as in
   // tests). `redirected` is the stream that printed characters go to when
   // the standard output is redirected, or null when they go to the screen.
-  Console(Screen& screen, KeySource& keys, Display* display, StreamOutput* redirected);
+  Console(Screen& screen, KeySource& keys, Monitor* monitor, StreamOutput* redirected);
 
   Screen& screen() { return screen_; }
   Output& output() { return redirected_ ? static_cast<Output&>(*redirected_) : screenOutput_; }
@@ -74,7 +74,7 @@ class Console {
 
   Screen& screen_;
   KeySource& keys_;
-  Display* display_;
+  Monitor* monitor_;
   StreamOutput* redirected_;
   bool interactive_ = false;
   std::uint8_t attribute_ = 7;

@@ -240,7 +240,7 @@ LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
     case Action::toggleInsert: insertMode_ = !insertMode_; break;
     case Action::endInsert: case Action::nothing: break;
     case Action::beep: return Outcome::refused;
-    case Action::breakKey: position_ = length(); return Outcome::broken;
+    case Action::breakKey: position_ = length(); return Outcome::breakPressed;
     case Action::inputEnded: return Outcome::inputEnded;
   }
   return Outcome::editing;
@@ -300,7 +300,7 @@ std::string editLine(Console& console) {
     if (outcome == LineEditor::Outcome::refused) console.beep();
     if (outcome == LineEditor::Outcome::editing || outcome == LineEditor::Outcome::refused) continue;
     closeEntry(console, field, editor, outcome);
-    if (outcome == LineEditor::Outcome::broken) breakReport();
+    if (outcome == LineEditor::Outcome::breakPressed) breakReport();
     if (outcome == LineEditor::Outcome::inputEnded && editor.line().empty()) {
       raiseFailure(FailureCode::inputPastEndOfFile);
     }

@@ -19,11 +19,11 @@ class LineEditor {
 
   // What a key asks of the caller besides the change to the line.
   enum class Outcome : std::uint8_t {
-    editing,     // go on with the next key
-    refused,     // go on, after a beep
-    entered,     // Enter: the line is finished
-    broken,      // Ctrl+C or Ctrl+Break: the position is at the line's end
-    inputEnded,  // the redirected input has ended
+    editing,       // go on with the next key
+    refused,       // go on, after a beep
+    entered,       // Enter: the line is finished
+    breakPressed,  // Ctrl+C or Ctrl+Break: the position is at the line's end
+    inputEnded,    // the redirected input has ended
   };
 
   Outcome apply(const KeyEvent& key);

@@ -242,7 +242,7 @@ TEST(LineEditorTest, EndingKeys) {
 
   for (KeyEvent key : {ctrlC, breakKey}) {
     LineEditor broken = editorAt("123", 1);
-    EXPECT_EQ(broken.apply(key), Outcome::broken);
+    EXPECT_EQ(broken.apply(key), Outcome::breakPressed);
     EXPECT_EQ(broken.position(), 3);  // at the end, where "*Break*" follows
     EXPECT_EQ(broken.line(), "123");
   }
@@ -307,7 +307,7 @@ class EditLineTest : public fixtures::ConsoleFixture {
 };
 
 // A display that counts what it is asked to show.
-class CountingDisplay : public Display {
+class CountingMonitor : public Monitor {
  public:
   void present(const Screen&) override { ++frames; }
   void invalidate() override {}
@@ -324,7 +324,7 @@ TEST(EditLinePasteTest, WaitingKeysAreTakenWithoutAFrameBetweenThem) {
   ScriptedKeySource keys;
   for (int i = 0; i < 300; ++i) keys.push(KeyEvent::character(static_cast<std::uint8_t>('0' + i % 10)));
   keys.push(KeyEvent::character('\r'));
-  CountingDisplay display;
+  CountingMonitor display;
   Console console(screen, keys, &display, nullptr);
   installConsole(&console);
   std::string expected;

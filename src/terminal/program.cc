@@ -19,7 +19,7 @@
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_display.h"
+#include "terminal/terminal_monitor.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_profile.h"
 
@@ -69,17 +69,17 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
-  std::unique_ptr<TerminalDisplay> display;
+  std::unique_ptr<TerminalMonitor> monitor;
   DescriptorSink standardOutput(STDOUT_FILENO, terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
   if (screenOnTerminal) {
-    display = std::make_unique<TerminalDisplay>(terminal, profile);
+    monitor = std::make_unique<TerminalMonitor>(terminal, profile);
   } else {
     redirected = std::make_unique<StreamOutput>(&standardOutput);
   }
 
   Screen screen;
-  Console console(screen, *keys, display.get(), redirected.get());
+  Console console(screen, *keys, monitor.get(), redirected.get());
   console.setInteractive(keysFromTerminal && screenOnTerminal);
   SystemClock clock;
   const console::ConsoleInstallation installation(console, clock);

@@ -11,7 +11,7 @@
 
 #include "browser/dom_keys.h"
 #include "browser/page_clock.h"
-#include "browser/page_display.h"
+#include "browser/page_monitor.h"
 #include "browser/page_keys.h"
 #include "browser/page_run.h"
 #include "browser/program.h"

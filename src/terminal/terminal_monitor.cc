@@ -1,4 +1,4 @@
-#include "terminal/terminal_display.h"
+#include "terminal/terminal_monitor.h"
 
 #include <utility>
 
@@ -6,9 +6,9 @@ namespace terminal {
 
 using console::Screen;
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
+TerminalMonitor::TerminalMonitor(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
 
-void TerminalDisplay::present(const Screen& screen) {
+void TerminalMonitor::present(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
   // A signal that stops or ends the program from now on, while this frame
@@ -18,7 +18,7 @@ void TerminalDisplay::present(const Screen& screen) {
   pending_.clear();
 }
 
-void TerminalDisplay::finish(const Screen& screen) {
+void TerminalMonitor::finish(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
   pending_ += renderer_.finish(screen);

@@ -1,4 +1,4 @@
-// PageDisplay: the console's screen shown on the page. Each frame hands
+// PageMonitor: the console's screen shown on the page. Each frame hands
 // the page the rows that left the top since the last frame (for its
 // scrollback), then the 25 rows, the cursor and whether the bell rang.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "browser/page_frame.h"
-#include "console/display.h"
+#include "console/monitor.h"
 
 namespace browser {
 
@@ -24,9 +24,9 @@ class Page {
 // The console presents at every wait, also when keys typed ahead answer
 // it at once; the page is only handed the frame when the program is about
 // to give it the thread (sendFrame), so keys typed ahead cost no frames.
-class PageDisplay : public console::Display {
+class PageMonitor : public console::Monitor {
  public:
-  explicit PageDisplay(Page& page) : page_(page) {}
+  explicit PageMonitor(Page& page) : page_(page) {}
 
   void present(const console::Screen& screen) override { presented_ = &screen; }
   // The frame presented last, if it has not been sent yet.

@@ -1,4 +1,4 @@
-#include "browser/page_display.h"
+#include "browser/page_monitor.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@ namespace browser {
 using console::CursorShape;
 using console::Screen;
 
-void PageDisplay::sendScrolledRows(const Screen& screen) {
+void PageMonitor::sendScrolledRows(const Screen& screen) {
   const console::ScrollLog& log = screen.scrolledOff();
   for (std::uint64_t number = std::max(rowsSent_ + 1, log.firstKept()); number <= log.count(); ++number) {
     page_.addScrolledRow(packRow(log.row(number)));
@@ -15,7 +15,7 @@ void PageDisplay::sendScrolledRows(const Screen& screen) {
   rowsSent_ = log.count();
 }
 
-void PageDisplay::sendFrame() {
+void PageMonitor::sendFrame() {
   if (!presented_) return;
   const Screen& screen = *presented_;
   presented_ = nullptr;
@@ -24,7 +24,7 @@ void PageDisplay::sendFrame() {
   bell_ = false;
 }
 
-void PageDisplay::finish(const Screen& screen) {
+void PageMonitor::finish(const Screen& screen) {
   presented_ = nullptr;
   sendScrolledRows(screen);
   page_.show(packScreen(screen), screen.cursorRow(), screen.cursorColumn(), CursorShape::underline, bell_);

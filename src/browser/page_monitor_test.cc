@@ -1,4 +1,4 @@
-#include "browser/page_display.h"
+#include "browser/page_monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,12 @@ void printLines(Screen& screen, int count) {
   }
 }
 
-TEST(PageDisplay, EachCellIsItsGlyphAndAttribute) {
+TEST(PageMonitor, EachCellIsItsGlyphAndAttribute) {
   Screen screen;
   screen.placeCharacter(0xC9, 0x1E);  // ╔, yellow on blue
   screen.placeCharacter(0x8A, 0x8F);  // è, blinking white
   WatchedPage page;
-  PageDisplay display(page);
+  PageMonitor display(page);
   display.present(screen);
   display.sendFrame();
   ASSERT_EQ(page.frames.size(), 1u);
@@ -50,10 +50,10 @@ TEST(PageDisplay, EachCellIsItsGlyphAndAttribute) {
   EXPECT_EQ(page.frames[0].column, 3);
 }
 
-TEST(PageDisplay, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
+TEST(PageMonitor, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
   Screen screen;
   WatchedPage page;
-  PageDisplay display(page);
+  PageMonitor display(page);
   printLines(screen, 25);  // the 24th and 25th line ends scroll
   display.present(screen);
   display.sendFrame();
@@ -69,10 +69,10 @@ TEST(PageDisplay, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
   EXPECT_EQ(page.scrolled[2][0] & 0xFFFF, static_cast<std::uint32_t>('2'));
 }
 
-TEST(PageDisplay, OnlyTheLastFramePresentedIsSentAndOnceWithTheBell) {
+TEST(PageMonitor, OnlyTheLastFramePresentedIsSentAndOnceWithTheBell) {
   Screen screen;
   WatchedPage page;
-  PageDisplay display(page);
+  PageMonitor display(page);
   display.present(screen);
   display.bell();
   screen.placeCharacter('x', 7);
@@ -88,10 +88,10 @@ TEST(PageDisplay, OnlyTheLastFramePresentedIsSentAndOnceWithTheBell) {
   EXPECT_FALSE(page.frames[1].bell);
 }
 
-TEST(PageDisplay, TheEndIsShownAtOnceWithTheCursorAsTheUnderline) {
+TEST(PageMonitor, TheEndIsShownAtOnceWithTheCursorAsTheUnderline) {
   Screen screen;
   WatchedPage page;
-  PageDisplay display(page);
+  PageMonitor display(page);
   display.present(screen);
   display.finish(screen);
   display.sendFrame();

@@ -1,4 +1,4 @@
-#include "terminal/terminal_display.h"
+#include "terminal/terminal_monitor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 using console::Screen;
 
 // The terminal's output is a pipe that the test reads.
-class TerminalDisplayTest : public testing::Test {
+class TerminalMonitorTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
@@ -38,9 +38,9 @@ class TerminalDisplayTest : public testing::Test {
   int input_ = -1;
 };
 
-TEST_F(TerminalDisplayTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
+TEST_F(TerminalMonitorTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
   Terminal terminal(input(), output());
-  TerminalDisplay view(terminal);
+  TerminalMonitor view(terminal);
   Screen screen;
   screen.placeCharacter('x', 7);
   view.present(screen);
@@ -57,9 +57,9 @@ TEST_F(TerminalDisplayTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
   EXPECT_EQ(written(), "");
 }
 
-TEST_F(TerminalDisplayTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
+TEST_F(TerminalMonitorTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
   Terminal terminal(input(), output());
-  TerminalDisplay view(terminal);
+  TerminalMonitor view(terminal);
   Screen screen;
   view.present(screen);
   written();

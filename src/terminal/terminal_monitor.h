@@ -1,4 +1,4 @@
-// TerminalDisplay: the screen model drawn on the terminal. Each present()
+// TerminalMonitor: the screen model drawn on the terminal. Each present()
 // sends what changed since the last one in a single write; finish() draws
 // the last frame and gives the terminal back so that the shell continues
 // below the program's last screen.
@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "console/display.h"
+#include "console/monitor.h"
 #include "console/screen.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal.h"
 
 namespace terminal {
 
-class TerminalDisplay : public console::Display {
+class TerminalMonitor : public console::Monitor {
  public:
   // Draws on `terminal`, whose output is a terminal, as `profile` says;
   // `terminal` must have been entered and outlive this.
-  explicit TerminalDisplay(Terminal& terminal, TerminalProfile profile = {});
+  explicit TerminalMonitor(Terminal& terminal, TerminalProfile profile = {});
 
   // Draws the changes of `screen`, with any bell rung since, in one write.
   void present(const console::Screen& screen) override;

@@ -1,28 +1,28 @@
-// Display: where the console's screen model is shown. The console tells it
+// Monitor: where the console's screen model is shown. The console tells it
 // when the screen may have changed, when the bell rings and when the run
-// ends; a display on a terminal draws, other displays may ignore it all.
+// ends; a monitor on a terminal draws, other monitors may ignore it all.
 #pragma once
 
 #include "console/screen.h"
 
 namespace console {
 
-class Display {
+class Monitor {
  public:
-  virtual ~Display() = default;
+  virtual ~Monitor() = default;
 
   // Shows what changed in `screen` since the last call, with any bell rung
   // since.
   virtual void present(const Screen& screen) = 0;
 
-  // What the display shows is unknown (resize, resume): the next present()
+  // What the monitor shows is unknown (resize, resume): the next present()
   // shows it all anew.
   virtual void invalidate() = 0;
 
   // The bell sounds with the next present().
   virtual void bell() = 0;
 
-  // The last frame, then the display given back as it was found.
+  // The last frame, then the monitor given back as it was found.
   virtual void finish(const Screen& screen) = 0;
 };
 
