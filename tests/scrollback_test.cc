@@ -184,9 +184,13 @@ struct ResizeCase {
   std::vector<TerminalSizeCase> sizes;  // the last one is the size at the end
 };
 
-std::string resizeCaseName(const testing::TestParamInfo<ResizeCase>& info) {
-  return info.param.name + (info.param.growing == Growing::pullsScrollbackBack ? "PullingBack" : "AddingBlankRows");
+std::string describe(const ResizeCase& c) {
+  return c.name + (c.growing == Growing::pullsScrollbackBack ? "PullingBack" : "AddingBlankRows");
 }
+
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << describe(c); }
+
+std::string resizeCaseName(const testing::TestParamInfo<ResizeCase>& info) { return describe(info.param); }
 
 class ResizeTest : public testing::TestWithParam<ResizeCase> {
  protected:

@@ -59,8 +59,10 @@ int followWindow(int first, int size, int position, int length) {
 }  // namespace
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
-  if (shellScrolledAway_ && size != size_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
-  if (!valid_ || size != size_) startOver(size, out);
+  if (!valid_ || size != size_) {
+    if (shellScrolledAway_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
+    startOver(size, out);
+  }
   topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
   scrollAway(screen, out);
@@ -76,7 +78,10 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
 // during the last frame (which the resize may have met anywhere). Drawn
 // again from the log and scrolled off once more, they are in the
 // scrollback whatever the terminal did; where it pulled nothing back, they
-// stand there twice.
+// stand there twice. A repaint asked for without a new size counts the
+// same: resizes that end at the size of the last frame (shorter, then
+// taller again) show only as the repaint, and may have pulled rows back
+// all the same.
 std::uint64_t Renderer::earliestRowAfterResize(int rows) const {
   const auto back = static_cast<std::uint64_t>(std::max(0, rows - topmostCursorRow_));
   return firstShown_ > back ? firstShown_ - back : 1;

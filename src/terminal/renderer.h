@@ -46,7 +46,8 @@ class Renderer {
   // repaint everything.
   void render(const console::Screen& screen, TerminalSize size, std::string& out);
 
-  // The terminal's content is unknown (start, resume): repaint it all.
+  // The terminal's content is unknown (start, resize, resume): repaint it
+  // all, as after a resize.
   void invalidate() { valid_ = false; }
 
   // The bytes that give the terminal back at the end: colours reset, the

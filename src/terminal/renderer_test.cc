@@ -677,6 +677,45 @@ TEST(Renderer, RowsSurviveEveryResize) {
   }
 }
 
+// Two resizes between frames that end at the size the last frame was
+// drawn for: the renderer sees no new size, only the repaint the resize
+// asks for. A terminal that dropped the blank rows below the cursor when
+// it shrank pulls as many scrollback rows back onto its top when it grows;
+// the repaint must not draw over them.
+TEST(Renderer, RowsSurviveResizesThatEndAtTheSameSize) {
+  struct SameSizeCase {
+    const char* what;
+    std::vector<TerminalSize> sizes;  // the terminal's sizes before the repaint
+  };
+  const SameSizeCase cases[] = {
+      {"80x25, 80x5, 80x25", {{5, 80}, {25, 80}}},
+      {"80x25, 80x2, 80x40, 80x25", {{2, 80}, {40, 80}, {25, 80}}},
+  };
+  for (const SameSizeCase& c : cases) {
+    for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      screen.setCursorShape(CursorShape::underline);
+      TestTerminal terminal(full);
+      terminal.apply(frameOf(renderer, screen, full));
+      printLines(screen, 1, 60);
+      screen.clear(7);
+      printLines(screen, 61, 62);  // the cursor below them, on row 3
+      terminal.apply(frameOf(renderer, screen, full));
+      std::size_t spare = 0;
+      for (TerminalSize size : c.sizes) {
+        terminal.resize(size, growing);
+        spare += static_cast<std::size_t>(size.rows);
+      }
+      renderer.invalidate();
+      terminal.apply(frameOf(renderer, screen, full));
+      expectShows(terminal, screen, full, 1, 1);
+      EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), 62, spare))
+          << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
+    }
+  }
+}
+
 // The old screen, down to its last row that shows something, goes up into
 // the scrollback; the cleared screen stands where it stood.
 TEST(Renderer, AClearedScreenScrollsTheOldOneIntoTheScrollback) {
