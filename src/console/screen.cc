@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace console {
 
@@ -32,6 +33,17 @@ void Screen::placeCharacter(std::uint8_t character, std::uint8_t attribute) {
   if (cursorColumn_ > columnCount) lineEnd(attribute);
   at(cursorRow_, cursorColumn_) = Cell{character, attribute};
   moveCursor(cursorRow_, cursorColumn_ + 1);
+}
+
+void Screen::placeText(std::string_view text, std::uint8_t attribute) {
+  while (!text.empty()) {
+    if (cursorColumn_ > columnCount) lineEnd(attribute);
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(columnCount - cursorColumn_ + 1));
+    Cell* cells = &at(cursorRow_, cursorColumn_);
+    for (std::size_t i = 0; i < count; ++i) cells[i] = Cell{static_cast<std::uint8_t>(text[i]), attribute};
+    moveCursor(cursorRow_, cursorColumn_ + static_cast<int>(count));
+    text.remove_prefix(count);
+  }
 }
 
 void Screen::lineEnd(std::uint8_t attribute) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/cell.h"
 #include "console/scroll_log.h"
@@ -53,6 +54,9 @@ class Screen {
   // never touched.
   void placeCharacter(std::uint8_t character, std::uint8_t attribute);
   void lineEnd(std::uint8_t attribute);
+  // The characters of `text`, each placed as placeCharacter places it: the
+  // part that fits on the cursor's row is written at once.
+  void placeText(std::string_view text, std::uint8_t attribute);
 
   // The operating system's console output, used only by the failure report
   // and the closing prompt: it keeps each cell's attribute, may reach row
