@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +27,7 @@ class Screen {
   Screen();  // blanks in attribute 7, cursor at row 1, column 1, hidden
 
   const Cell& cell(int row, int column) const;
-  const ScreenRow& row(int row) const { return cells_[row - 1]; }
+  const ScreenRow& row(int row) const { return cells_[slot(row)]; }
   void setCell(int row, int column, Cell cell);
 
   // The cursor column is the print rules' outputColumn: 1..81, where 81
@@ -68,11 +69,17 @@ class Screen {
   void systemLineEnd();
 
  private:
-  Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
+  // Where row `row` is kept: the window's rows go round their 24 places as
+  // it scrolls, so that a scroll moves no row; row 25 has the last place.
+  std::size_t slot(int row) const {
+    return static_cast<std::size_t>(row == rowCount ? windowBottom : (firstRow_ + row - 1) % windowBottom);
+  }
+  Cell& at(int row, int column) { return cells_[slot(row)][column - 1]; }
   void scrollUp(int bottomRow, std::uint8_t attribute);
   int lastRowShowingSomething() const;
 
   std::array<ScreenRow, rowCount> cells_{};
+  int firstRow_ = 0;  // the place of row 1
   ScrollLog scrolledOff_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
