@@ -1,11 +1,14 @@
 #include "console/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
+#include <string>
+#include <vector>
 
 
 namespace console {
@@ -28,21 +31,62 @@ struct ExactDigits {
   int leadExponent = 0;
 };
 
-// A double's exact decimal expansion has at most 767 significant digits, so
-// "%.767e" (768 digits) prints it with no rounding.
+// A whole number in base 10^9, lowest place first.
+using Places = std::vector<std::uint32_t>;
+constexpr std::uint32_t placeBase = 1000000000;
+
+// places × factor, the factor below 2^32.
+void multiply(Places& places, std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t& place : places) {
+    const std::uint64_t product = static_cast<std::uint64_t>(place) * factor + carry;
+    place = static_cast<std::uint32_t>(product % placeBase);
+    carry = product / placeBase;
+  }
+  for (; carry > 0; carry /= placeBase) places.push_back(static_cast<std::uint32_t>(carry % placeBase));
+}
+
+// places × base^count, as the largest powers below 2^32 that it takes.
+void multiplyByPower(Places& places, std::uint32_t base, std::uint32_t largestPower, int perLargest, int count) {
+  for (; count >= perLargest; count -= perLargest) multiply(places, largestPower);
+  std::uint32_t rest = 1;
+  for (; count > 0; --count) rest *= base;
+  multiply(places, rest);
+}
+
+// The exact decimal expansion of a positive finite double, in whole-number
+// arithmetic: the value is m × 2^e with a whole m, so it is m × 2^e itself
+// for e ≥ 0 and m × 5^−e / 10^−e below; the digits of that whole number are
+// the expansion's. At least 17 digits, zeros behind the exact ones.
 ExactDigits exactDigits(double magnitude) {
-  char buffer[800];
-  std::snprintf(buffer, sizeof buffer, "%.767e", magnitude);
-  const std::string_view printed(buffer);
-  const std::size_t exponentAt = printed.find('e');
-  std::string digits(printed.substr(0, exponentAt));
-  digits.erase(1, 1);  // the point behind the first digit
-  return ExactDigits{digits, std::atoi(buffer + exponentAt + 1)};
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const auto biasedExponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t whole = biasedExponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int exponent = (biasedExponent == 0 ? 1 : biasedExponent) - 1075;
+  Places places{static_cast<std::uint32_t>(whole % placeBase)};
+  for (std::uint64_t high = whole / placeBase; high > 0; high /= placeBase) {
+    places.push_back(static_cast<std::uint32_t>(high % placeBase));
+  }
+  if (exponent >= 0) {
+    multiplyByPower(places, 2, std::uint32_t{1} << 31, 31, exponent);
+  } else {
+    multiplyByPower(places, 5, 1220703125, 13, -exponent);  // 5^13
+  }
+  std::string digits = std::to_string(places.back());
+  for (std::size_t i = places.size() - 1; i-- > 0;) {
+    const std::string place = std::to_string(places[i]);
+    digits.append(9 - place.size(), '0').append(place);
+  }
+  const int leadExponent = static_cast<int>(digits.size()) - 1 + std::min(exponent, 0);
+  if (digits.size() < significantDigits + 1) digits.resize(significantDigits + 1, '0');
+  return ExactDigits{digits, leadExponent};
 }
 
 // Rounds to 16 significant digits, a half rounded up, and drops the
-// trailing zeros. Deciding on the exact digits keeps printf's
-// round-half-even out of it.
+// trailing zeros. Deciding on the exact digits keeps any rounding of a
+// conversion (printf's goes to even) out of it.
 DecimalDigits roundedDigits(double magnitude) {
   const ExactDigits exact = exactDigits(magnitude);
   std::string digits = exact.digits.substr(0, significantDigits);

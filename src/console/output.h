@@ -41,9 +41,7 @@ class ScreenOutput final : public Output {
 
   int column() const override { return screen_.cursorColumn(); }
   void placeCharacter(std::uint8_t character) override { screen_.placeCharacter(character, attribute_); }
-  void placeText(std::string_view text) override {
-    for (char character : text) screen_.placeCharacter(static_cast<std::uint8_t>(character), attribute_);
-  }
+  void placeText(std::string_view text) override { screen_.placeText(text, attribute_); }
   void lineEnd() override { screen_.lineEnd(attribute_); }
   void placeSystemCharacter(std::uint8_t character) override { screen_.placeSystemCharacter(character); }
   void systemLineEnd() override { screen_.systemLineEnd(); }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/cell.h"
 #include "console/scroll_log.h"
@@ -25,7 +27,7 @@ class Screen {
   Screen();  // blanks in attribute 7, cursor at row 1, column 1, hidden
 
   const Cell& cell(int row, int column) const;
-  const ScreenRow& row(int row) const { return cells_[row - 1]; }
+  const ScreenRow& row(int row) const { return cells_[slot(row)]; }
   void setCell(int row, int column, Cell cell);
 
   // The cursor column is the print rules' outputColumn: 1..81, where 81
@@ -53,6 +55,9 @@ class Screen {
   // never touched.
   void placeCharacter(std::uint8_t character, std::uint8_t attribute);
   void lineEnd(std::uint8_t attribute);
+  // The characters of `text`, each placed as placeCharacter places it: the
+  // part that fits on the cursor's row is written at once.
+  void placeText(std::string_view text, std::uint8_t attribute);
 
   // The operating system's console output, used only by the failure report
   // and the closing prompt: it keeps each cell's attribute, may reach row
@@ -64,11 +69,17 @@ class Screen {
   void systemLineEnd();
 
  private:
-  Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
+  // Where row `row` is kept: the window's rows go round their 24 places as
+  // it scrolls, so that a scroll moves no row; row 25 has the last place.
+  std::size_t slot(int row) const {
+    return static_cast<std::size_t>(row == rowCount ? windowBottom : (firstRow_ + row - 1) % windowBottom);
+  }
+  Cell& at(int row, int column) { return cells_[slot(row)][column - 1]; }
   void scrollUp(int bottomRow, std::uint8_t attribute);
   int lastRowShowingSomething() const;
 
   std::array<ScreenRow, rowCount> cells_{};
+  int firstRow_ = 0;  // the place of row 1
   ScrollLog scrolledOff_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace console {
 namespace {
@@ -157,6 +159,60 @@ TEST(Screen, RowsLeavingTheTopGoIntoTheScrollLog) {
   EXPECT_EQ(cleared.scrolledOff().row(5)[79], (Cell{' ', 0x17}));
   cleared.clear(7);
   EXPECT_EQ(cleared.scrolledOff().count(), 5u);  // a blank screen leaves nothing
+}
+
+// Many more scrolls than the window has rows, of the window and of the
+// whole screen: each row still reads as printed and leaves in its turn.
+TEST(Screen, RowsStayInOrderThroughManyScrolls) {
+  Screen screen;
+  screen.clear(7);
+  for (int line = 1; line <= 60; ++line) {
+    print(screen, "line " + std::to_string(line), 7);
+    screen.lineEnd(7);
+  }
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), "line " + std::to_string(37 + row)) << row;
+  EXPECT_EQ(rowText(screen, 24), "");
+  const ScrollLog& log = screen.scrolledOff();
+  ASSERT_EQ(log.count(), 37u);
+  for (std::uint64_t number = 1; number <= 37; ++number) EXPECT_EQ(rowText(log.row(number)), "line " + std::to_string(number));
+
+  screen.moveCursor(25, 1);
+  for (const char c : std::string("bottom")) screen.placeSystemCharacter(static_cast<std::uint8_t>(c));
+  for (int scroll = 1; scroll <= 30; ++scroll) screen.systemLineEnd();
+  EXPECT_EQ(log.count(), 67u);
+  EXPECT_EQ(rowText(log.row(38)), "line 38");
+  EXPECT_EQ(rowText(log.row(60)), "line 60");
+  EXPECT_EQ(rowText(log.row(62)), "bottom");  // row 25 went up to row 1 and left
+  for (int row = 1; row <= Screen::rowCount; ++row) EXPECT_EQ(rowText(screen, row), "") << row;
+}
+
+// Two screens alike in every cell, the cursor and the rows that left.
+void expectSameScreens(const Screen& actual, const Screen& expected) {
+  for (int row = 1; row <= Screen::rowCount; ++row) ASSERT_EQ(actual.row(row), expected.row(row)) << "row " << row;
+  EXPECT_EQ(actual.cursorRow(), expected.cursorRow());
+  EXPECT_EQ(actual.cursorColumn(), expected.cursorColumn());
+  ASSERT_EQ(actual.scrolledOff().count(), expected.scrolledOff().count());
+  for (std::uint64_t number = expected.scrolledOff().firstKept(); number <= expected.scrolledOff().count(); ++number) {
+    ASSERT_EQ(actual.scrolledOff().row(number), expected.scrolledOff().row(number)) << "scrolled row " << number;
+  }
+}
+
+TEST(Screen, PlacedTextIsItsCharactersPlacedOneByOne) {
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += static_cast<char>('!' + i % 90);
+  for (const int row : {1, 23, 24}) {
+    for (const int column : {1, 2, 40, 79, 80, 81}) {
+      for (std::size_t length = 0; length <= text.size(); ++length) {
+        Screen byCharacters = numberedScreen();
+        byCharacters.moveCursor(row, column);
+        Screen byText = byCharacters;
+        print(byCharacters, text.substr(0, length), 12);
+        byText.placeText(std::string_view(text).substr(0, length), 12);
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column << ", length " << length);
+        expectSameScreens(byText, byCharacters);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -52,9 +52,12 @@ const timeCycles = (text) => page.evaluate((events) => new Promise((resolve) => 
 
 // One cycle as a user has it, the result drawn on the canvas with its 200
 // rows in the scrollback; then cycles typed ahead, the dialogue running
-// them without waiting for a key.
+// them without waiting for a key; then as many again, by when the browser
+// runs its optimised code for the program's functions rather than the
+// code it compiled first.
 const shown = await timeCycles('2\r46506\r\r');
 const typedAhead = await timeCycles('s\r2\r46506\r\r'.repeat(cycles));
+const typedAgain = await timeCycles('s\r2\r46506\r\r'.repeat(cycles));
 await chromium.close();
 await server.close();
 
@@ -63,4 +66,5 @@ const ratio = (microseconds) => `${microseconds.toFixed(1)} us (${(microseconds 
 console.log(`first prompt: ${firstPrompt.toFixed(0)} ms after navigation`);
 console.log(`gmp-print/2^46506 (native): ${gmp.toFixed(1)} us; cycle/2^46506 (native, redirected): ${cycle.toFixed(1)} us`);
 console.log(`page, ${cycles} cycles 2^46506 typed ahead, per cycle: ${ratio((typedAhead.handed * 1000) / cycles)}`);
+console.log(`page, the next ${cycles} cycles typed ahead, per cycle: ${ratio((typedAgain.handed * 1000) / cycles)}`);
 console.log(`page, one cycle 2^46506 to its frame handed over: ${ratio(shown.handed * 1000)}, drawn: ${ratio(shown.drawn * 1000)}`);
