@@ -72,6 +72,19 @@ KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out
   for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
 }
 
+// carryInto whose outputs are the limbs, and which tells whether one of
+// them is 10^7 or more: the step and the test of copyLimbs in one pass,
+// so that no pass waits on the stores of another.
+KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restrict limbs, int count) {
+  limbs[0] = divideByBase(in[0]).remainder;
+  int full = 0;
+  for (int k = 1; k < count; ++k) {
+    limbs[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
+    full += limbs[k] >= limbBase ? 1 : 0;
+  }
+  return full != 0;
+}
+
 }  // namespace
 
 // The division of each sum is that of divideByBase (column_carries.h).
@@ -99,14 +112,18 @@ void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
   if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
 }
 
-// The same two steps as sumsToLimbs with S = 2^53, from the sums to a
-// second array and back.
-void fewSumsToLimbs(double* sums, int count, double* limbs) {
+// The same steps as sumsToLimbs, from the sums to a second array and from
+// there to the limbs, or straight to the limbs when one step does. (Limb 0
+// is a remainder, below 10^7, in either case.)
+void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum) {
   assert(count <= maxFewSums);
   double once[maxFewSums];
-  carryInto(sums, once, count);
-  carryInto(once, sums, count);
-  if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+  const double* last = sums;
+  if (largestSum > 1e14 - 1e7) {
+    carryInto(sums, once, count);
+    last = once;
+  }
+  if (carryIntoLimbs(last, limbs, count)) rippleCarries(limbs, count);
 }
 
 // Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most

@@ -51,11 +51,13 @@ void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 900
 // 16 limbs.
 inline constexpr int maxFewSums = 32;
 
-// sumsToLimbs for at most maxFewSums sums, each at most 2^53, by steps whose
-// outputs do not wait on each other; it overwrites the sums, and neither
-// reads nor writes sums[count]. Precondition: the number is below
-// 10^(7·count).
-void fewSumsToLimbs(double* sums, int count, double* limbs);
+// sumsToLimbs for at most maxFewSums sums, each at most largestSum (at most
+// 2^53), by steps whose outputs do not wait on each other, the last of them
+// straight into `limbs`: one step when largestSum is at most 10^14 − 10^7,
+// two otherwise. It neither changes the sums nor reads or writes
+// sums[count]. Precondition: the number is below 10^(7·count).
+void fewSumsToLimbs(const double* sums, int count, double* limbs,
+                    double largestSum = 9007199254740992.0);
 
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,

@@ -42,6 +42,52 @@ TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
   }
 }
 
+// Each bound of the sums, one step's and two steps', at every count of
+// blocks the short products give; the sums are left as they were, and no
+// limb beyond the count is written.
+TEST(FewSumsToLimbs, GivesTheLimbsOfTheNumber) {
+  for (double largest : {std::ldexp(1.0, 53), 1e14 - 1e7}) {
+    for (int count : {3, 4, 5, 8, 17, 31, 32}) {
+      for (int fill = 0; fill < 3; ++fill) {
+        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
+        const std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
+        const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
+        std::vector<double> limbs(count + 1, -1.0);
+        fewSumsToLimbs(sums.data(), count, limbs.data(), largest);
+        EXPECT_EQ(limbs[count], -1.0);
+        limbs.pop_back();
+        EXPECT_EQ(decimalString(limbs), expected);
+        EXPECT_TRUE(std::all_of(limbs.begin(), limbs.end(), [](double l) { return l >= 0 && l < limbBase; }));
+        EXPECT_EQ(sums, sumsUpTo(largest, count, 2, fill, count));
+      }
+    }
+  }
+}
+
+// Limbs that the carry steps leave at 10^7 or above, which the ripple
+// settles: 10^14 − 10^7 passes 9,999,999 to a remainder of 1 (one step, or
+// the second of two), or to a remainder of 9,999,999, the most one step
+// leaves (2 × 10^7 − 2); and a sum of 9,999,999 below it, which stays.
+TEST(FewSumsToLimbs, RipplesALimbOfTheBase) {
+  const struct {
+    std::vector<double> sums;
+    double largest;
+    std::vector<double> limbs;
+  } cases[] = {
+      {{1e14 - 1e7, 1, 0, 0}, 1e14 - 1e7, {0, 0, 1, 0}},
+      {{1e14 - 1e7, 1, 0, 0}, std::ldexp(1.0, 53), {0, 0, 1, 0}},
+      {{1e14 - 1e7, 9999999, 1, 0, 0}, 1e14 - 1e7, {0, 9999998, 2, 0, 0}},
+      {{9999999, 1e14 - 1e7, 1, 0}, std::ldexp(1.0, 53), {9999999, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    const int count = static_cast<int>(c.sums.size());
+    std::vector<double> limbs(count, -1.0);
+    fewSumsToLimbs(c.sums.data(), count, limbs.data(), c.largest);
+    EXPECT_EQ(limbs, c.limbs) << weightedSumDigits(c.sums, 7) << " up to " << c.largest;
+    EXPECT_EQ(decimalString(limbs), weightedSumDigits(c.sums, 7));
+  }
+}
+
 // Each bound of the sums: the most for three carry steps and for two, and
 // sums just above the two-step bound (10^9 − 1, whose two steps would leave
 // digits of 10,008).

@@ -103,7 +103,9 @@ void shortMultiply(std::span<const double> a, std::span<const double> b, double*
     sums[k] = sum;
   }
   sums[n + m - 1] = 0;
-  fewSumsToLimbs(sums, n + m, product);
+  // Each sum adds at most min(n, m) limb products; one carry step does for
+  // a one-limb operand, whose sums are single products below 10^14 − 10^7.
+  fewSumsToLimbs(sums, n + m, product, std::min(n, m) * 99'999'980'000'001.0);
 }
 
 // a × a the same way, each cross product formed once and doubled.
