@@ -79,5 +79,24 @@ TEST_F(TerminalModesTest, RestoredWhenSigtermEndsTheProgram) {
   expectTerminalRestored();
 }
 
+// A signal that ends the run drops the keys the program had not read yet,
+// as the normal end does. The echo of a key waits in the held output, so
+// the keys typed after it stay in the terminal's input until the signal.
+TEST_F(TerminalModesTest, KeysUnreadWhenSigtermEndsTheProgramAreNotLeftForTheShell) {
+  ASSERT_NO_FATAL_FAILURE(expectRawModeAtTheFirstPrompt());
+  session.holdOutput();
+  session.type("2");
+  ASSERT_TRUE(session.waitUntil([&] { return session.programBlockedInWrite(); }, "the echo of the key"));
+  session.type("ls\r");
+  ASSERT_TRUE(session.waitUntil([&] { return session.unreadByteCount() == 3; }, "the keys in the terminal's input"));
+  session.sendSignal(SIGTERM);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.describe();
+  EXPECT_EQ(status->shellStatus(), 128 + SIGTERM) << *status;
+  EXPECT_EQ(session.inputLeftForTheShell(), "");
+  EXPECT_TRUE(session.modesUnchanged());
+  session.releaseOutput();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -469,6 +469,22 @@ Screen screenReachingRow25() {
   return screen;
 }
 
+// Growing by one row and one column: the one row below the screen and the
+// one column beside it are erased as well.
+TEST(Renderer, AResizeByOneRowAndColumnErasesWhatLiesOutsideTheScreen) {
+  const Screen screen = screenReachingRow25();
+  const TerminalSize larger{26, 81};
+  Renderer renderer;
+  frameOf(renderer, screen, full);
+  TestTerminal terminal(larger);
+  for (int row = 1; row <= larger.rows; ++row) terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(81, '#'));
+  terminal.apply(frameOf(renderer, screen, larger));
+  expectShows(terminal, screen, larger, 1, 1);
+  for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 81}, std::pair{26, 1}, std::pair{26, 81}}) {
+    EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{})) << row << "," << column;
+  }
+}
+
 TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
   const TerminalSize small{24, 80};
   Renderer renderer;
@@ -828,6 +844,32 @@ TEST(Renderer, FinishOnANarrowTerminalWritesTheRowsInUseWhole) {
   EXPECT_EQ(terminal.row(), 10);  // three rows of three lines each, the prompt's, then the shell's
   EXPECT_EQ(terminal.column(), 1);
   EXPECT_TRUE(terminal.cursorShown());
+}
+
+// On a narrow terminal tall enough for every written line, the shell
+// starts right below the last row in use: the row that holds the cursor
+// behind typed text, not an empty row the cursor stands on at column 1.
+TEST(Renderer, FinishOnANarrowTerminalLeavesTheShellBelowTheLastRowInUse) {
+  const TerminalSize narrow{20, 30};
+  const struct {
+    const char* what;
+    std::string typed;
+    int shellRow;
+  } cases[] = {
+      {"cursor at column 1 below three full rows", "", 10},  // three rows of three lines each
+      {"cursor behind a prompt", " ? ", 11},
+  };
+  for (const auto& c : cases) {
+    Renderer renderer;
+    Screen screen = screenWithText("");
+    printFullRows(screen, 1, 3);
+    for (char ch : c.typed) screen.placeCharacter(static_cast<std::uint8_t>(ch), 7);
+    TestTerminal terminal(narrow);
+    terminal.apply(frameOf(renderer, screen, narrow));
+    terminal.apply(renderer.finish(screen));
+    EXPECT_EQ(terminal.row(), c.shellRow) << c.what;
+    EXPECT_EQ(terminal.column(), 1) << c.what;
+  }
 }
 
 TEST(Renderer, FinishBeforeAnyFrameOnlyResetsTheTerminal) {
