@@ -1,6 +1,7 @@
 // The unit roots of unit_root_tables.h, written by
 // generator/unit_root_values_generator.cc from the computation there: do not
 // edit by hand. unit_root_tables_test.cc compares them with it bit for bit.
+// clang-format off
 #include "bignum/unit_root_tables.h"
 
 namespace bignum {

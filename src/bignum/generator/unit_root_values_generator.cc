@@ -36,6 +36,7 @@ int main() {
       "// The unit roots of unit_root_tables.h, written by\n"
       "// generator/unit_root_values_generator.cc from the computation there: do not\n"
       "// edit by hand. unit_root_tables_test.cc compares them with it bit for bit.\n"
+      "// clang-format off\n"
       "#include \"bignum/unit_root_tables.h\"\n\n"
       "namespace bignum {\n\n"
       "alignas(64) const TwiddleTables twiddles = {\n");
