@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <span>
@@ -43,12 +43,11 @@ struct Pair {
   std::string name() const { return std::to_string(x) + "^" + std::to_string(q); }
 };
 
-const Pair pairs[] = {{2, 99},     {12345, 7},  // about 30 digits
-                      {2, 332},    {7, 118},    // about 100
-                      {2, 995},    {99, 150},   // about 300
-                      {2, 3321},   {7, 5916},   // about 1000 and 5000
-                      {2, 46506},  {3, 29342}, {7, 16566},
-                      {99, 7015},  {5, 20029}, {12345, 3421}};
+const Pair pairs[] = {{2, 99},    {12345, 7},  // about 30 digits
+                      {2, 332},   {7, 118},    // about 100
+                      {2, 995},   {99, 150},   // about 300
+                      {2, 3321},  {7, 5916},   // about 1000 and 5000
+                      {2, 46506}, {3, 29342}, {7, 16566}, {99, 7015}, {5, 20029}, {12345, 3421}};
 
 void timePowermod(benchmark::State& state, Pair pair) {
   const std::string digits = std::to_string(pair.x);
@@ -116,9 +115,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto entry = medians_.find(name);
     return entry == medians_.end() ? 0 : entry->second;
   }
-  double micros(const std::string& method, const Pair& pair) const {
-    return micros(method + "/" + pair.name());
-  }
+  double micros(const std::string& method, const Pair& pair) const { return micros(method + "/" + pair.name()); }
 
  private:
   std::map<std::string, double> medians_;
@@ -140,17 +137,17 @@ std::string ratioText(double micros, double gmpMicros) {
 
 void printRatios(const RatioReporter& reporter) {
   std::printf("\nOne calculation (conversion + exponentiation) against GMP (mpz_ui_pow_ui + mpz_get_str):\n");
-  std::printf("%-12s %7s %14s %10s %15s %13s %14s\n", "pair", "digits", "powermod (us)", "gmp (us)",
-              "reference (us)", "powermod/gmp", "reference/gmp");
+  std::printf("%-12s %7s %14s %10s %15s %13s %14s\n", "pair", "digits", "powermod (us)", "gmp (us)", "reference (us)",
+              "powermod/gmp", "reference/gmp");
   for (const Pair& pair : pairs) {
     const double powermod = reporter.micros("powermod", pair);
     const double gmp = reporter.micros("gmp", pair);
     const double reference = reporter.micros("reference", pair);
     if (powermod == 0 && gmp == 0 && reference == 0) continue;  // filtered out
     const std::size_t digits = bignum::gmpPowerDigits(std::to_string(pair.x), pair.q).size();
-    std::printf("%-12s %7zu %14s %10s %15s %13s %14s\n", pair.name().c_str(), digits,
-                timeText(powermod).c_str(), timeText(gmp).c_str(), timeText(reference).c_str(),
-                ratioText(powermod, gmp).c_str(), ratioText(reference, gmp).c_str());
+    std::printf("%-12s %7zu %14s %10s %15s %13s %14s\n", pair.name().c_str(), digits, timeText(powermod).c_str(),
+                timeText(gmp).c_str(), timeText(reference).c_str(), ratioText(powermod, gmp).c_str(),
+                ratioText(reference, gmp).c_str());
   }
 }
 
@@ -168,8 +165,7 @@ using MultiplyKernel = void (*)(std::span<const double>, std::span<const double>
 void transformSquareKernel(std::span<const double> a, std::span<double> square) {
   if (!bignum::transformSquare(a, square)) std::abort();
 }
-void transformMultiplyKernel(std::span<const double> a, std::span<const double> b,
-                             std::span<double> product) {
+void transformMultiplyKernel(std::span<const double> a, std::span<const double> b, std::span<double> product) {
   if (!bignum::transformMultiply(a, b, product)) std::abort();
 }
 
@@ -233,28 +229,32 @@ constexpr ChainPair chainPairs[] = {{14, 1000}, {70, 200}, {287, 48}, {280, 50},
 void registerMeasurements() {
   for (int size : squareSizes) {
     const std::string n = std::to_string(size);
-    benchmark::RegisterBenchmark(("square/schoolbook/" + n).c_str(), timeSquare,
-                                 bignum::schoolbookSquare, size)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("square/transform/" + n).c_str(), timeSquare, transformSquareKernel,
-                                 size)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("square/schoolbook/" + n).c_str(), timeSquare, bignum::schoolbookSquare, size)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("square/transform/" + n).c_str(), timeSquare, transformSquareKernel, size)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("square/small-digits/" + n).c_str(), timeSmallDigitSquare, size)
         ->Unit(benchmark::kMicrosecond);
   }
   for (int size : shorterSizes) {
     const std::string sizes = std::to_string(size) + "x" + std::to_string(longerSize);
-    benchmark::RegisterBenchmark(("multiply/schoolbook/" + sizes).c_str(), timeMultiply,
-                                 bignum::schoolbookMultiply, size, longerSize)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("multiply/transform/" + sizes).c_str(), timeMultiply,
-                                 transformMultiplyKernel, size, longerSize)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("multiply/schoolbook/" + sizes).c_str(), timeMultiply, bignum::schoolbookMultiply,
+                                 size, longerSize)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("multiply/transform/" + sizes).c_str(), timeMultiply, transformMultiplyKernel, size,
+                                 longerSize)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (ChainPair pair : chainPairs) {
     std::string digits(pair.digits, '7');
     digits.front() = '9';
     const std::string name = std::to_string(pair.digits) + "digits^" + std::to_string(pair.q);
-    benchmark::RegisterBenchmark(("chain/top/" + name).c_str(), timeChain, bignum::exponentiateFromTheTop,
-                                 digits, pair.q)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("chain/bottom/" + name).c_str(), timeChain,
-                                 bignum::exponentiateFromTheBottom, digits, pair.q)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("chain/top/" + name).c_str(), timeChain, bignum::exponentiateFromTheTop, digits,
+                                 pair.q)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("chain/bottom/" + name).c_str(), timeChain, bignum::exponentiateFromTheBottom, digits,
+                                 pair.q)
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 
@@ -273,8 +273,8 @@ void printKernelRate(const RatioReporter& reporter) {
   const double matching = multiplyAdds / (transform * 1e-6);
   std::printf("\nLargest square (%d limbs), against the core's multiply-add peak of %.2f G/s:\n", largestSquare,
               peak * 1e-9);
-  std::printf("  schoolbook kernel  %7.1f us  %.2f G multiply-adds/s = %.0f %% of the peak\n", schoolbook,
-              rate * 1e-9, 100 * rate / peak);
+  std::printf("  schoolbook kernel  %7.1f us  %.2f G multiply-adds/s = %.0f %% of the peak\n", schoolbook, rate * 1e-9,
+              100 * rate / peak);
   std::printf("  transform          %7.1f us  as fast as the schoolbook kernel at %.0f %% of the peak\n", transform,
               100 * matching / peak);
 }
@@ -283,8 +283,7 @@ void registerBenchmarks() {
   for (const Pair& pair : pairs) {
     benchmark::RegisterBenchmark(("powermod/" + pair.name()).c_str(), timePowermod, pair)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("gmp/" + pair.name()).c_str(), timeGmp, pair)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("gmp/" + pair.name()).c_str(), timeGmp, pair)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("reference/" + pair.name()).c_str(), timeReference, pair)
         ->Unit(benchmark::kMicrosecond);
   }

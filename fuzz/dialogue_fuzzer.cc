@@ -29,8 +29,8 @@ bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 // "<message> in module POWERMOD at address SSSS:OOOO" and a line end, at the end.
 void checkEndsWithReport(const std::string& output, int status) {
-  const std::string head = std::string("\r\n") + std::string(console::failureMessage(status)) +
-                           " in module POWERMOD at address ";
+  const std::string head =
+      std::string("\r\n") + std::string(console::failureMessage(status)) + " in module POWERMOD at address ";
   const std::size_t tail = 4 + 1 + 4 + 2;
   const std::size_t at = output.rfind(head);
   if (at == std::string::npos || at + head.size() + tail != output.size()) fuzz::fault("no failure report at the end");
@@ -74,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 200) return -1;
   const bool toScreen = data[0] & 1;
   const console::fixtures::ExceptionFlagsWatch flags;
-  const fuzz::DialogueRun run = fuzz::runDialogue(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
-                                                  toScreen ? fuzz::DialogueOutput::screen : fuzz::DialogueOutput::stream);
+  const fuzz::DialogueRun run =
+      fuzz::runDialogue(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                        toScreen ? fuzz::DialogueOutput::screen : fuzz::DialogueOutput::stream);
   const int status = run.status;
   const std::string& output = run.output;
   const bool failed = status != 0 && status != console::breakExitStatus;

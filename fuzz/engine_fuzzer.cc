@@ -26,9 +26,7 @@ namespace {
 constexpr std::size_t longestBase = 120;  // digits taken from the input
 
 // The estimate of the dialogue: log(x) / log(10) · q in extended precision.
-bool admitted(long double x, double q) {
-  return static_cast<double>(std::log(x) / std::log(10.0L) * q) <= 14000;
-}
+bool admitted(long double x, double q) { return static_cast<double>(std::log(x) / std::log(10.0L) * q) <= 14000; }
 
 // The largest admitted q, or 10^6 for x = 1 (which any q passes).
 double largestAdmitted(long double x) {
@@ -77,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   bignum::ReferenceEngine reference(bignum::programCapacities);
-  if (reference.run(digits, q) &&
-      (reference.result().size() != result.size() || !std::equal(result.begin(), result.end(), reference.result().begin()))) {
+  if (reference.run(digits, q) && (reference.result().size() != result.size() ||
+                                   !std::equal(result.begin(), result.end(), reference.result().begin()))) {
     fuzz::fault("%s ^ %.0f: top index %d, the plain steps' %zu", digits.c_str(), q, resultTop,
                 reference.result().size() - 1);
   }

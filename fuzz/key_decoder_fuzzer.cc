@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "fuzz_support.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_keys.h"
-#include "fuzz_support.h"
 
 namespace {
 
@@ -116,9 +116,12 @@ void checkPlainAscii(std::string_view bytes, const Events& events) {
   Events expected;
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == 0x7F) expected.push_back(KeyEvent::character(8));
-    else if (byte == 0) expected.push_back(KeyEvent::scan(scan::ctrlAt));
-    else expected.push_back(KeyEvent::character(byte));
+    if (byte == 0x7F)
+      expected.push_back(KeyEvent::character(8));
+    else if (byte == 0)
+      expected.push_back(KeyEvent::scan(scan::ctrlAt));
+    else
+      expected.push_back(KeyEvent::character(byte));
   }
   expectSame(expected, events, "plain ASCII");
 }

@@ -29,8 +29,8 @@
 #include "console/output.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "terminal/key_decoder.h"
 #include "fuzz_support.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
@@ -151,8 +151,8 @@ void checkScreenEntry(const Cells& before, const Screen& screen, int startRow, i
       return;
     }
   }
-  fuzz::fault("the screen does not show the entry \"%s\" where its field started (%d,%d)", entry.line.c_str(),
-              startRow, startColumn);
+  fuzz::fault("the screen does not show the entry \"%s\" where its field started (%d,%d)", entry.line.c_str(), startRow,
+              startColumn);
 }
 
 }  // namespace
@@ -189,13 +189,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int scrolledBefore = 0;
       if (startColumn > Screen::columnCount) {
         startColumn = 1;
-        if (startRow == Screen::windowBottom) scrolledBefore = 1;
-        else ++startRow;
+        if (startRow == Screen::windowBottom)
+          scrolledBefore = 1;
+        else
+          ++startRow;
       }
       const std::size_t streamBefore = stream.pending().size();
       const std::string line = console::editLine(console);
       const Replay entry = replay(keys.take());
-      if (line != entry.line) fuzz::fault("editLine gave \"%s\", its keys make \"%s\"", line.c_str(), entry.line.c_str());
+      if (line != entry.line)
+        fuzz::fault("editLine gave \"%s\", its keys make \"%s\"", line.c_str(), entry.line.c_str());
       if (redirected) {
         if (stream.pending().substr(streamBefore) != line) fuzz::fault("the redirected output does not hold the line");
       } else {

@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failure = f.code;
   }
   if (console::textStore().bytesInUse() != storeAtStart) fuzz::fault("the text store did not come back");
-  if (shown != expected) fuzz::fault("%.17g shows as \"%s\", the rules give \"%s\"", value, shown.c_str(), expected.c_str());
+  if (shown != expected)
+    fuzz::fault("%.17g shows as \"%s\", the rules give \"%s\"", value, shown.c_str(), expected.c_str());
   if (std::isinf(nearest)) {
     if (failure != console::FailureCode::overflow) fuzz::fault("\"%s\" read back without Overflow", shown.c_str());
     return 0;

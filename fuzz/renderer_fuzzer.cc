@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
 #include "console/cp437.h"
-#include "terminal/renderer.h"
-#include "fuzz_support.h"
+#include "console/screen.h"
 #include "emulated_screen.h"
+#include "fuzz_support.h"
+#include "terminal/renderer.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ void compare(const Screen& model, const e2e::EmulatedScreen& terminal) {
   if (at.row != model.cursorRow() || at.column != column) {
     fuzz::fault("cursor at %d,%d instead of %d,%d", at.row, at.column, model.cursorRow(), column);
   }
-  const e2e::EmulatedCursorShape shape = model.cursorShape() == console::CursorShape::underline ? e2e::EmulatedCursorShape::underline
-                                                                                         : e2e::EmulatedCursorShape::block;
+  const e2e::EmulatedCursorShape shape = model.cursorShape() == console::CursorShape::underline
+                                             ? e2e::EmulatedCursorShape::underline
+                                             : e2e::EmulatedCursorShape::block;
   if (terminal.cursorShape() != shape) fuzz::fault("the cursor has the wrong shape");
 }
 

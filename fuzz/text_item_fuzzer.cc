@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (item.has_value() != expected.has_value()) fuzz::fault("the line was %s", item ? "taken" : "refused");
   if (!item) return 0;
   if (*item != *expected) fuzz::fault("item of %zu bytes, the rules give %zu", item->size(), expected->size());
-  const bool inside = item->empty() || (item->data() >= line.data() && item->data() + item->size() <= line.data() + line.size());
+  const bool inside =
+      item->empty() || (item->data() >= line.data() && item->data() + item->size() <= line.data() + line.size());
   if (!inside) fuzz::fault("the item does not lie in the line");
   // An item without a double quote survives being quoted.
   if (item->find('"') == std::string_view::npos) {

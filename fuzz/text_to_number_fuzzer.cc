@@ -49,8 +49,10 @@ Reading typeMarkVerdict(char mark, bool whole, double value, bool overflowed) {
 Reading readRadix(std::string_view text) {
   std::size_t at = 0;
   int base = 8;
-  if (at < text.size() && upper(text[at]) == 'H') base = 16, ++at;
-  else if (at < text.size() && upper(text[at]) == 'O') ++at;
+  if (at < text.size() && upper(text[at]) == 'H')
+    base = 16, ++at;
+  else if (at < text.size() && upper(text[at]) == 'O')
+    ++at;
   std::uint64_t value = 0;
   bool digits = false;
   for (; at < text.size(); ++at) {
@@ -69,7 +71,9 @@ Reading readRadix(std::string_view text) {
 
 Reading readDecimal(std::string_view text) {
   std::size_t at = 0;
-  auto skip = [&] { while (at < text.size() && isBlank(text[at])) ++at; };
+  auto skip = [&] {
+    while (at < text.size() && isBlank(text[at])) ++at;
+  };
   auto peek = [&] { return at < text.size() ? text[at] : '\0'; };
   skip();
   const bool negative = peek() == '-';
@@ -140,9 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int storeAtStart = store.bytesInUse();
   const Reading expected = readingOf(text);
   // A text and its working copy must fit the store together.
-  const bool fits = store.fits(static_cast<int>(size)) &&
-                    storeAtStart + console::TextStore::footprint(static_cast<int>(size)) +
-                            console::TextStore::footprint(static_cast<int>(size) + 1) <= console::TextStore::capacity;
+  const bool fits =
+      store.fits(static_cast<int>(size)) && storeAtStart + console::TextStore::footprint(static_cast<int>(size)) +
+                                                    console::TextStore::footprint(static_cast<int>(size) + 1) <=
+                                                console::TextStore::capacity;
   std::optional<double> value;
   std::optional<FailureCode> failure;
   try {
@@ -153,10 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const console::Failure& f) {
     failure = f.code;
   }
-  if (store.bytesInUse() != storeAtStart) fuzz::fault("the text store holds %d bytes after, %d before", store.bytesInUse(), storeAtStart);
+  if (store.bytesInUse() != storeAtStart)
+    fuzz::fault("the text store holds %d bytes after, %d before", store.bytesInUse(), storeAtStart);
 
   if (!fits) {
-    if (failure != FailureCode::outOfStringSpace) fuzz::fault("a text of %zu characters did not fail with Out of string space", size);
+    if (failure != FailureCode::outOfStringSpace)
+      fuzz::fault("a text of %zu characters did not fail with Out of string space", size);
     return 0;
   }
   if (failure) {

@@ -35,8 +35,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildCommand::ChildCommand(std::vector<std::string> command,
-                           const std::vector<std::string>& environmentChanges,
+ChildCommand::ChildCommand(std::vector<std::string> command, const std::vector<std::string>& environmentChanges,
                            std::vector<int> ignoredSignals)
     : command_(std::move(command)),
       environment_(changedEnvironment(environmentChanges)),

@@ -27,7 +27,11 @@ struct OptionCase {
 void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 
 const OptionCase optionCases[] = {
-    {"Help", {"--help"}, "Usage: powermod \\[--help \\| --version\\]\n(.|\n)*takes no operands(.|\n)*man powermod\n", "", 0},
+    {"Help",
+     {"--help"},
+     "Usage: powermod \\[--help \\| --version\\]\n(.|\n)*takes no operands(.|\n)*man powermod\n",
+     "",
+     0},
     {"Version", {"--version"}, "powermod [0-9]+\\.[0-9]+(\\.[0-9]+)*\n", "", 0},
     {"HelpFirst", {"--help", "--version"}, "Usage: (.|\n)*", "", 0},
     {"ShortOption", {"-h"}, "", "powermod: unrecognized option '-h'\n" + usageHint, 2},

@@ -51,16 +51,15 @@ TEST_P(EndingSignalTest, GivesTheTerminalBackThenEndsAsTheSignalWould) {
   EXPECT_NE(leaving.find("\x1b[?25h"), std::string::npos) << "cursor shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndingSignalTest,
-    testing::Values(killedBy(SIGHUP), killedBy(SIGQUIT), killedBy(SIGILL), killedBy(SIGTRAP),
-                    killedBy(SIGABRT), killedBy(SIGBUS), killedBy(SIGFPE), killedBy(SIGUSR1), killedBy(SIGSEGV),
-                    killedBy(SIGUSR2), killedBy(SIGPIPE), killedBy(SIGALRM), killedBy(SIGSTKFLT),
-                    killedBy(SIGXCPU), killedBy(SIGXFSZ), killedBy(SIGVTALRM), killedBy(SIGPROF),
-                    killedBy(SIGIO), killedBy(SIGPWR), killedBy(SIGSYS), killedBy(SIGRTMIN),
-                    killedBy(SIGRTMIN + 1), killedBy(SIGRTMAX),
-                    EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
-    [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         testing::Values(killedBy(SIGHUP), killedBy(SIGQUIT), killedBy(SIGILL), killedBy(SIGTRAP),
+                                         killedBy(SIGABRT), killedBy(SIGBUS), killedBy(SIGFPE), killedBy(SIGUSR1),
+                                         killedBy(SIGSEGV), killedBy(SIGUSR2), killedBy(SIGPIPE), killedBy(SIGALRM),
+                                         killedBy(SIGSTKFLT), killedBy(SIGXCPU), killedBy(SIGXFSZ), killedBy(SIGVTALRM),
+                                         killedBy(SIGPROF), killedBy(SIGIO), killedBy(SIGPWR), killedBy(SIGSYS),
+                                         killedBy(SIGRTMIN), killedBy(SIGRTMIN + 1), killedBy(SIGRTMAX),
+                                         EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
+                         [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
 
 // A terminal that has stopped reading (a stalled ssh link, a paused
 // multiplexer) while the program writes 2^46506: the program waits inside

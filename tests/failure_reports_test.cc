@@ -24,8 +24,8 @@ constexpr milliseconds longerThanTheClosingPause{1000};
 
 // The closing prompt waits for a key, and one key ends the program.
 void answerClosingPrompt(PtySession& session, ExitStatus expected) {
-  ASSERT_EQ(session.waitForExit(longerThanTheClosingPause), std::nullopt)
-      << "the program did not wait for a key\n" << session.describe();
+  ASSERT_EQ(session.waitForExit(longerThanTheClosingPause), std::nullopt) << "the program did not wait for a key\n"
+                                                                          << session.describe();
   session.type("a");
   EXPECT_EQ(session.waitForExit(), expected) << session.describe();
   EXPECT_TRUE(session.modesUnchanged());
@@ -60,9 +60,7 @@ TEST_P(BreakReportTest, AfterTypingTwelveAtTheXPrompt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BreakReportTest, testing::ValuesIn(breakCases),
-                         [](const testing::TestParamInfo<BreakCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
   const char* name;
@@ -98,8 +96,7 @@ TEST_P(FailureReportTest, IllegalFunctionCallThenTheClosingPrompt) {
     EXPECT_EQ(session.rowText(row), "") << "row " << row;
   }
   const std::string report = session.rowText(failure.reportRow);
-  EXPECT_TRUE(std::regex_match(report, std::regex(reportPattern("Illegal function call"))))
-      << report;
+  EXPECT_TRUE(std::regex_match(report, std::regex(reportPattern("Illegal function call")))) << report;
   EXPECT_EQ(session.rowText(failure.reportRow + 1), "");
   EXPECT_EQ(session.rowText(failure.reportRow + 2), closingPrompt);
   for (int row = failure.reportRow + 3; row <= 25; ++row) {
@@ -109,9 +106,7 @@ TEST_P(FailureReportTest, IllegalFunctionCallThenTheClosingPrompt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operands, FailureReportTest, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A SIGFPE sent from outside is a signal like any other, not a failure of
 // the calculation: no report, no closing prompt, the default end. (The

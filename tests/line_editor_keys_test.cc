@@ -34,22 +34,18 @@ struct EditCase {
 void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.name; }
 
 const EditCase editCases[] = {
-    {"OverwriteInTheMiddle", "123", std::string(left) + left + "9", "193", 55,
-     EmulatedCursorShape::underline, " cifre di 193  ^  2 : 5"},
-    {"InsertInTheMiddle", "123", std::string(left) + left + ins + "9", "1923", 55,
-     EmulatedCursorShape::block, " cifre di 1923  ^  2 : 7"},
-    {"LeftEndsInsertMode", "123", std::string(ins) + left + left + "9", "193", 55,
-     EmulatedCursorShape::underline},
+    {"OverwriteInTheMiddle", "123", std::string(left) + left + "9", "193", 55, EmulatedCursorShape::underline,
+     " cifre di 193  ^  2 : 5"},
+    {"InsertInTheMiddle", "123", std::string(left) + left + ins + "9", "1923", 55, EmulatedCursorShape::block,
+     " cifre di 1923  ^  2 : 7"},
+    {"LeftEndsInsertMode", "123", std::string(ins) + left + left + "9", "193", 55, EmulatedCursorShape::underline},
     {"BackspaceAtPositionZeroDeletesThere", "123", std::string(home) + backspace, "23", 53,
      EmulatedCursorShape::underline, " cifre di 23  ^  2 : 3"},
     {"DelAtThePosition", "123", std::string(left) + left + del, "13", 54, EmulatedCursorShape::underline},
-    {"CtrlLeftToTheWordStart", "12 345", std::string(ctrlLeft) + "9", "12 945", 57,
-     EmulatedCursorShape::underline},
+    {"CtrlLeftToTheWordStart", "12 345", std::string(ctrlLeft) + "9", "12 945", 57, EmulatedCursorShape::underline},
     {"EscErasesTheLine", "123", esc, "", 53, EmulatedCursorShape::underline},
-    {"RightAtTheEndAppendsABlank", "12", right, "12 ", 56, EmulatedCursorShape::underline,
-     " cifre di 12  ^  2 : 3"},
-    {"TabAtPositionThreeGivesFiveBlanks", "123", "\t4", "123     4", 62,
-     EmulatedCursorShape::underline},
+    {"RightAtTheEndAppendsABlank", "12", right, "12 ", 56, EmulatedCursorShape::underline, " cifre di 12  ^  2 : 3"},
+    {"TabAtPositionThreeGivesFiveBlanks", "123", "\t4", "123     4", 62, EmulatedCursorShape::underline},
 };
 
 class LineEditorKeysTest : public testing::TestWithParam<EditCase> {
@@ -73,12 +69,11 @@ TEST_P(LineEditorKeysTest, RowCursorAndNumberTaken) {
   const CursorPosition place{baseEntryRow, edit.cursorColumn};
   ASSERT_TRUE(session.waitUntil(
       [&] {
-        return session.textAt(baseEntryRow, 1, 80) == baseRow(edit.field) &&
-               session.cursor() == place && session.cursorVisible() &&
-               session.cursorShape() == edit.shape;
+        return session.textAt(baseEntryRow, 1, 80) == baseRow(edit.field) && session.cursor() == place &&
+               session.cursorVisible() && session.cursorShape() == edit.shape;
       },
-      "the field \"" + edit.field + "\" with the cursor visible at column " +
-          std::to_string(edit.cursorColumn) + " in the shape of its mode"));
+      "the field \"" + edit.field + "\" with the cursor visible at column " + std::to_string(edit.cursorColumn) +
+          " in the shape of its mode"));
   EXPECT_EQ(session.bellCount(), 0);
 
   // Enter changes nothing on the row: what it shows is the line delivered.
@@ -92,9 +87,7 @@ TEST_P(LineEditorKeysTest, RowCursorAndNumberTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XtermKeys, LineEditorKeysTest, testing::ValuesIn(editCases),
-                         [](const testing::TestParamInfo<EditCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // The field runs from column 53 of row 4 over rows 5 and 6 to column 67 of
 // row 7; the 256th character only beeps.

@@ -12,16 +12,12 @@ namespace e2e {
 
 inline std::vector<std::string> powermodCommand() { return {POWERMOD_PATH}; }
 
-inline const std::string titleLine =
-    " ---------------------------- CALCOLO DI x^q ----------------------------------";
+inline const std::string titleLine = " ---------------------------- CALCOLO DI x^q ----------------------------------";
 // The x prompt with the two blanks printed before it; x is typed from column 53.
-inline const std::string basePrompt =
-    "  INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
+inline const std::string basePrompt = "  INTRODUCI IL NUMERO  x  E POI BATTI TASTO Invio : ";
 // The q prompt; q is typed from column 55.
-inline const std::string exponentPrompt =
-    "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
-inline const std::string repeatQuestion =
-    "SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio";
+inline const std::string exponentPrompt = "  INTRODUCI L'ESPONRNTE  q  E POI BATTI TASTO Invio : ";
+inline const std::string repeatQuestion = "SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio";
 inline const std::string endQuestion = "SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio ";
 
 // The closing prompt after a failure or a break at the terminal.

@@ -75,10 +75,10 @@ struct ControlCharacterName {
 };
 
 constexpr ControlCharacterName controlCharacterNames[] = {
-    {VINTR, "VINTR"},     {VQUIT, "VQUIT"},       {VERASE, "VERASE"},     {VKILL, "VKILL"},
-    {VEOF, "VEOF"},       {VTIME, "VTIME"},       {VMIN, "VMIN"},         {VSTART, "VSTART"},
-    {VSTOP, "VSTOP"},     {VSUSP, "VSUSP"},       {VEOL, "VEOL"},         {VREPRINT, "VREPRINT"},
-    {VDISCARD, "VDISCARD"}, {VWERASE, "VWERASE"}, {VLNEXT, "VLNEXT"},     {VEOL2, "VEOL2"},
+    {VINTR, "VINTR"},       {VQUIT, "VQUIT"},     {VERASE, "VERASE"}, {VKILL, "VKILL"},
+    {VEOF, "VEOF"},         {VTIME, "VTIME"},     {VMIN, "VMIN"},     {VSTART, "VSTART"},
+    {VSTOP, "VSTOP"},       {VSUSP, "VSUSP"},     {VEOL, "VEOL"},     {VREPRINT, "VREPRINT"},
+    {VDISCARD, "VDISCARD"}, {VWERASE, "VWERASE"}, {VLNEXT, "VLNEXT"}, {VEOL2, "VEOL2"},
 };
 
 std::string controlCharacterName(int index) {
@@ -90,8 +90,8 @@ std::string controlCharacterName(int index) {
 
 void compareField(std::ostringstream& out, const char* name, tcflag_t before, tcflag_t after) {
   if (before != after) {
-    out << name << ": 0" << std::oct << before << " became 0" << after << std::dec
-        << " (changed bits 0" << std::oct << (before ^ after) << std::dec << ")\n";
+    out << name << ": 0" << std::oct << before << " became 0" << after << std::dec << " (changed bits 0" << std::oct
+        << (before ^ after) << std::dec << ")\n";
   }
 }
 
@@ -105,15 +105,15 @@ std::string modeDifferences(const termios& before, const termios& after) {
   compareField(out, "c_lflag", before.c_lflag, after.c_lflag);
   for (int i = 0; i < NCCS; ++i) {
     if (before.c_cc[i] != after.c_cc[i]) {
-      out << controlCharacterName(i) << ": " << int{before.c_cc[i]} << " became "
-          << int{after.c_cc[i]} << "\n";
+      out << controlCharacterName(i) << ": " << int{before.c_cc[i]} << " became " << int{after.c_cc[i]} << "\n";
     }
   }
   return out.str();
 }
 
 PtySession::PtySession(std::vector<std::string> command, PtyOptions options)
-    : screen_(options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }, options.growing) {
+    : screen_(
+          options.rows, options.columns, [this](std::string_view bytes) { reply(bytes); }, options.growing) {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "COLUMNS", "LINES"};
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   const ChildCommand child(std::move(command), environment, options.ignoredSignals);
@@ -172,8 +172,7 @@ void PtySession::type(std::string_view bytes) {
     } else if (written < 0 && errno == EAGAIN && SteadyClock::now() < deadline) {
       receive(pollSlice);  // the program is not reading: keep its output flowing
     } else if (written < 0 && errno != EINTR) {
-      ADD_FAILURE() << "typing failed: " << (errno == EAGAIN ? "the program reads nothing"
-                                                              : std::strerror(errno));
+      ADD_FAILURE() << "typing failed: " << (errno == EAGAIN ? "the program reads nothing" : std::strerror(errno));
       return;
     }
   }
@@ -217,37 +216,34 @@ void PtySession::reap() {
   }
 }
 
-testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& condition,
-                                               std::string_view what, milliseconds timeout) {
+testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& condition, std::string_view what,
+                                               milliseconds timeout) {
   const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
     if (condition()) return testing::AssertionSuccess();
     if (exitStatus_) {
-      return testing::AssertionFailure() << "the program ended (" << *exitStatus_
-                                         << ") before " << what << "\n" << describe();
+      return testing::AssertionFailure() << "the program ended (" << *exitStatus_ << ") before " << what << "\n"
+                                         << describe();
     }
     const auto now = SteadyClock::now();
     if (now >= deadline) {
-      return testing::AssertionFailure() << "timed out after " << timeout.count()
-                                         << " ms waiting for " << what << "\n" << describe();
+      return testing::AssertionFailure() << "timed out after " << timeout.count() << " ms waiting for " << what << "\n"
+                                         << describe();
     }
     receive(std::min(pollSlice, std::chrono::duration_cast<milliseconds>(deadline - now)));
     reap();
   }
 }
 
-testing::AssertionResult PtySession::waitForText(int row, std::string_view text,
-                                                 milliseconds timeout) {
+testing::AssertionResult PtySession::waitForText(int row, std::string_view text, milliseconds timeout) {
   return waitForTextAt(row, 1, text, timeout);
 }
 
-testing::AssertionResult PtySession::waitForTextAt(int row, int column, std::string_view text,
-                                                   milliseconds timeout) {
+testing::AssertionResult PtySession::waitForTextAt(int row, int column, std::string_view text, milliseconds timeout) {
   std::ostringstream what;
   what << "\"" << text << "\" at row " << row << ", column " << column;
   const int length = codepointCount(text);
-  return waitUntil([&] { return screen_.textAt(row, column, length) == text; }, what.str(),
-                   timeout);
+  return waitUntil([&] { return screen_.textAt(row, column, length) == text; }, what.str(), timeout);
 }
 
 testing::AssertionResult PtySession::waitForCursor(int row, int column, milliseconds timeout) {
@@ -261,8 +257,7 @@ testing::AssertionResult PtySession::waitForEntry(int row, int column, milliseco
   const CursorPosition place{row, column};
   std::ostringstream what;
   what << "the cursor visible at " << place;
-  return waitUntil([&] { return screen_.cursor() == place && screen_.cursorVisible(); },
-                   what.str(), timeout);
+  return waitUntil([&] { return screen_.cursor() == place && screen_.cursorVisible(); }, what.str(), timeout);
 }
 
 std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
@@ -282,10 +277,9 @@ testing::AssertionResult PtySession::textInColour(int row, int colour) const {
     if (here.text == " " || here.text.empty()) continue;
     anyText = true;
     if (here.foreground != colour) {
-      return testing::AssertionFailure()
-             << "row " << row << ", column " << column << " (\"" << here.text
-             << "\") has the foreground " << here.foreground << ", not " << colour << "\n"
-             << describe();
+      return testing::AssertionFailure() << "row " << row << ", column " << column << " (\"" << here.text
+                                         << "\") has the foreground " << here.foreground << ", not " << colour << "\n"
+                                         << describe();
     }
   }
   if (!anyText) return testing::AssertionFailure() << "row " << row << " is empty\n" << describe();
@@ -297,9 +291,8 @@ testing::AssertionResult PtySession::backgroundEverywhere(int colour) const {
     for (int column = 1; column <= screen_.columns(); ++column) {
       const int background = screen_.cell(row, column).background;
       if (background != colour) {
-        return testing::AssertionFailure() << "row " << row << ", column " << column
-                                           << " has the background " << background << ", not "
-                                           << colour;
+        return testing::AssertionFailure()
+               << "row " << row << ", column " << column << " has the background " << background << ", not " << colour;
       }
     }
   }
@@ -325,8 +318,7 @@ std::string PtySession::describe() const {
 void PtySession::sendSignal(int signal) {
   reap();
   if (exitStatus_) {
-    ADD_FAILURE() << "cannot send signal " << signal << ": the program has ended ("
-                  << *exitStatus_ << ")";
+    ADD_FAILURE() << "cannot send signal " << signal << ": the program has ended (" << *exitStatus_ << ")";
     return;
   }
   kill(pid_, signal);
@@ -358,8 +350,7 @@ termios PtySession::currentModes() const {
 testing::AssertionResult PtySession::modesUnchanged() const {
   const std::string differences = modeDifferences(initialModes_, currentModes());
   if (differences.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the terminal's modes differ from those at the start:\n"
-                                     << differences;
+  return testing::AssertionFailure() << "the terminal's modes differ from those at the start:\n" << differences;
 }
 
 void PtySession::holdOutput() { tcflow(slave_, TCOOFF); }

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exit_status.h"
 #include "emulated_screen.h"
+#include "exit_status.h"
 
 namespace e2e {
 
@@ -77,19 +77,15 @@ class PtySession {
 
   // Waits until `row` shows `text` from column 1 (or from `column`). Cells
   // that were never written count as blanks, so trailing blanks may be given.
-  testing::AssertionResult waitForText(int row, std::string_view text,
-                                       milliseconds timeout = defaultTimeout);
+  testing::AssertionResult waitForText(int row, std::string_view text, milliseconds timeout = defaultTimeout);
   testing::AssertionResult waitForTextAt(int row, int column, std::string_view text,
                                          milliseconds timeout = defaultTimeout);
   // Waits until the cursor stands at (row, column).
-  testing::AssertionResult waitForCursor(int row, int column,
-                                         milliseconds timeout = defaultTimeout);
+  testing::AssertionResult waitForCursor(int row, int column, milliseconds timeout = defaultTimeout);
   // Waits until the cursor stands visible at (row, column): an entry waits there.
-  testing::AssertionResult waitForEntry(int row, int column,
-                                        milliseconds timeout = defaultTimeout);
+  testing::AssertionResult waitForEntry(int row, int column, milliseconds timeout = defaultTimeout);
   // Waits until `condition` holds; `what` names it in the failure message.
-  testing::AssertionResult waitUntil(const std::function<bool()>& condition,
-                                     std::string_view what,
+  testing::AssertionResult waitUntil(const std::function<bool()>& condition, std::string_view what,
                                      milliseconds timeout = defaultTimeout);
   // Waits for the program's end and takes in all it wrote; nullopt on timeout.
   std::optional<ExitStatus> waitForExit(milliseconds timeout = defaultTimeout);
@@ -97,9 +93,7 @@ class PtySession {
   // The screen, as of the output taken in by the last wait.
   const EmulatedScreen& screen() const { return screen_; }
   std::string rowText(int row) const { return screen_.rowText(row); }
-  std::string textAt(int row, int column, int length) const {
-    return screen_.textAt(row, column, length);
-  }
+  std::string textAt(int row, int column, int length) const { return screen_.textAt(row, column, length); }
   EmulatedCell cell(int row, int column) const { return screen_.cell(row, column); }
   int foreground(int row, int column) const { return screen_.cell(row, column).foreground; }
   int background(int row, int column) const { return screen_.cell(row, column).background; }

@@ -57,8 +57,8 @@ TEST(PtySessionTest, TypedBytesArriveUnchanged) {
 }
 
 TEST(PtySessionTest, ColoursAndCursorOfTheProgram) {
-  PtySession session = shell(
-      "printf '\\033[92;40mG\\033[97mW\\033[4;53H\\033[4 q'; read go; printf '\\033[?25l'; read go");
+  PtySession session =
+      shell("printf '\\033[92;40mG\\033[97mW\\033[4;53H\\033[4 q'; read go; printf '\\033[?25l'; read go");
   ASSERT_TRUE(session.waitForEntry(4, 53));
   EXPECT_EQ(session.foreground(1, 1), 10);
   EXPECT_EQ(session.background(1, 1), 0);
@@ -91,8 +91,7 @@ TEST(PtySessionTest, WaitsFailWithTheScreenWhenTheProgramEnds) {
   const testing::AssertionResult result = session.waitForText(5, "never");
   ASSERT_FALSE(result);
   const std::string message = result.message();
-  EXPECT_NE(message.find("the program ended (exit status 2) before \"never\" at row 5"),
-            std::string::npos) << message;
+  EXPECT_NE(message.find("the program ended (exit status 2) before \"never\" at row 5"), std::string::npos) << message;
   EXPECT_NE(message.find("  1 |partial "), std::string::npos) << message;
 }
 
@@ -100,8 +99,7 @@ TEST(PtySessionTest, WaitsTimeOutAndTheProgramIsKilledAtTheEnd) {
   PtySession session = shell("echo waiting; exec sleep 30");
   const testing::AssertionResult result = session.waitForText(1, "never", milliseconds{200});
   ASSERT_FALSE(result);
-  EXPECT_NE(std::string(result.message()).find("timed out after 200 ms"), std::string::npos)
-      << result.message();
+  EXPECT_NE(std::string(result.message()).find("timed out after 200 ms"), std::string::npos) << result.message();
   EXPECT_EQ(session.waitForExit(milliseconds{100}), std::nullopt);
 }  // the destructor kills sleep; the test would hang otherwise
 
@@ -126,8 +124,7 @@ TEST(PtySessionTest, ControlCharacterChangesAreNamed) {
   termios after = before;
   after.c_cc[VMIN] = 1;
   after.c_oflag = 1;
-  EXPECT_EQ(modeDifferences(before, after),
-            "c_oflag: 00 became 01 (changed bits 01)\nVMIN: 0 became 1\n");
+  EXPECT_EQ(modeDifferences(before, after), "c_oflag: 00 became 01 (changed bits 01)\nVMIN: 0 became 1\n");
   EXPECT_EQ(modeDifferences(before, before), "");
 }
 

@@ -21,34 +21,21 @@ struct Cycle {
 };
 
 const std::vector<Cycle> cycles = {
-    {"2\n10\n\ns\n", {"", basePrompt + "2", "", exponentPrompt + "10", "", " cifre di 2  ^  10 : 4 "},
-     "    1024 "},
+    {"2\n10\n\ns\n", {"", basePrompt + "2", "", exponentPrompt + "10", "", " cifre di 2  ^  10 : 4 "}, "    1024 "},
     {"2\n50000\n3\n5\n\ns\n",
-     {"",
-      basePrompt + "2",
-      "",
-      exponentPrompt + "50000",
-      "",
-      " cifre di 2  ^  50000 : 15052 ",
-      "",
-      " ATTENZIONE !",
-      "",
-      " il valore 2 ^ 50000  \x8A troppo grande",
-      "",
-      " il valore x ^ q da introdurre deve avere al massimo 14000 cifre",
-      "",
-      " introdurre pertanto valori pi\x97 piccoli o di x o di q",
-      "",
-      basePrompt + "3",
-      "",
-      exponentPrompt + "5",
-      "",
-      " cifre di 3  ^  5 : 3 "},
+     {"", basePrompt + "2",
+      "", exponentPrompt + "50000",
+      "", " cifre di 2  ^  50000 : 15052 ",
+      "", " ATTENZIONE !",
+      "", " il valore 2 ^ 50000  \x8A troppo grande",
+      "", " il valore x ^ q da introdurre deve avere al massimo 14000 cifre",
+      "", " introdurre pertanto valori pi\x97 piccoli o di x o di q",
+      "", basePrompt + "3",
+      "", exponentPrompt + "5",
+      "", " cifre di 3  ^  5 : 3 "},
      "     243 "},
-    {"7\n3\n\ns\n", {"", basePrompt + "7", "", exponentPrompt + "3", "", " cifre di 7  ^  3 : 3 "},
-     "     343 "},
-    {"10\n2\n\n\n", {"", basePrompt + "10", "", exponentPrompt + "2", "", " cifre di 10  ^  2 : 3 "},
-     "     100 "},
+    {"7\n3\n\ns\n", {"", basePrompt + "7", "", exponentPrompt + "3", "", " cifre di 7  ^  3 : 3 "}, "     343 "},
+    {"10\n2\n\n\n", {"", basePrompt + "10", "", exponentPrompt + "2", "", " cifre di 10  ^  2 : 3 "}, "     100 "},
 };
 
 TEST(RedirectedCyclesTest, EachCycleBeginsWithTheTitleBelowTheLastAnswer) {
@@ -78,8 +65,7 @@ TEST(RedirectedCyclesTest, EachCycleBeginsWithTheTitleBelowTheLastAnswer) {
     }
     const std::vector<std::string>& opening = cycles[k].opening;
     ASSERT_GE(next - title - 1, static_cast<long>(opening.size()));
-    EXPECT_EQ(std::vector<std::string>(title + 1, title + 1 + static_cast<long>(opening.size())),
-              opening);
+    EXPECT_EQ(std::vector<std::string>(title + 1, title + 1 + static_cast<long>(opening.size())), opening);
     EXPECT_NE(std::find(title, next, cycles[k].resultLine), next);
   }
   EXPECT_EQ(lines[lines.size() - 2], " ? ");

@@ -61,8 +61,7 @@ TEST_P(RedirectedDialogueTest, WholeCycleOfTwoToTheHundred) {
   const std::vector<std::string> lines = outputLines(result.output);
   for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
     if (expected[i] == timeLine) {
-      EXPECT_TRUE(std::regex_match(lines[i], std::regex(timeLinePattern)))
-          << "line " << i + 1 << ": " << lines[i];
+      EXPECT_TRUE(std::regex_match(lines[i], std::regex(timeLinePattern))) << "line " << i + 1 << ": " << lines[i];
     } else {
       EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
     }
@@ -71,8 +70,7 @@ TEST_P(RedirectedDialogueTest, WholeCycleOfTwoToTheHundred) {
   EXPECT_EQ(result.output.find_first_of("\x1b\a\t"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(FromFileAndPipe, RedirectedDialogueTest,
-                         testing::Values(InputSource::file, InputSource::pipe),
+INSTANTIATE_TEST_SUITE_P(FromFileAndPipe, RedirectedDialogueTest, testing::Values(InputSource::file, InputSource::pipe),
                          [](const testing::TestParamInfo<InputSource>& info) {
                            return info.param == InputSource::file ? "file" : "pipe";
                          });

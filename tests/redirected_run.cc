@@ -29,9 +29,7 @@ constexpr int pollSliceMilliseconds = 10;
 // How long the output is still read after a timeout killed the program.
 constexpr std::chrono::seconds afterKill{1};
 
-[[noreturn]] void fail(const char* what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
+[[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 // Writing into a pipe whose reader has ended must not end the test process.
 void ignoreBrokenPipes() {

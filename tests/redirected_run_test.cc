@@ -8,8 +8,7 @@
 namespace e2e {
 namespace {
 
-RedirectedResult shell(const std::string& script, std::string_view input = "",
-                       RedirectedOptions options = {}) {
+RedirectedResult shell(const std::string& script, std::string_view input = "", RedirectedOptions options = {}) {
   return runRedirected({"/bin/sh", "-c", script}, input, options);
 }
 
@@ -26,8 +25,7 @@ class RedirectedInputTest : public testing::TestWithParam<InputSource> {};
 TEST_P(RedirectedInputTest, InputArrivesByteForByte) {
   std::string input("2\r\n100\n\0\xff", 9);
   input += std::string(200000, 'x');  // more than a pipe holds at once
-  const RedirectedResult result =
-      runRedirected({"/bin/cat"}, input, RedirectedOptions{.input = GetParam()});
+  const RedirectedResult result = runRedirected({"/bin/cat"}, input, RedirectedOptions{.input = GetParam()});
   EXPECT_EQ(result.status, ExitStatus::exited(0));
   EXPECT_TRUE(result.output == input) << "output of " << result.output.size() << " bytes";
 }
@@ -41,21 +39,18 @@ TEST_P(RedirectedInputTest, NoTerminalAnywhere) {
 }
 
 TEST_P(RedirectedInputTest, InputUnreadByTheProgram) {
-  const RedirectedResult result =
-      shell("exit 0", std::string(200000, 'x'), RedirectedOptions{.input = GetParam()});
+  const RedirectedResult result = shell("exit 0", std::string(200000, 'x'), RedirectedOptions{.input = GetParam()});
   EXPECT_EQ(result.status, ExitStatus::exited(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(FromFileAndPipe, RedirectedInputTest,
-                         testing::Values(InputSource::file, InputSource::pipe),
+INSTANTIATE_TEST_SUITE_P(FromFileAndPipe, RedirectedInputTest, testing::Values(InputSource::file, InputSource::pipe),
                          [](const testing::TestParamInfo<InputSource>& info) {
                            return info.param == InputSource::file ? "file" : "pipe";
                          });
 
 TEST(RedirectedRunTest, InputKinds) {
   EXPECT_EQ(shell("[ -f /dev/stdin ] && echo file").output, "file\n");
-  EXPECT_EQ(shell("[ -p /dev/stdin ] && echo pipe", "", {.input = InputSource::pipe}).output,
-            "pipe\n");
+  EXPECT_EQ(shell("[ -p /dev/stdin ] && echo pipe", "", {.input = InputSource::pipe}).output, "pipe\n");
 }
 
 TEST(RedirectedRunTest, ClosedAndUnusualStreams) {
@@ -66,14 +61,26 @@ TEST(RedirectedRunTest, ClosedAndUnusualStreams) {
     std::string output, errors;
   };
   const StreamCase cases[] = {
-      {"input closed", {.input = InputSource::closed},
-       "if (: 3<&0) 2>/dev/null; then echo open; else echo closed; fi", "closed\n", ""},
-      {"input a directory", {.input = InputSource::directory}, "[ -d /dev/stdin ] && echo directory",
-       "directory\n", ""},
-      {"output closed", {.output = OutputTarget::closed},
-       "if (: 3>&1) 2>/dev/null; then echo open >&2; else echo closed >&2; fi", "", "closed\n"},
-      {"output /dev/full", {.output = OutputTarget::deviceFull},
-       "[ -c /dev/stdout ] && { printf x || echo failed >&2; }", "", "failed\n"},
+      {"input closed",
+       {.input = InputSource::closed},
+       "if (: 3<&0) 2>/dev/null; then echo open; else echo closed; fi",
+       "closed\n",
+       ""},
+      {"input a directory",
+       {.input = InputSource::directory},
+       "[ -d /dev/stdin ] && echo directory",
+       "directory\n",
+       ""},
+      {"output closed",
+       {.output = OutputTarget::closed},
+       "if (: 3>&1) 2>/dev/null; then echo open >&2; else echo closed >&2; fi",
+       "",
+       "closed\n"},
+      {"output /dev/full",
+       {.output = OutputTarget::deviceFull},
+       "[ -c /dev/stdout ] && { printf x || echo failed >&2; }",
+       "",
+       "failed\n"},
       {"errors closed", {.errorsClosed = true}, "if (: 3>&2); then echo open; else echo closed; fi", "closed\n", ""},
       {"signal ignored", {.ignoredSignals = {SIGPIPE}}, "kill -PIPE $$; echo alive", "alive\n", ""},
   };
@@ -89,9 +96,7 @@ TEST(RedirectedRunTest, OutputWhoseReaderIsGone) {
             ExitStatus::signalled(SIGPIPE));
 }
 
-TEST(RedirectedRunTest, EndBySignal) {
-  EXPECT_EQ(shell("kill -TERM $$").status, ExitStatus::signalled(SIGTERM));
-}
+TEST(RedirectedRunTest, EndBySignal) { EXPECT_EQ(shell("kill -TERM $$").status, ExitStatus::signalled(SIGTERM)); }
 
 TEST(RedirectedRunTest, TimeoutKillsTheProgram) {
   const RedirectedResult result =

@@ -56,8 +56,7 @@ TEST_F(ScreenDialogueTest, WholeCycleOfTwoToTheHundred) {
   EXPECT_TRUE(session.textInColour(8, lightMagenta));
   EXPECT_EQ(session.rowText(11), dashLine);
   EXPECT_TRUE(session.textInColour(11, yellow));
-  EXPECT_EQ(session.rowText(15),
-            " se invece si vuole vedere il valore di 2 ^ 100 a gruppi susseguentisi di");
+  EXPECT_EQ(session.rowText(15), " se invece si vuole vedere il valore di 2 ^ 100 a gruppi susseguentisi di");
   EXPECT_TRUE(session.textInColour(15, lightRed));
   EXPECT_EQ(session.rowText(17), " il tasto Invio");
   EXPECT_EQ(session.textAt(19, 1, 3), "?  ");
@@ -73,8 +72,7 @@ TEST_F(ScreenDialogueTest, WholeCycleOfTwoToTheHundred) {
   EXPECT_EQ(session.rowText(14), "");
   EXPECT_EQ(session.rowText(15), " cifre di 2 ^ 100 : 31");
   EXPECT_TRUE(session.textInColour(15, lightMagenta));
-  EXPECT_TRUE(std::regex_match(session.rowText(17), std::regex(timeLinePattern)))
-      << session.rowText(17);
+  EXPECT_TRUE(std::regex_match(session.rowText(17), std::regex(timeLinePattern))) << session.rowText(17);
   EXPECT_TRUE(session.textInColour(17, brightWhite));
   EXPECT_EQ(session.rowText(20), repeatQuestion);
   EXPECT_TRUE(session.textInColour(20, yellow));
@@ -98,8 +96,7 @@ TEST_F(ScreenDialogueTest, RefusedPairContinuesBelowTheWarning) {
   EXPECT_EQ(session.rowText(11), "");
   EXPECT_EQ(session.rowText(12), " il valore 2 ^ 50000  \u00e8 troppo grande");
   EXPECT_EQ(session.rowText(13), "");
-  EXPECT_EQ(session.rowText(14),
-            " il valore x ^ q da introdurre deve avere al massimo 14000 cifre");
+  EXPECT_EQ(session.rowText(14), " il valore x ^ q da introdurre deve avere al massimo 14000 cifre");
   EXPECT_TRUE(session.textInColour(14, yellow));
   EXPECT_EQ(session.rowText(15), "");
   EXPECT_EQ(session.rowText(16), " introdurre pertanto valori pi\u00f9 piccoli o di x o di q");

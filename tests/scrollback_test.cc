@@ -98,7 +98,8 @@ class ScrollbackTest : public testing::TestWithParam<ScrollbackCase> {
     for (int wait = 0; wait < 100; ++wait) {
       const std::size_t written = session.output().size();
       (void)session.waitUntil([] { return false; }, "", milliseconds(300));
-      if (written > 0 && session.output().size() == written && session.cursorVisible()) return testing::AssertionSuccess();
+      if (written > 0 && session.output().size() == written && session.cursorVisible())
+        return testing::AssertionSuccess();
       if (session.exitStatus()) break;
     }
     return testing::AssertionFailure() << "the output never rested with the cursor shown, for " << prompt << "\n"
@@ -159,8 +160,8 @@ testing::AssertionResult readsEveryDigit(const std::vector<std::string>& rows, c
       if (piece.size() < 8) continue;
       const std::size_t earlier = expected.rfind(piece, reached);
       if (earlier == std::string::npos || earlier + piece.size() > reached) {
-        return testing::AssertionFailure() << "after " << reached << " characters the row \"" << piece
-                                           << "\" does not go on with the digits";
+        return testing::AssertionFailure()
+               << "after " << reached << " characters the row \"" << piece << "\" does not go on with the digits";
       }
       from = earlier;
     }
@@ -180,7 +181,7 @@ struct ResizeCase {
   std::string name;
   Growing growing;
   bool inGroups;
-  bool duringTheOutput;             // the sizes change while the digits come, else at the closing prompt
+  bool duringTheOutput;                 // the sizes change while the digits come, else at the closing prompt
   std::vector<TerminalSizeCase> sizes;  // the last one is the size at the end
 };
 
@@ -195,8 +196,8 @@ std::string resizeCaseName(const testing::TestParamInfo<ResizeCase>& info) { ret
 class ResizeTest : public testing::TestWithParam<ResizeCase> {
  protected:
   testing::AssertionResult waitForPrompt(const std::string& prompt) {
-    return session.waitUntil(
-        [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == prompt; }, prompt);
+    return session.waitUntil([&] { return session.cursorVisible() && session.rowText(session.cursor().row) == prompt; },
+                             prompt);
   }
 
   // Lets the terminal take what the program writes for a while.
@@ -234,7 +235,8 @@ TEST_P(ResizeTest, EveryDigitStaysInTheScrollback) {
 
 std::vector<TerminalSizeCase> heightStorm(unsigned seed, int count) {
   std::vector<TerminalSizeCase> sizes;
-  for (int i = 0; i < count; ++i) sizes.push_back({static_cast<int>(5 + (seed = seed * 1103515245 + 12345) / 65536 % 56), 80});
+  for (int i = 0; i < count; ++i)
+    sizes.push_back({static_cast<int>(5 + (seed = seed * 1103515245 + 12345) / 65536 % 56), 80});
   sizes.push_back({25, 80});
   return sizes;
 }
@@ -253,7 +255,8 @@ std::vector<ResizeCase> resizeCases() {
 
 TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
   const bool narrow = GetParam().columns < screenColumns;
-  const auto digits = std::count_if(expectedGroups().begin(), expectedGroups().end(), [](unsigned char c) { return std::isdigit(c); });
+  const auto digits =
+      std::count_if(expectedGroups().begin(), expectedGroups().end(), [](unsigned char c) { return std::isdigit(c); });
   ASSERT_EQ(digits, 14000);
   ASSERT_NO_FATAL_FAILURE(runLongCycle());
   if (!narrow) {  // a narrow terminal shows only part of the rows still on the screen

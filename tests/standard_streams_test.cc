@@ -33,32 +33,70 @@ struct StreamCase {
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
 const StreamCase streamCases[] = {
-    {"InputClosed", {}, {.input = InputSource::closed}, "", ExitStatus::exited(1),
+    {"InputClosed",
+     {},
+     {.input = InputSource::closed},
+     "",
+     ExitStatus::exited(1),
      "powermod: standard input: Bad file descriptor\n"},
-    {"InputADirectory", {}, {.input = InputSource::directory}, "", ExitStatus::exited(1),
+    {"InputADirectory",
+     {},
+     {.input = InputSource::directory},
+     "",
+     ExitStatus::exited(1),
      "powermod: standard input: Is a directory\n"},
-    {"OutputClosed", {}, {.output = OutputTarget::closed}, wholeDialogue, ExitStatus::exited(1),
+    {"OutputClosed",
+     {},
+     {.output = OutputTarget::closed},
+     wholeDialogue,
+     ExitStatus::exited(1),
      "powermod: standard output: Bad file descriptor\n"},
-    {"OutputFull", {}, {.output = OutputTarget::deviceFull}, wholeDialogue, ExitStatus::exited(1),
+    {"OutputFull",
+     {},
+     {.output = OutputTarget::deviceFull},
+     wholeDialogue,
+     ExitStatus::exited(1),
      "powermod: standard output: No space left on device\n"},
-    {"OutputFullAtALongResult", {}, {.output = OutputTarget::deviceFull}, longDialogue,
-     ExitStatus::exited(1), "powermod: standard output: No space left on device\n"},
-    {"OutputFullFromAPipe", {}, {.input = InputSource::pipe, .output = OutputTarget::deviceFull},
-     wholeDialogue, ExitStatus::exited(1), "powermod: standard output: No space left on device\n"},
-    {"OutputReaderGone", {}, {.output = OutputTarget::readerGone}, wholeDialogue,
-     ExitStatus::signalled(SIGPIPE), ""},
-    {"OutputReaderGoneWithSigpipeIgnored", {},
-     {.output = OutputTarget::readerGone, .ignoredSignals = {SIGPIPE}}, wholeDialogue,
-     ExitStatus::exited(1), "powermod: standard output: Broken pipe\n"},
+    {"OutputFullAtALongResult",
+     {},
+     {.output = OutputTarget::deviceFull},
+     longDialogue,
+     ExitStatus::exited(1),
+     "powermod: standard output: No space left on device\n"},
+    {"OutputFullFromAPipe",
+     {},
+     {.input = InputSource::pipe, .output = OutputTarget::deviceFull},
+     wholeDialogue,
+     ExitStatus::exited(1),
+     "powermod: standard output: No space left on device\n"},
+    {"OutputReaderGone", {}, {.output = OutputTarget::readerGone}, wholeDialogue, ExitStatus::signalled(SIGPIPE), ""},
+    {"OutputReaderGoneWithSigpipeIgnored",
+     {},
+     {.output = OutputTarget::readerGone, .ignoredSignals = {SIGPIPE}},
+     wholeDialogue,
+     ExitStatus::exited(1),
+     "powermod: standard output: Broken pipe\n"},
     // Nowhere to tell it: the status alone says it.
-    {"OutputAndErrorsClosed", {}, {.output = OutputTarget::closed, .errorsClosed = true},
-     wholeDialogue, ExitStatus::exited(1), ""},
-    {"InputClosedAndOutputFull", {}, {.input = InputSource::closed, .output = OutputTarget::deviceFull},
-     "", ExitStatus::exited(1), "powermod: standard input: Bad file descriptor\n"},
+    {"OutputAndErrorsClosed",
+     {},
+     {.output = OutputTarget::closed, .errorsClosed = true},
+     wholeDialogue,
+     ExitStatus::exited(1),
+     ""},
+    {"InputClosedAndOutputFull",
+     {},
+     {.input = InputSource::closed, .output = OutputTarget::deviceFull},
+     "",
+     ExitStatus::exited(1),
+     "powermod: standard input: Bad file descriptor\n"},
     // A usage error keeps its status when there is nowhere to tell it.
     {"UsageErrorWithErrorsClosed", {"-x"}, {.errorsClosed = true}, "", ExitStatus::exited(2), ""},
     // The options check their output too.
-    {"HelpToAFullDevice", {"--help"}, {.output = OutputTarget::deviceFull}, "", ExitStatus::exited(1),
+    {"HelpToAFullDevice",
+     {"--help"},
+     {.output = OutputTarget::deviceFull},
+     "",
+     ExitStatus::exited(1),
      "powermod: standard output: No space left on device\n"},
 };
 
@@ -96,9 +134,9 @@ TEST(StandardStreamTest, ANonBlockingOutputThatFillsUpLosesNothing) {
   for (int cycle = 0; cycle < 6; ++cycle) cycles += "2\n46506\n\ns\n";
   cycles += "2\n10\n\n\n";
   const RedirectedResult blocking = runRedirected(powermodCommand(), cycles);
-  const RedirectedResult nonBlocking = runRedirected(
-      powermodCommand(), cycles,
-      RedirectedOptions{.nonBlockingOutputs = true, .readerPause = std::chrono::milliseconds(300)});
+  const RedirectedResult nonBlocking =
+      runRedirected(powermodCommand(), cycles,
+                    RedirectedOptions{.nonBlockingOutputs = true, .readerPause = std::chrono::milliseconds(300)});
   ASSERT_GT(blocking.output.size(), 65536u);
   EXPECT_EQ(nonBlocking.status, ExitStatus::exited(0));
   EXPECT_EQ(nonBlocking.errors, "");

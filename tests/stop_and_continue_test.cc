@@ -1,8 +1,7 @@
 // A stop from outside (SIGTSTP) or from the terminal's job control
-// (SIGTTIN, SIGTTOU) gives the terminal back and stops the program; SIGCONT takes the terminal again and redraws the screen. Under
-// any burst of the two the program is never left stopped after the last
-// SIGCONT. The program runs as a job of the test's session, where a stop
-// really stops it.
+// (SIGTTIN, SIGTTOU) gives the terminal back and stops the program; SIGCONT takes the terminal again and redraws the
+// screen. Under any burst of the two the program is never left stopped after the last SIGCONT. The program runs as a
+// job of the test's session, where a stop really stops it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -47,14 +46,17 @@ TEST_P(EveryStopTest, EachStopGivesTheTerminalBackAndEachContinueRedraws) {
     ASSERT_TRUE(waitUntilRunning());
     ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn + 2));
     // A repaint draws every row again, the title among them.
-    EXPECT_NE(session.output().find("CALCOLO DI x^q", before), std::string::npos) << "round " << round << ": no repaint";
+    EXPECT_NE(session.output().find("CALCOLO DI x^q", before), std::string::npos)
+        << "round " << round << ": no repaint";
     EXPECT_FALSE(session.modesUnchanged()) << "round " << round << ": raw mode again";
     EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "12");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EveryStopTest, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
-                         [](const testing::TestParamInfo<int>& info) { return std::string("SIG") + sigabbrev_np(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // A SIGCONT right behind each SIGTSTP, some while the terminal is being
 // given back: after each pair the program runs, and at the end it takes

@@ -23,12 +23,12 @@ class TerminalModesTest : public testing::Test {
 
   // x = 2, q = 10, all digits at once, then the repeat question waits.
   void answerUpToTheRepeatQuestion() {
-  session.type("2\r");
-  ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
-  session.type("10\r");
-  ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
-  session.type("\r");
-  ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
+    session.type("2\r");
+    ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
+    session.type("10\r");
+    ASSERT_TRUE(session.waitForEntry(choiceEntryRow, choiceEntryColumn));
+    session.type("\r");
+    ASSERT_TRUE(session.waitForEntry(repeatEntryRow, repeatEntryColumn));
   }
 
   void expectTerminalRestored() {

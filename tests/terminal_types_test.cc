@@ -29,7 +29,9 @@ testing::AssertionResult waitForOutput(PtySession& session, const std::string& t
   return session.waitUntil(
       [&] {
         int seen = 0;
-        for (std::size_t at = session.output().find(text); at != std::string::npos; at = session.output().find(text, at + 1)) ++seen;
+        for (std::size_t at = session.output().find(text); at != std::string::npos;
+             at = session.output().find(text, at + 1))
+          ++seen;
         return seen >= count;
       },
       "\"" + text + "\" shown " + std::to_string(count) + " times");
@@ -210,7 +212,9 @@ TEST_P(LocaleCharsetTest, TypedCharactersInTheLocalesCharacterSet) {
   PtySession session(powermodCommand(), PtyOptions{.environment = changes});
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   const std::size_t before = session.output().size();
-  const auto echoed = [&](const std::string& bytes) { return session.output().find(bytes, before) != std::string::npos; };
+  const auto echoed = [&](const std::string& bytes) {
+    return session.output().find(bytes, before) != std::string::npos;
+  };
   session.type(GetParam().typedE + "1");
   const std::string& shown = GetParam().shownE;
   ASSERT_TRUE(session.waitUntil([&] { return echoed("1") && (shown.empty() || echoed(shown)); }, "the keys echoed"));
@@ -240,13 +244,12 @@ TEST_P(LocaleCharsetTest, ARedirectedOutputKeepsCodePage437) {
   EXPECT_NE(result.output.find(" introdurre pertanto valori pi\x97 piccoli"), std::string::npos) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LocaleCharsetTest,
-    testing::Values(LocaleCase{"Utf8", "C.UTF-8", "\u00f9", "\u00e8", "\u00e8", ""},
-                    LocaleCase{"Ascii", "C", "u", "\xe8", "", "\xa4"},
-                    LocaleCase{"Latin1", "it_IT.ISO-8859-1", "\xf9", "\xe8", "\xe8", "\xa4"},
-                    LocaleCase{"Latin9", "it_IT.ISO-8859-15", "\xf9", "\xe8", "\xe8", "\xa4"}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleCharsetTest,
+                         testing::Values(LocaleCase{"Utf8", "C.UTF-8", "\u00f9", "\u00e8", "\u00e8", ""},
+                                         LocaleCase{"Ascii", "C", "u", "\xe8", "", "\xa4"},
+                                         LocaleCase{"Latin1", "it_IT.ISO-8859-1", "\xf9", "\xe8", "\xe8", "\xa4"},
+                                         LocaleCase{"Latin9", "it_IT.ISO-8859-15", "\xf9", "\xe8", "\xe8", "\xa4"}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -56,8 +56,7 @@ inline constexpr int maxFewSums = 32;
 // straight into `limbs`: one step when largestSum is at most 10^14 − 10^7,
 // two otherwise. It neither changes the sums nor reads or writes
 // sums[count]. Precondition: the number is below 10^(7·count).
-void fewSumsToLimbs(const double* sums, int count, double* limbs,
-                    double largestSum = 9007199254740992.0);
+void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
 
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,

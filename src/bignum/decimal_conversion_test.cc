@@ -11,8 +11,8 @@
 namespace bignum {
 namespace {
 
-using ::testing::ElementsAreArray;
 using ::testing::Each;
+using ::testing::ElementsAreArray;
 
 struct ConversionCase {
   std::string digits;
@@ -35,15 +35,13 @@ TEST_P(TextToLimbs, CutsSevenDigitPiecesFromTheRight) {
       << "elements above the top keep their content";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, TextToLimbs,
-    ::testing::Values(
-        ConversionCase{"7", {7}}, ConversionCase{"9999999", {9999999}},
-        ConversionCase{"10000000", {0, 1}}, ConversionCase{"12345678", {2345678, 1}},
-        ConversionCase{"12345678901234", {8901234, 1234567}},
-        ConversionCase{"123456789012345", {9012345, 2345678, 1}},
-        ConversionCase{"00000002", {2, 0}}, ConversionCase{"0000002", {2}},
-        ConversionCase{"000000000000001", {1, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Pieces, TextToLimbs,
+                         ::testing::Values(ConversionCase{"7", {7}}, ConversionCase{"9999999", {9999999}},
+                                           ConversionCase{"10000000", {0, 1}}, ConversionCase{"12345678", {2345678, 1}},
+                                           ConversionCase{"12345678901234", {8901234, 1234567}},
+                                           ConversionCase{"123456789012345", {9012345, 2345678, 1}},
+                                           ConversionCase{"00000002", {2, 0}}, ConversionCase{"0000002", {2}},
+                                           ConversionCase{"000000000000001", {1, 0, 0}}));
 
 // The longest x the limit admits: 10^14000, written with an exponent, has
 // 14,001 digits, which take 2001 limbs.

@@ -56,7 +56,8 @@ TEST(DigitSumsToColumnSums, KeepsTheNumberOfLargeCoefficients) {
   for (int limbCount : {1, 4, 5, 8, 11}) {
     for (double fixed : {-1.0, largest, 0.0}) {
       std::vector<double> coefficients(digitsPerGroup * ((limbCount + 3) / 4));
-      for (double& c : coefficients) c = fixed >= 0 ? fixed : static_cast<double>(generator() % (std::uint64_t{1} << 38));
+      for (double& c : coefficients)
+        c = fixed >= 0 ? fixed : static_cast<double>(generator() % (std::uint64_t{1} << 38));
       std::vector<double> sums(4 * ((limbCount + 3) / 4));
       digitSumsToColumnSums(coefficients.data(), sums.data(), limbCount);
       SCOPED_TRACE(testing::Message() << limbCount << " limbs, coefficients " << fixed);

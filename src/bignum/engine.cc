@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <span>
 
-#include "bignum/decimal_conversion.h"
 #include "bignum/column_carries.h"
+#include "bignum/decimal_conversion.h"
 #include "bignum/digit_groups.h"
 #include "bignum/kernel_clones.h"
 #include "bignum/limb_product.h"
@@ -28,9 +28,7 @@ double resultDigits[maxSmallDigits + digitsPerGroup];
 // takes at most half of them and one digit of headroom.
 static_assert(maxSquareDigits >= 3501 / 2 + 2, "the small-digit squares take every admitted pair");
 
-std::span<const double> limbsUpTo(const double* limbs, int top) {
-  return {limbs, static_cast<std::size_t>(top) + 1};
-}
+std::span<const double> limbsUpTo(const double* limbs, int top) { return {limbs, static_cast<std::size_t>(top) + 1}; }
 
 // The top index of a number less the zero limbs at its top (never below 0).
 int topWithoutZeroLimbs(const double* limbs, int top) {
@@ -40,9 +38,7 @@ int topWithoutZeroLimbs(const double* limbs, int top) {
 
 // The top index of a product whose highest possible index is `candidate`:
 // one less when the limb there is 0, once only.
-int adjustedTop(const double* product, int candidate) {
-  return product[candidate] == 0 ? candidate - 1 : candidate;
-}
+int adjustedTop(const double* product, int candidate) { return product[candidate] == 0 ? candidate - 1 : candidate; }
 
 // powerLimbs = powerLimbs², by the chain from the bottom.
 void squarePower() {
@@ -117,7 +113,6 @@ std::span<const double> computePower(std::string_view xDigits, double q) {
 // Cloned for the floor, one instruction from SSE4.1 on and a library call
 // before it.
 KERNEL_CLONES int binaryDigitsOfExponent(double q) {
-
   // Halving a whole double is exact, and so is the floor of the half.
   bitCount = 0;
   for (double t = q; t >= 1; t = std::floor(t / 2)) {

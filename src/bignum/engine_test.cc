@@ -7,9 +7,9 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <span>
 #include <string>
-#include <random>
 #include <vector>
 
 #include "bignum/decimal_conversion.h"
@@ -44,9 +44,7 @@ std::vector<double> resultVector() { return limbVector({resultLimbs, std::size_t
 std::vector<double> powerVector() { return limbVector({powerLimbs, std::size_t(powerTop) + 1}); }
 
 // Whether the 14000-digit limit admits x^q.
-bool admitted(const std::string& digits, double q) {
-  return std::log10(std::stold(digits)) * q <= 14000;
-}
+bool admitted(const std::string& digits, double q) { return std::log10(std::stold(digits)) * q <= 14000; }
 
 // The binary digits of q from GMP, least significant first.
 std::vector<double> exactBinaryDigits(double q) {
@@ -107,18 +105,15 @@ std::vector<double> zeroLimbsAbove(double low, int zeros) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Exponentiate,
-    ::testing::Values(
-        EngineCase{"12345678", 1, {2345678, 1}},          // no step at all
-        EngineCase{"9999999", 2, {1, 9999998}},           // result starts as 1
-        EngineCase{"3", 5, {243}},                        // a step that only squares
-        EngineCase{"12345678", 3, {8605752, 6026655, 8816759, 1}},  // candidate top held 0
-        EngineCase{"10000000", 2, {0, 0, 1}},
-        EngineCase{"2", 8, {256}}, EngineCase{"2", 7, {128}},
-        EngineCase{"1", 1e6, {1}},
-        // Each top adjustment removes one zero limb at most, so the zero
-        // limb at the top of the base comes back doubled with every square.
-        EngineCase{"00000002", 16, zeroLimbsAbove(65536, 16)},
-        EngineCase{"00000002", 1, {2, 0}}));
+    ::testing::Values(EngineCase{"12345678", 1, {2345678, 1}},                    // no step at all
+                      EngineCase{"9999999", 2, {1, 9999998}},                     // result starts as 1
+                      EngineCase{"3", 5, {243}},                                  // a step that only squares
+                      EngineCase{"12345678", 3, {8605752, 6026655, 8816759, 1}},  // candidate top held 0
+                      EngineCase{"10000000", 2, {0, 0, 1}}, EngineCase{"2", 8, {256}}, EngineCase{"2", 7, {128}},
+                      EngineCase{"1", 1e6, {1}},
+                      // Each top adjustment removes one zero limb at most, so the zero
+                      // limb at the top of the base comes back doubled with every square.
+                      EngineCase{"00000002", 16, zeroLimbsAbove(65536, 16)}, EngineCase{"00000002", 1, {2, 0}}));
 
 TEST(Exponentiate, LargestPowerOfTwoFitsWithTheTopsOfTheSteps) {
   const std::vector<double> result = powerOnClearedStores("2", 46506);
@@ -204,8 +199,8 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
 // engine would go unreported. The engine must raise none of them.
 TEST(Exponentiate, RaisesNoFloatingPointException) {
   std::feclearexcept(FE_ALL_EXCEPT);
-  for (const auto& [digits, q] : {std::pair<std::string, double>{"2", 46506}, {"7", 16566},
-                                  {"00000002", 4096}, {"1", 1e300}, {"12345678", 3}}) {
+  for (const auto& [digits, q] :
+       {std::pair<std::string, double>{"2", 46506}, {"7", 16566}, {"00000002", 4096}, {"1", 1e300}, {"12345678", 3}}) {
     powerOnClearedStores(digits, q);
   }
   EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
@@ -235,15 +230,12 @@ TEST_P(ExponentiateDigits, GivesTheExactDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheOriginalStores, ExponentiateDigits,
-    ::testing::Values(DigitsCase{"5", 16384}, DigitsCase{"5", 16385}, DigitsCase{"5", 18000},
-                      DigitsCase{"5", 19999}, DigitsCase{"5", 20029}, DigitsCase{"7", 16384},
-                      DigitsCase{"7", 16500}, DigitsCase{"7", 16566}, DigitsCase{"50", 8192},
-                      DigitsCase{"50", 8200}, DigitsCase{"50", 8240}, DigitsCase{"1000", 4096},
-                      DigitsCase{"1000", 4500}, DigitsCase{"1000", 4666},
-                      DigitsCase{"2" + std::string(300, '0'), 46},
-                      DigitsCase{"00000002", 2048}, DigitsCase{"00000002", 4096},
-                      DigitsCase{"00000002", 46506}, DigitsCase{"0000000000000003", 29342},
-                      DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300}));
+    ::testing::Values(DigitsCase{"5", 16384}, DigitsCase{"5", 16385}, DigitsCase{"5", 18000}, DigitsCase{"5", 19999},
+                      DigitsCase{"5", 20029}, DigitsCase{"7", 16384}, DigitsCase{"7", 16500}, DigitsCase{"7", 16566},
+                      DigitsCase{"50", 8192}, DigitsCase{"50", 8200}, DigitsCase{"50", 8240}, DigitsCase{"1000", 4096},
+                      DigitsCase{"1000", 4500}, DigitsCase{"1000", 4666}, DigitsCase{"2" + std::string(300, '0'), 46},
+                      DigitsCase{"00000002", 2048}, DigitsCase{"00000002", 4096}, DigitsCase{"00000002", 46506},
+                      DigitsCase{"0000000000000003", 29342}, DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300}));
 
 // The largest q the 14000-digit limit admits for x (at least 1), or 10^6
 // for x = 1, which it admits with any q.
@@ -285,8 +277,18 @@ std::string withZerosInside(const std::string& high, int zeros, const std::strin
 // more limbs, powers of ten and the numbers just below them, many zero limbs
 // inside, and the prime just above a power of ten.
 TEST(Exponentiate, GivesTheExactDigitsAtTheLimit) {
-  std::vector<std::string> bases = {"2", "3", "5", "7", "11", "99", "12345", "9999999", "10000000", "10000001",
-                                    withZerosInside("1", 200, "1"), withZerosInside("3", 100, "7"),
+  std::vector<std::string> bases = {"2",
+                                    "3",
+                                    "5",
+                                    "7",
+                                    "11",
+                                    "99",
+                                    "12345",
+                                    "9999999",
+                                    "10000000",
+                                    "10000001",
+                                    withZerosInside("1", 200, "1"),
+                                    withZerosInside("3", 100, "7"),
                                     withZerosInside(withZerosInside("1", 30, "1"), 30, "1")};
   for (int k = 1; k <= 30; ++k) bases.insert(bases.end(), {withZerosInside("1", k, ""), std::string(k, '9')});
   for (const std::string& base : bases) {

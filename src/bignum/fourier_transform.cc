@@ -82,9 +82,8 @@ Quarters quartersOf(double* re, double* im, int block, int s) {
 // With t0 = a0 + a2, t1 = a0 − a2, t2 = a1 + a3, t3 = −i·(a1 − a3) and
 // w = e^(−2πi/4s), the quarters (a0, a1, a2, a3) become
 // (t0 + t2, (t0 − t2)·w^2j, (t1 + t3)·w^j, (t1 − t3)·w^3j).
-inline void forwardBlock(Quarters q, int s, const double* __restrict w1r,
-                         const double* __restrict w1i, const double* __restrict w2r,
-                         const double* __restrict w2i, const double* __restrict w3r,
+inline void forwardBlock(Quarters q, int s, const double* __restrict w1r, const double* __restrict w1i,
+                         const double* __restrict w2r, const double* __restrict w2i, const double* __restrict w3r,
                          const double* __restrict w3i) {
   for (int j = 0; j < s; ++j) {
     const double t0r = q.r0[j] + q.r2[j], t0i = q.i0[j] + q.i2[j];
@@ -110,9 +109,8 @@ inline void forwardBlock(Quarters q, int s, const double* __restrict w1r,
 
 // Its inverse without the factor 4: the same steps backwards with the
 // conjugate twiddles.
-inline void inverseBlock(Quarters q, int s, const double* __restrict w1r,
-                         const double* __restrict w1i, const double* __restrict w2r,
-                         const double* __restrict w2i, const double* __restrict w3r,
+inline void inverseBlock(Quarters q, int s, const double* __restrict w1r, const double* __restrict w1i,
+                         const double* __restrict w2r, const double* __restrict w2i, const double* __restrict w3r,
                          const double* __restrict w3i) {
   for (int j = 0; j < s; ++j) {
     double y1r = q.r1[j], y1i = q.i1[j];

@@ -35,11 +35,10 @@ inline constexpr ProductRule measuredRule{384, 400, roundingTolerance};
 // and tells how they were formed. Preconditions: a and b are non-empty and
 // hold limbs; a.size() + b.size() is at most maxColumnSums and at most
 // product.size(); `product` overlaps neither operand.
-ProductMethod multiplyLimbs(std::span<const double> a, std::span<const double> b,
-                            std::span<double> product, const ProductRule& rule = measuredRule);
+ProductMethod multiplyLimbs(std::span<const double> a, std::span<const double> b, std::span<double> product,
+                            const ProductRule& rule = measuredRule);
 
 // The same for a × a, into the front of `square`.
-ProductMethod squareLimbs(std::span<const double> a, std::span<double> square,
-                          const ProductRule& rule = measuredRule);
+ProductMethod squareLimbs(std::span<const double> a, std::span<double> square, const ProductRule& rule = measuredRule);
 
 }  // namespace bignum

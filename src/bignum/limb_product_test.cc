@@ -16,8 +16,8 @@
 namespace bignum {
 namespace {
 
-using ::testing::ElementsAreArray;
 using ::testing::Each;
+using ::testing::ElementsAreArray;
 
 // Ways of filling an operand: random limbs; every limb 9,999,999, whose
 // products carry through long runs and give the transform its largest
@@ -60,8 +60,7 @@ void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
 
 const Kernel kernels[] = {
     {"schoolbook", schoolbookMultiply, schoolbookSquare},
-    {"transform",
-     [](auto a, auto b, auto product) { ASSERT_TRUE(transformMultiply(a, b, product)); },
+    {"transform", [](auto a, auto b, auto product) { ASSERT_TRUE(transformMultiply(a, b, product)); },
      [](auto a, auto square) { ASSERT_TRUE(transformSquare(a, square)); }},
     {"engine's choice", [](auto a, auto b, auto product) { multiplyLimbs(a, b, product); },
      [](auto a, auto square) { squareLimbs(a, square); }},
@@ -75,14 +74,12 @@ struct Sizes {
   int a;
   int b;
 };
-constexpr Sizes productSizes[] = {{1, 1},     {1, 9},      {9, 1},      {7, 8},     {8, 8},
-                                  {8, 15},    {2, 16},     {16, 16},    {16, 17},    {59, 60},    {60, 61},   {87, 87},
-                                  {88, 100},  {100, 88},   {89, 90},    {176, 177}, {300, 41},
-                                  {1, 2150},  {2150, 1},   {585, 586},  {586, 586}, {591, 1410},
-                                  {1410, 591}, {1075, 1076}, {717, 1434}};
-constexpr int squareSizes[] = {1,  2,  3,  4,  5,   7,   8,   9,   14,  15,  16,   17,  23,  87,
-                               88, 89, 90, 91, 95,  96,  97,  146, 147, 175, 176,  177, 292, 293,
-                               585, 586, 705, 1000, 1001, 1075};
+constexpr Sizes productSizes[] = {{1, 1},      {1, 9},      {9, 1},       {7, 8},     {8, 8},    {8, 15},    {2, 16},
+                                  {16, 16},    {16, 17},    {59, 60},     {60, 61},   {87, 87},  {88, 100},  {100, 88},
+                                  {89, 90},    {176, 177},  {300, 41},    {1, 2150},  {2150, 1}, {585, 586}, {586, 586},
+                                  {591, 1410}, {1410, 591}, {1075, 1076}, {717, 1434}};
+constexpr int squareSizes[] = {1,  2,  3,  4,  5,   7,   8,   9,   14,  15,  16,  17,  23,  87,  88,   89,   90,
+                               91, 95, 96, 97, 146, 147, 175, 176, 177, 292, 293, 585, 586, 705, 1000, 1001, 1075};
 
 class Products : public ::testing::TestWithParam<Kernel> {};
 
@@ -113,13 +110,12 @@ TEST_P(Products, WriteEveryLimbOfTheExactSquare) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Products, ::testing::ValuesIn(kernels),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::erase(name, '\'');
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kernels, Products, ::testing::ValuesIn(kernels), [](const auto& info) {
+  std::string name = info.param.name;
+  std::erase(name, '\'');
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
 
 // The crossovers choose the kernel; a transform product whose rounding check
 // fails (a tolerance below 0 fails every check) is formed again by

@@ -16,9 +16,7 @@ int powerTop;
 int resultTop;
 int bitCount;
 
-void clearLimbStore(std::span<double> store) {
-  std::fill(store.begin(), store.end(), 0.0);
-}
+void clearLimbStore(std::span<double> store) { std::fill(store.begin(), store.end(), 0.0); }
 
 void clearLimbStores() {
   clearLimbStore(baseLimbs);

@@ -9,8 +9,7 @@ namespace bignum {
 namespace {
 
 TEST(ClearLimbStores, ZeroFillsEveryStoreOverItsWholeCapacity) {
-  const std::span<double> stores[] = {baseLimbs,    resultLimbs, squareScratch,
-                                      exponentBits, powerLimbs,  productScratch};
+  const std::span<double> stores[] = {baseLimbs, resultLimbs, squareScratch, exponentBits, powerLimbs, productScratch};
   for (std::span<double> store : stores) std::fill(store.begin(), store.end(), 5.0);
   clearLimbStores();
   for (std::span<double> store : stores) {

@@ -65,19 +65,17 @@ const double* paddedCopy(std::span<const double> limbs) {
 // each sum is loaded and stored once for eight products. `columns` must be
 // readable from begin − 7 to end − 1, and the sums overlap neither operand.
 KERNEL_CLONES void addEightRows(double* __restrict sums, const double* __restrict rows,
-                              const double* __restrict columns, int begin, int end) {
+                                const double* __restrict columns, int begin, int end) {
   const double r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
   const double r4 = rows[4], r5 = rows[5], r6 = rows[6], r7 = rows[7];
   for (int m = begin; m < end; ++m) {
-    sums[m] += r0 * columns[m] + r1 * columns[m - 1] + r2 * columns[m - 2] +
-               r3 * columns[m - 3] + r4 * columns[m - 4] + r5 * columns[m - 5] +
-               r6 * columns[m - 6] + r7 * columns[m - 7];
+    sums[m] += r0 * columns[m] + r1 * columns[m - 1] + r2 * columns[m - 2] + r3 * columns[m - 3] + r4 * columns[m - 4] +
+               r5 * columns[m - 5] + r6 * columns[m - 6] + r7 * columns[m - 7];
   }
 }
 
 // sums[m] += row · columns[m] for m in [0, count); the sums overlap no column.
-KERNEL_CLONES void addRow(double* __restrict sums, double row, const double* __restrict columns,
-                        int count) {
+KERNEL_CLONES void addRow(double* __restrict sums, double row, const double* __restrict columns, int count) {
   for (int m = 0; m < count; ++m) sums[m] += row * columns[m];
 }
 
@@ -124,8 +122,7 @@ void shortSquare(std::span<const double> a, double* square) {
 
 }  // namespace
 
-void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
-                   std::span<double> product) {
+void schoolbookMultiply(std::span<const double> a, std::span<const double> b, std::span<double> product) {
   // The shorter operand gives the rows, so the vector loops run along the
   // longer one.
   const std::span<const double> rows = a.size() <= b.size() ? a : b;

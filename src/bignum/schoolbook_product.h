@@ -15,8 +15,7 @@ namespace bignum {
 // Preconditions: a and b are non-empty and hold limbs; a.size() + b.size()
 // is at most maxColumnSums and at most product.size(); `product` overlaps
 // neither operand.
-void schoolbookMultiply(std::span<const double> a, std::span<const double> b,
-                        std::span<double> product);
+void schoolbookMultiply(std::span<const double> a, std::span<const double> b, std::span<double> product);
 
 // Writes the 2 × a.size() limbs of a × a into the front of `square`, forming
 // each cross product once. Preconditions as for schoolbookMultiply with b = a.

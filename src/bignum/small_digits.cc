@@ -31,8 +31,7 @@ int looseCount(const double* digits, int count) {
 }
 
 // sums[k] = digits[k] · factor: each at most 9999 · 9,999,999 < 10^11.
-KERNEL_CLONES void scaleDigits(const double* __restrict digits, int count, double factor,
-                               double* __restrict sums) {
+KERNEL_CLONES void scaleDigits(const double* __restrict digits, int count, double factor, double* __restrict sums) {
   for (int k = 0; k < count; ++k) sums[k] = digits[k] * factor;
 }
 

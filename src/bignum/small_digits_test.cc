@@ -33,8 +33,11 @@ bool allSmall(const std::vector<double>& digits, int count) {
 }
 
 TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
-  for (const std::vector<double>& limbs : {std::vector<double>{5}, {0, 0, 1}, {9999999, 9999999, 9999999, 9999999, 9999999},
-                                           {1234567, 0, 0, 0, 0, 0, 0, 0, 7}, {3, 0, 0}}) {
+  for (const std::vector<double>& limbs : {std::vector<double>{5},
+                                           {0, 0, 1},
+                                           {9999999, 9999999, 9999999, 9999999, 9999999},
+                                           {1234567, 0, 0, 0, 0, 0, 0, 0, 7},
+                                           {3, 0, 0}}) {
     std::vector<double> digits(maxSmallDigits + 8, -1.0);
     const int count = toSmallDigits(limbs, digits.data());
     EXPECT_EQ(valueOf(digits, count), decimalString(limbs));
@@ -51,8 +54,8 @@ TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
 // schoolbook product. Up to the largest square the engine makes (1752
 // digits) and the largest these squares take.
 TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
-  const ProductRule rules[] = {measuredRule, {1, 1, roundingTolerance}, {1 << 20, 1 << 20, roundingTolerance},
-                               {1, 1, -1}};
+  const ProductRule rules[] = {
+      measuredRule, {1, 1, roundingTolerance}, {1 << 20, 1 << 20, roundingTolerance}, {1, 1, -1}};
   for (const ProductRule& rule : rules) {
     for (int count : {1, 2, 8, 170, 171, 525, 526, 1752, maxSquareDigits}) {
       for (double fixed : {-1.0, 10'000.0, 9'999.0}) {

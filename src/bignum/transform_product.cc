@@ -105,8 +105,7 @@ int transformLength(int count) {
 
 // z(j) = (x(j) + i·x(j + M))·ω^j from the small digits x of the limbs.
 KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* __restrict wr,
-                                const double* __restrict wi, double* __restrict re,
-                                double* __restrict im, int length) {
+                                const double* __restrict wi, double* __restrict re, double* __restrict im, int length) {
   for (int j = 0; j < length; ++j) {
     const double low = digits[j], high = digits[j + length];
     re[j] = low * wr[j] - high * wi[j];
@@ -129,8 +128,7 @@ void weightLimbs(std::span<const double> limbs, int length, double* re, double* 
 }
 
 // (re, im) *= (otherRe, otherIm), pointwise.
-KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict im,
-                                     const double* __restrict otherRe,
+KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict im, const double* __restrict otherRe,
                                      const double* __restrict otherIm, int length) {
   for (int k = 0; k < length; ++k) {
     const double r = re[k] * otherRe[k] - im[k] * otherIm[k];
@@ -163,8 +161,8 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
 // coefficients in smallDigits (and 0 in the elements up to the end of the
 // last group), or false when the check fails.
 bool roundProduct(int length, double tolerance) {
-  if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1,
-                         smallDigits, length, tolerance)) {
+  if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1, smallDigits, length,
+                         tolerance)) {
     return false;
   }
   std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
@@ -182,13 +180,13 @@ bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
 
 }  // namespace
 
-bool transformMultiply(std::span<const double> a, std::span<const double> b,
-                       std::span<double> product, double tolerance) {
+bool transformMultiply(std::span<const double> a, std::span<const double> b, std::span<double> product,
+                       double tolerance) {
   const int limbCount = static_cast<int>(a.size() + b.size());
   assert(!a.empty() && !b.empty() && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= product.size());
-  const int coefficientCount = smallDigitCount(static_cast<int>(a.size())) +
-                               smallDigitCount(static_cast<int>(b.size())) - 1;
+  const int coefficientCount =
+      smallDigitCount(static_cast<int>(a.size())) + smallDigitCount(static_cast<int>(b.size())) - 1;
   const int length = transformLength(coefficientCount);
   weightLimbs(a, length, firstRe, firstIm);
   weightLimbs(b, length, secondRe, secondIm);

@@ -24,12 +24,11 @@ inline constexpr double roundingTolerance = 0.3;
 // then holds nothing of use. Preconditions: a and b are non-empty and hold
 // limbs; a.size() + b.size() is at most maxColumnSums and at most
 // product.size(); `product` overlaps neither operand.
-bool transformMultiply(std::span<const double> a, std::span<const double> b,
-                       std::span<double> product, double tolerance = roundingTolerance);
+bool transformMultiply(std::span<const double> a, std::span<const double> b, std::span<double> product,
+                       double tolerance = roundingTolerance);
 
 // The same for a × a with one forward transform, into the front of `square`.
-bool transformSquare(std::span<const double> a, std::span<double> square,
-                     double tolerance = roundingTolerance);
+bool transformSquare(std::span<const double> a, std::span<double> square, double tolerance = roundingTolerance);
 
 // Replaces the `count` small digits (base 10^4, 0..9999, least significant
 // first) in `digits` by the 2·count digits of their square and returns

@@ -6,8 +6,8 @@
 namespace bignum {
 
 std::complex<double> unitRoot(long k, long n) {
-  const long double angle = 2 * std::numbers::pi_v<long double> * static_cast<long double>(k) /
-                            static_cast<long double>(n);
+  const long double angle =
+      2 * std::numbers::pi_v<long double> * static_cast<long double>(k) / static_cast<long double>(n);
   return {static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle))};
 }
 

@@ -42,9 +42,7 @@ long firstDifference(std::span<const double> table, std::span<const double> comp
 std::span<const double> allOf(const TwiddleTables& tables) {
   return {&tables.radix4Re[0][0], sizeof tables / sizeof(double)};
 }
-std::span<const double> allOf(const WeightTables& tables) {
-  return {tables.re, sizeof tables / sizeof(double)};
-}
+std::span<const double> allOf(const WeightTables& tables) { return {tables.re, sizeof tables / sizeof(double)}; }
 
 // The tables the program reads hold, bit for bit, what the computation they
 // replace gives, where that computation is the one they were made with:

@@ -34,9 +34,12 @@ KeyEvent withCtrl(char32_t c) {
     case '[': return KeyEvent::character(27);
     case '\\': return KeyEvent::character(28);
     case ']': return KeyEvent::character(29);
-    case '^': case '6': return KeyEvent::character(30);
-    case '_': case '-': return KeyEvent::character(31);
-    case '@': case '2': return KeyEvent::scan(scan::ctrlAt);
+    case '^':
+    case '6': return KeyEvent::character(30);
+    case '_':
+    case '-': return KeyEvent::character(31);
+    case '@':
+    case '2': return KeyEvent::scan(scan::ctrlAt);
     default: return KeyEvent::unmapped();
   }
 }
@@ -101,7 +104,10 @@ std::optional<KeyEvent> functionKey(std::string_view key, Modifiers modifiers) {
   }
   if (number < 1 || number > 12) return std::nullopt;
   if (number <= 10) {
-    const std::uint8_t first = modifiers.alt ? scan::altF1 : modifiers.ctrl ? scan::ctrlF1 : modifiers.shift ? scan::shiftF1 : scan::f1;
+    const std::uint8_t first = modifiers.alt     ? scan::altF1
+                               : modifiers.ctrl  ? scan::ctrlF1
+                               : modifiers.shift ? scan::shiftF1
+                                                 : scan::f1;
     return KeyEvent::scan(static_cast<std::uint8_t>(first + number - 1));
   }
   const bool eleven = number == 11;

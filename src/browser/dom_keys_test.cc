@@ -25,9 +25,9 @@ TEST(DomKeys, KeysGiveThePcCharacterOrScanCode) {
       {"A", shift, KeyEvent::character('A')},
       {"7", none, KeyEvent::character('7')},
       {" ", none, KeyEvent::character(' ')},
-      {"\xC3\xA8", none, KeyEvent::character(0x8A)},  // è
-      {"\xC3\xB9", none, KeyEvent::character(0x97)},  // ù
-      {"\xE2\x82\xAC", none, KeyEvent::unmapped()},   // € is not in code page 437
+      {"\xC3\xA8", none, KeyEvent::character(0x8A)},                          // è
+      {"\xC3\xB9", none, KeyEvent::character(0x97)},                          // ù
+      {"\xE2\x82\xAC", none, KeyEvent::unmapped()},                           // € is not in code page 437
       {"@", Modifiers{.ctrl = true, .alt = true}, KeyEvent::character('@')},  // AltGr
       {"Enter", none, KeyEvent::character(13)},
       {"Enter", ctrl, KeyEvent::character(10)},

@@ -5,7 +5,8 @@
 namespace browser {
 
 std::uint32_t packCell(const console::Cell& cell) {
-  return static_cast<std::uint32_t>(console::cp437ToUnicode(cell.character)) | static_cast<std::uint32_t>(cell.attribute) << 16;
+  return static_cast<std::uint32_t>(console::cp437ToUnicode(cell.character)) |
+         static_cast<std::uint32_t>(cell.attribute) << 16;
 }
 
 PackedRow packRow(const console::ScreenRow& row) {

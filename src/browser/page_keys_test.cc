@@ -35,10 +35,11 @@ TEST(PageKeySource, AWaitGivesThePageTheThreadUntilAKeyIsPushed) {
 TEST(PageKeySource, KeysTypedDuringThePauseWaitAndAreDiscardedInOrder) {
   PageKeySource* source = nullptr;
   std::vector<std::chrono::milliseconds> pauses;
-  PageKeySource keys([] {}, [&](std::chrono::milliseconds duration) {
-    pauses.push_back(duration);
-    source->push(KeyEvent::character('x'));
-  });
+  PageKeySource keys([] {},
+                     [&](std::chrono::milliseconds duration) {
+                       pauses.push_back(duration);
+                       source->push(KeyEvent::character('x'));
+                     });
   source = &keys;
   bool frameSent = false;
   keys.beforeHandOver([&] { frameSent = true; });

@@ -18,7 +18,8 @@ class Page {
   virtual void addScrolledRow(const PackedRow& row) = 0;
   // `cursorRow` and `cursorColumn` count from 1; the column is 81 when the
   // row is full.
-  virtual void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape, bool bell) = 0;
+  virtual void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape,
+                    bool bell) = 0;
 };
 
 // The console presents at every wait, also when keys typed ahead answer

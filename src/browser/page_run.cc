@@ -17,7 +17,9 @@ class PageInstallation {
       : installation_(console, clock), keys_(keys) {
     keys.beforeHandOver([&monitor] { monitor.sendFrame(); });
   }
-  ~PageInstallation() { keys_.beforeHandOver([] {}); }
+  ~PageInstallation() {
+    keys_.beforeHandOver([] {});
+  }
   PageInstallation(const PageInstallation&) = delete;
   PageInstallation& operator=(const PageInstallation&) = delete;
 

@@ -2,8 +2,8 @@
 // keys and clock, installed for the run and taken away however it ends.
 #pragma once
 
-#include "browser/page_monitor.h"
 #include "browser/page_keys.h"
+#include "browser/page_monitor.h"
 #include "console/clock.h"
 
 namespace browser {

@@ -29,7 +29,8 @@ long long ticksSinceMidnight(long long microseconds) {
 float timeOfDayAtTick(long long tick) {
   const long long hundredths = tick * timerDivisor * hundredthsPerSecond / timerInputHertz;
   const auto seconds = static_cast<int>(hundredths / hundredthsPerSecond);
-  return timeOfDayFrom(seconds / 3600, seconds / 60 % 60, seconds % 60, static_cast<int>(hundredths % hundredthsPerSecond));
+  return timeOfDayFrom(seconds / 3600, seconds / 60 % 60, seconds % 60,
+                       static_cast<int>(hundredths % hundredthsPerSecond));
 }
 
 void installClock(Clock* clock) { installed = clock; }

@@ -33,7 +33,7 @@ TEST(TimeOfDay, TicksCountWholeTimerPeriodsOf65536Over1193182Seconds) {
       {54'925, 0},  // the first tick ends 54925.4 µs after midnight
       {54'926, 1},
       {1'000'000, 18},
-      {43'200'000'000, 786'521},  // noon
+      {43'200'000'000, 786'521},    // noon
       {86'399'999'999, 1'573'042},  // the day's last tick
   };
   for (const Case& c : cases) EXPECT_EQ(ticksSinceMidnight(c.microseconds), c.tick) << c.microseconds;
@@ -46,12 +46,12 @@ TEST(TimeOfDay, ATickReadsAsTheHundredthItHasReached) {
   };
   const Case cases[] = {
       {0, 0.0f},
-      {1, 0.05f},  // 0.0549 s
-      {2, 0.10f},  // 0.1099 s
-      {18, 0.98f},  // 0.9886 s
-      {19, 1.04f},  // 1.0436 s
-      {65'536, 3599.59f},  // 3599.5911 s: 00:59:59.59
-      {786'521, 43199.98f},  // 43199.9814 s, the tick under way at noon
+      {1, 0.05f},              // 0.0549 s
+      {2, 0.10f},              // 0.1099 s
+      {18, 0.98f},             // 0.9886 s
+      {19, 1.04f},             // 1.0436 s
+      {65'536, 3599.59f},      // 3599.5911 s: 00:59:59.59
+      {786'521, 43199.98f},    // 43199.9814 s, the tick under way at noon
       {1'573'042, 86399.96f},  // 86399.9629 s: 23:59:59.96
   };
   for (const Case& c : cases) EXPECT_EQ(timeOfDayAtTick(c.tick), c.expected) << c.tick;

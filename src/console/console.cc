@@ -36,15 +36,12 @@ void printItem(TextView item, LineEnding ending) {
 // and a scan code; the empty text for a key it drops.
 std::string keyTextOf(const KeyEvent& event) {
   switch (event.kind) {
-    case KeyEvent::Kind::character:
-      return std::string(1, static_cast<char>(event.code));
+    case KeyEvent::Kind::character: return std::string(1, static_cast<char>(event.code));
     case KeyEvent::Kind::scanCode:
       if (isReportedScanCode(event.code)) return std::string{'\0', static_cast<char>(event.code)};
       return {};
-    case KeyEvent::Kind::endOfInput:
-      endProgram();
-    default:
-      return {};
+    case KeyEvent::Kind::endOfInput: endProgram();
+    default: return {};
   }
 }
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/monitor.h"
 #include "console/key_event.h"
 #include "console/key_source.h"
+#include "console/monitor.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/text.h"

@@ -114,7 +114,8 @@ TEST_F(ConsoleTest, RedirectedLineLongerThanTheWidthSendsEveryItemToANewLine) {
 // each, with letters that differ from item to item.
 std::string blankEndedItems(int count, int length) {
   std::string items;
-  for (int i = 0; i < count; ++i) items.append(static_cast<std::size_t>(length), static_cast<char>('a' + i % 26)) += ' ';
+  for (int i = 0; i < count; ++i)
+    items.append(static_cast<std::size_t>(length), static_cast<char>('a' + i % 26)) += ' ';
   return items;
 }
 
@@ -277,7 +278,11 @@ TEST_F(ConsoleTest, ClosingPromptDropsTheKeysTypedUntilItsPauseEnds) {
     void (*end)();
     int status;
   } cases[] = {
-      {"failure", [] { failureReport(Failure{FailureCode::overflow, CodeLocation{}}); }, 6},
+      {"failure",
+       [] {
+         failureReport(Failure{FailureCode::overflow, CodeLocation{}});
+       },
+       6},
       {"break", [] { breakReport(); }, breakExitStatus},
   };
   for (const auto& c : cases) {

@@ -13,11 +13,10 @@ TEST(Cp437, EachByteHasItsPcGlyph) {
     char32_t glyph;
   };
   const GlyphCase cases[] = {
-      {0x00, U' '},     {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'},
-      {0x1F, U'\u25BC'}, {0x20, U' '},     {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'},
-      {0x80, U'\u00C7'}, {0x8A, U'\u00E8'}, {0x97, U'\u00F9'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'},
-      {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'}, {0xFE, U'\u25A0'},
-      {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'},
+      {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x8A, U'\u00E8'},
+      {0x97, U'\u00F9'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'},
+      {0xE3, U'\u03C0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const GlyphCase& c : cases) EXPECT_EQ(cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
 }

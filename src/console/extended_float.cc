@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cmath>
-#include <utility>
 #include <limits>
+#include <utility>
 
 namespace console {
 

@@ -12,7 +12,7 @@ namespace console {
 
 class ExtendedFloat {
  public:
-  constexpr ExtendedFloat() = default;  // zero
+  constexpr ExtendedFloat() = default;   // zero
   explicit ExtendedFloat(double value);  // exact; value is finite
 
   // The value negative? × significand × 2^(exponent − 63), exact; the

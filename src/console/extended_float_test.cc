@@ -12,9 +12,7 @@
 #include "exception_flags.h"
 
 namespace console {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void PrintTo(const ExtendedFloat& v, std::ostream* out) {
   *out << (v.negative() ? "-" : "+") << std::hex << "0x" << v.significand() << std::dec << " × 2^(" << v.exponent()
@@ -54,8 +52,9 @@ TEST(ExtendedFloat, RoundsToNearestTiesToEvenOnSixtyFourBits) {
 TEST(ExtendedFloat, FloorGoesDownAndKeepsTheSignOfZero) {
   const struct {
     double value, floor;
-  } cases[] = {{2.5, 2}, {-2.5, -3}, {0.25, 0}, {-0.25, -1}, {-1, -1}, {-0.0, -0.0}, {14000.999, 14000},
-               {0x1p70, 0x1p70}, {-0x1p62 - 0.5, -0x1p62 - 1}};
+  } cases[] = {{2.5, 2},           {-2.5, -3},       {0.25, 0},
+               {-0.25, -1},        {-1, -1},         {-0.0, -0.0},
+               {14000.999, 14000}, {0x1p70, 0x1p70}, {-0x1p62 - 0.5, -0x1p62 - 1}};
   for (const auto& c : cases) {
     const ExtendedFloat result = floor(ExtendedFloat(c.value));
     EXPECT_EQ(result, ExtendedFloat(c.floor)) << c.value;
@@ -68,16 +67,14 @@ TEST(ExtendedFloat, StoredAsDoubleRoundsSubnormalsAndOverflowsToInfinity) {
     ExtendedFloat value;
     double stored;
   } cases[] = {
-      {parts(false, 0, 0x8000000000000400), 1.0},                 // a tie: to the even 1
-      {parts(false, 0, 0x8000000000000c00), 1 + 0x1p-51},         // a tie: to the even neighbour above
-      {parts(false, 0, 0x8000000000000401), 1 + 0x1p-52},         // past the tie
-      {parts(false, -1075, std::uint64_t{1} << 63), 0.0},         // half the smallest subnormal: to 0
-      {parts(false, -1075, 0x8000000000000001), 0x1p-1074},       // past that half
-      {parts(true, -1074, 0xc000000000000000), -0x1p-1073},       // 1.5 subnormal units: to 2
-      {parts(false, -1200, std::uint64_t{1} << 63), 0.0},
-      {parts(false, 1023, 0xfffffffffffff800), DBL_MAX},
-      {parts(false, 1023, 0xfffffffffffffc00), INFINITY},
-      {parts(true, 1024, std::uint64_t{1} << 63), -INFINITY},
+      {parts(false, 0, 0x8000000000000400), 1.0},            // a tie: to the even 1
+      {parts(false, 0, 0x8000000000000c00), 1 + 0x1p-51},    // a tie: to the even neighbour above
+      {parts(false, 0, 0x8000000000000401), 1 + 0x1p-52},    // past the tie
+      {parts(false, -1075, std::uint64_t{1} << 63), 0.0},    // half the smallest subnormal: to 0
+      {parts(false, -1075, 0x8000000000000001), 0x1p-1074},  // past that half
+      {parts(true, -1074, 0xc000000000000000), -0x1p-1073},  // 1.5 subnormal units: to 2
+      {parts(false, -1200, std::uint64_t{1} << 63), 0.0},   {parts(false, 1023, 0xfffffffffffff800), DBL_MAX},
+      {parts(false, 1023, 0xfffffffffffffc00), INFINITY},   {parts(true, 1024, std::uint64_t{1} << 63), -INFINITY},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.toDouble(), c.stored) << c.value.exponent() << " " << c.value.significand();

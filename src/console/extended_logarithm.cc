@@ -60,7 +60,8 @@ struct Fixed {
   // Whether any bit below bit `low` is set.
   bool anyBitBelow(int low) const {
     for (int i = 0; i < static_cast<int>(wordCount) && 32 * i < low; ++i) {
-      const std::uint32_t below = 32 * (i + 1) <= low ? words[i] : words[i] & ((std::uint32_t{1} << (low - 32 * i)) - 1);
+      const std::uint32_t below =
+          32 * (i + 1) <= low ? words[i] : words[i] & ((std::uint32_t{1} << (low - 32 * i)) - 1);
       if (below != 0) return true;
     }
     return false;

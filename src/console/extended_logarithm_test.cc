@@ -99,7 +99,8 @@ TEST(ExtendedLogarithmOnX86, TheHardwareIsNeverMoreThanOneUnitAway) {
     const long double magnitude = std::ldexp(static_cast<long double>(mine.significand()), mine.exponent() - 63);
     const long double value = mine.negative() ? -magnitude : magnitude;
     const long double hardware = logl(x);
-    ASSERT_TRUE(hardware == value || std::nextafter(value, 0.0L) == hardware || std::nextafter(value, 2 * value) == hardware)
+    ASSERT_TRUE(hardware == value || std::nextafter(value, 0.0L) == hardware ||
+                std::nextafter(value, 2 * value) == hardware)
         << std::hexfloat << x;
   }
 }

@@ -12,15 +12,18 @@ TEST(FailureMessage, TableAndUnprintable) {
     int code;
     std::string_view message;
   } cases[] = {
-      {5, "Illegal function call"}, {6, "Overflow"},         {11, "Division by zero"},
-      {13, "Type mismatch"},        {14, "Out of string space"}, {62, "Input past end of file"},
-      {0, "Unprintable error"},     {7, "Unprintable error"},   {255, "Unprintable error"},
+      {5, "Illegal function call"}, {6, "Overflow"},
+      {11, "Division by zero"},     {13, "Type mismatch"},
+      {14, "Out of string space"},  {62, "Input past end of file"},
+      {0, "Unprintable error"},     {7, "Unprintable error"},
+      {255, "Unprintable error"},
   };
   for (const auto& c : cases) EXPECT_EQ(failureMessage(c.code), c.message) << c.code;
 }
 
 TEST(CodeLocation, CountsFromTheProgramStartInTwoHalves) {
-  const CodeLocation location = CodeLocation::fromAddress(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(&__executable_start) + 0x12345));
+  const CodeLocation location = CodeLocation::fromAddress(
+      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(&__executable_start) + 0x12345));
   EXPECT_EQ(location.segment, 0x0001);
   EXPECT_EQ(location.offset, 0x2345);
 }

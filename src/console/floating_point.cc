@@ -37,7 +37,8 @@ bool hasNoLogarithm(double x) { return !(x > 0); }
 
 [[gnu::noinline]] int toCount(double value) {
   const double rounded = std::nearbyint(value);
-  if (!(rounded >= lowestCount && rounded <= highestCount)) raiseFailureAt(FailureCode::overflow, __builtin_return_address(0));
+  if (!(rounded >= lowestCount && rounded <= highestCount))
+    raiseFailureAt(FailureCode::overflow, __builtin_return_address(0));
   return static_cast<int>(rounded);
 }
 

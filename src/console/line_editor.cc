@@ -40,25 +40,35 @@ constexpr int tabWidth = 8;
 
 Action actionOfCharacter(std::uint8_t code) {
   switch (code) {
-    case 1: case 4: case 15: case 16: case 17: case 19:  // Ctrl+A, D, O, P, Q, S
-    case 22: case 23: case 24: case 25: case 26:         // Ctrl+V to Ctrl+Z
+    case 1:
+    case 4:
+    case 15:
+    case 16:
+    case 17:
+    case 19:  // Ctrl+A, D, O, P, Q, S
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:  // Ctrl+V to Ctrl+Z
       return Action::place;
-    case 2: return Action::wordLeft;         // Ctrl+B
-    case 3: return Action::breakKey;         // Ctrl+C
-    case 5: return Action::deleteToEnd;      // Ctrl+E
-    case 6: return Action::wordRight;        // Ctrl+F
-    case 8: return Action::backspace;        // Ctrl+H
-    case 9: return Action::tab;              // Ctrl+I
-    case 10: return Action::endInsert;       // Ctrl+J
-    case 11: return Action::home;            // Ctrl+K
-    case 13: return Action::enter;           // Ctrl+M
-    case 14: return Action::end;             // Ctrl+N
-    case 18: return Action::toggleInsert;    // Ctrl+R
-    case 20: return Action::nothing;         // Ctrl+T
-    case 21: case 27: return Action::erase;  // Ctrl+U, Esc
-    case 28: return Action::right;           // Ctrl+backslash
-    case 29: return Action::left;            // Ctrl+]
-    default:  // printable from 32 on; 0, Ctrl+G, Ctrl+L, Ctrl+^ and Ctrl+_ beep
+    case 2: return Action::wordLeft;       // Ctrl+B
+    case 3: return Action::breakKey;       // Ctrl+C
+    case 5: return Action::deleteToEnd;    // Ctrl+E
+    case 6: return Action::wordRight;      // Ctrl+F
+    case 8: return Action::backspace;      // Ctrl+H
+    case 9: return Action::tab;            // Ctrl+I
+    case 10: return Action::endInsert;     // Ctrl+J
+    case 11: return Action::home;          // Ctrl+K
+    case 13: return Action::enter;         // Ctrl+M
+    case 14: return Action::end;           // Ctrl+N
+    case 18: return Action::toggleInsert;  // Ctrl+R
+    case 20: return Action::nothing;       // Ctrl+T
+    case 21:
+    case 27: return Action::erase;  // Ctrl+U, Esc
+    case 28: return Action::right;  // Ctrl+backslash
+    case 29: return Action::left;   // Ctrl+]
+    default:                        // printable from 32 on; 0, Ctrl+G, Ctrl+L, Ctrl+^ and Ctrl+_ beep
       return code >= 32 ? Action::place : Action::beep;
   }
 }
@@ -96,19 +106,22 @@ Action actionOf(const KeyEvent& key) {
 
 bool endsInsertMode(Action action) {
   switch (action) {
-    case Action::enter: case Action::left: case Action::right: case Action::home: case Action::end:
-    case Action::wordLeft: case Action::wordRight: case Action::deleteToEnd: case Action::erase:
-    case Action::endInsert:
-      return true;
-    default:
-      return false;
+    case Action::enter:
+    case Action::left:
+    case Action::right:
+    case Action::home:
+    case Action::end:
+    case Action::wordLeft:
+    case Action::wordRight:
+    case Action::deleteToEnd:
+    case Action::erase:
+    case Action::endInsert: return true;
+    default: return false;
   }
 }
 
 // Words, for the word moves, are runs of ASCII letters and digits.
-bool isWordCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool wordStartsAt(std::string_view line, int index) {
   return isWordCharacter(line[index]) && (index == 0 || !isWordCharacter(line[index - 1]));
@@ -208,7 +221,8 @@ void EditField::leaveCursor(int position, int length) {
 // The end of an entry on the screen (the cursor left behind the edit
 // position) or on a redirected output (the line written as the screen would
 // have shown it, unless the keyboard's terminal showed it with its Enter).
-void closeEntry(Console& console, std::optional<EditField>& field, const LineEditor& editor, LineEditor::Outcome outcome) {
+void closeEntry(Console& console, std::optional<EditField>& field, const LineEditor& editor,
+                LineEditor::Outcome outcome) {
   if (field) {
     field->leaveCursor(editor.position(), static_cast<int>(editor.line().size()));
   } else if (outcome == LineEditor::Outcome::entered && console.keys().showsEntries()) {
@@ -235,10 +249,14 @@ LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
     case Action::wordLeft: position_ = previousWordStart(line_, position_); break;
     case Action::wordRight: position_ = nextWordStart(line_, position_); break;
     case Action::deleteToEnd: line_.erase(position_); break;
-    case Action::erase: line_.clear(); position_ = 0; break;
+    case Action::erase:
+      line_.clear();
+      position_ = 0;
+      break;
     case Action::tab: return refusedUnless(placeTab());
     case Action::toggleInsert: insertMode_ = !insertMode_; break;
-    case Action::endInsert: case Action::nothing: break;
+    case Action::endInsert:
+    case Action::nothing: break;
     case Action::beep: return Outcome::refused;
     case Action::breakKey: position_ = length(); return Outcome::breakPressed;
     case Action::inputEnded: return Outcome::inputEnded;

@@ -102,8 +102,7 @@ TEST(LineEditorTest, KeySequencesGiveTheirLines) {
       {"codes 127 and above are printable", typed("\x7F\x8A\xFF"), "\x7F\x8A\xFF", 3},
       {"Ctrl+T is ignored", typed("1") + ctrl('T') + typed("2"), "12", 2},
       {"Ctrl+J does nothing", typed("1") + ctrl('J') + typed("2"), "12", 2},
-      {"keys that beep change nothing", typed("12") + KeyEvent::scan(scan::up) + ctrl('G') + typed("3"), "123",
-       3},
+      {"keys that beep change nothing", typed("12") + KeyEvent::scan(scan::up) + ctrl('G') + typed("3"), "123", 3},
   };
   for (const EditCase& c : cases) {
     LineEditor editor;
@@ -122,16 +121,18 @@ struct WordMoveCase {
 
 TEST(LineEditorTest, WordMovesFollowRunsOfLettersAndDigits) {
   const WordMoveCase cases[] = {
-      {"abc def", 7, ctrlLeft, 4},   // from the end: the last word's start
-      {"abc def", 5, ctrlLeft, 4},   // inside a word: its own start
-      {"abc def", 4, ctrlLeft, 0},   // at a word's start: the word before
-      {"abc def", 0, ctrlLeft, 0},   // nothing at position 0
-      {"  ab", 2, ctrlLeft, 0},      // no word before: the line's start
-      {"x1+y2", 5, ctrl('B'), 3},    // + separates words
+      {"abc def", 7, ctrlLeft, 4},  // from the end: the last word's start
+      {"abc def", 5, ctrlLeft, 4},  // inside a word: its own start
+      {"abc def", 4, ctrlLeft, 0},  // at a word's start: the word before
+      {"abc def", 0, ctrlLeft, 0},  // nothing at position 0
+      {"  ab", 2, ctrlLeft, 0},     // no word before: the line's start
+      {"x1+y2", 5, ctrl('B'), 3},   // + separates words
       {"abc def", 0, ctrlRight, 4},
       {"abc def", 4, ctrlRight, 7},  // no further word: the end
       {"abc  def", 2, ctrlRight, 5},
-      {"a\x8A" "b", 0, ctrl('F'), 2},  // a letter outside A-Z separates words
+      {"a\x8A"
+       "b",
+       0, ctrl('F'), 2},  // a letter outside A-Z separates words
       {"a.b,c", 1, ctrlRight, 2},
   };
   for (const WordMoveCase& c : cases) {
@@ -151,19 +152,32 @@ struct ModeCase {
 // Each key pressed in insert mode, inside the line "abc".
 TEST(LineEditorTest, KeysThatEndInsertMode) {
   const ModeCase cases[] = {
-      {"Enter", enter, false},           {"Left", left, false},
-      {"Right", right, false},           {"Home", home, false},
-      {"End", end, false},               {"Ctrl+Left", ctrlLeft, false},
-      {"Ctrl+Right", ctrlRight, false},  {"Ctrl+End", ctrlEnd, false},
-      {"Esc", esc, false},               {"Ctrl+J", ctrl('J'), false},
-      {"Ctrl+]", ctrl(']'), false},      {"Ctrl+backslash", ctrl('\\'), false},
-      {"Ctrl+K", ctrl('K'), false},      {"Ctrl+N", ctrl('N'), false},
-      {"Ctrl+B", ctrl('B'), false},      {"Ctrl+F", ctrl('F'), false},
-      {"Ctrl+E", ctrl('E'), false},      {"Ctrl+U", ctrl('U'), false},
-      {"Ins", ins, false},               {"Ctrl+R", ctrl('R'), false},
-      {"Backspace", backspace, true},    {"Del", del, true},
-      {"Tab", tab, true},                {"a letter", KeyEvent::character('x'), true},
-      {"Ctrl+A", ctrl('A'), true},       {"F1", KeyEvent::scan(scan::f1), true},
+      {"Enter", enter, false},
+      {"Left", left, false},
+      {"Right", right, false},
+      {"Home", home, false},
+      {"End", end, false},
+      {"Ctrl+Left", ctrlLeft, false},
+      {"Ctrl+Right", ctrlRight, false},
+      {"Ctrl+End", ctrlEnd, false},
+      {"Esc", esc, false},
+      {"Ctrl+J", ctrl('J'), false},
+      {"Ctrl+]", ctrl(']'), false},
+      {"Ctrl+backslash", ctrl('\\'), false},
+      {"Ctrl+K", ctrl('K'), false},
+      {"Ctrl+N", ctrl('N'), false},
+      {"Ctrl+B", ctrl('B'), false},
+      {"Ctrl+F", ctrl('F'), false},
+      {"Ctrl+E", ctrl('E'), false},
+      {"Ctrl+U", ctrl('U'), false},
+      {"Ins", ins, false},
+      {"Ctrl+R", ctrl('R'), false},
+      {"Backspace", backspace, true},
+      {"Del", del, true},
+      {"Tab", tab, true},
+      {"a letter", KeyEvent::character('x'), true},
+      {"Ctrl+A", ctrl('A'), true},
+      {"F1", KeyEvent::scan(scan::f1), true},
       {"Up", KeyEvent::scan(scan::up), true},
   };
   for (const ModeCase& c : cases) {
@@ -224,7 +238,7 @@ TEST(LineEditorTest, TheLineHoldsAtMost255Characters) {
   LineEditor editor;
   EXPECT_EQ(applyAll(editor, typed(std::string(255, 'x'))), Outcome::editing);
   EXPECT_EQ(editor.apply(KeyEvent::character('y')), Outcome::refused);  // the 256th
-  EXPECT_EQ(editor.apply(right), Outcome::refused);  // no room for Right's blank
+  EXPECT_EQ(editor.apply(right), Outcome::refused);                     // no room for Right's blank
   EXPECT_EQ(applyAll(editor, Keys{home, ins, KeyEvent::character('y')}), Outcome::refused);
   EXPECT_EQ(applyAll(editor, Keys{ins, KeyEvent::character('y')}), Outcome::editing);  // overwriting fits
   EXPECT_EQ(editor.line(), "y" + std::string(254, 'x'));
@@ -341,19 +355,20 @@ TEST_F(EditLineTest, TypedCharactersAppearAtTheCursorInTheCurrentColour) {
   EXPECT_EQ(row(1), "    abc");
   EXPECT_EQ(screen_.cell(1, 5).attribute, 15);
   EXPECT_EQ(screen_.cell(1, 7).attribute, 15);
-  const std::vector<Sight> expected = {
-      {1, 5, CursorShape::underline}, {1, 6, CursorShape::underline},
-      {1, 7, CursorShape::underline}, {1, 8, CursorShape::underline}};
+  const std::vector<Sight> expected = {{1, 5, CursorShape::underline},
+                                       {1, 6, CursorShape::underline},
+                                       {1, 7, CursorShape::underline},
+                                       {1, 8, CursorShape::underline}};
   EXPECT_EQ(watched_.sights(), expected);
   EXPECT_EQ(cursor(), (Sight{1, 8, CursorShape::hidden}));  // no line end of its own
 }
 
 TEST_F(EditLineTest, CursorIsABlockInInsertMode) {
   edit(typed("ab") + left + ins + typed("x") + left + enter);
-  const std::vector<Sight> expected = {
-      {1, 1, CursorShape::underline}, {1, 2, CursorShape::underline}, {1, 3, CursorShape::underline},
-      {1, 2, CursorShape::underline}, {1, 2, CursorShape::block},     {1, 3, CursorShape::block},
-      {1, 2, CursorShape::underline}};
+  const std::vector<Sight> expected = {{1, 1, CursorShape::underline}, {1, 2, CursorShape::underline},
+                                       {1, 3, CursorShape::underline}, {1, 2, CursorShape::underline},
+                                       {1, 2, CursorShape::block},     {1, 3, CursorShape::block},
+                                       {1, 2, CursorShape::underline}};
   EXPECT_EQ(watched_.sights(), expected);
   EXPECT_EQ(row(1), "axb");
   EXPECT_EQ(cursor(), (Sight{1, 2, CursorShape::hidden}));  // Enter leaves it at the edit position

@@ -23,23 +23,23 @@ TEST(TakeTextItemTest, OneItemPerLine) {
   const ItemCase cases[] = {
       {"  12345  ", "12345"},
       {"12345", "12345"},
-      {"1,000", std::nullopt},          // a second item would follow the comma
+      {"1,000", std::nullopt},  // a second item would follow the comma
       {"12,", std::nullopt},
       {",", std::nullopt},
-      {"\"1,000\"", "1,000"},           // quoted: the comma belongs to the item
+      {"\"1,000\"", "1,000"},  // quoted: the comma belongs to the item
       {"\"12\" ", "12"},
       {"\"12\"\t\n", "12"},
-      {"\"12\"3", std::nullopt},        // something after the closing quote
+      {"\"12\"3", std::nullopt},  // something after the closing quote
       {"\"12\",", std::nullopt},
-      {"\"12", "12"},                   // no closing quote: to the end
-      {"\" a b \"", " a b "},           // blanks inside quotes kept
+      {"\"12", "12"},          // no closing quote: to the end
+      {"\" a b \"", " a b "},  // blanks inside quotes kept
       {"\"\"", ""},
-      {"12\"3", "12\"3"},               // a quote inside is an ordinary character
+      {"12\"3", "12\"3"},  // a quote inside is an ordinary character
       {"", ""},
       {"   ", ""},
-      {" \t\n 7", "7"},                 // blanks, tabs and line feeds skipped at the start
-      {"7\t", "7\t"},                   // only blanks are removed at the end
-      {"Si ", "Si"},                    // case kept
+      {" \t\n 7", "7"},  // blanks, tabs and line feeds skipped at the start
+      {"7\t", "7\t"},    // only blanks are removed at the end
+      {"Si ", "Si"},     // case kept
       {"1 2 3", "1 2 3"},
   };
   for (const ItemCase& c : cases) EXPECT_EQ(takeTextItem(c.line), c.item) << "line [" << c.line << "]";

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 namespace console {
 
 namespace {
@@ -158,7 +157,8 @@ std::string formatNumber(double value) {
   if (isSmallWholeNumber(value)) return wholeNumberForm(value);
   const DecimalDigits number = roundedDigits(std::fabs(value));
   const int count = static_cast<int>(number.digits.size());
-  const bool fixed = -fixedLimit <= number.exponent && number.exponent <= fixedLimit && count + number.exponent <= fixedLimit;
+  const bool fixed =
+      -fixedLimit <= number.exponent && number.exponent <= fixedLimit && count + number.exponent <= fixedLimit;
   std::string text(1, value < 0 ? '-' : ' ');  // negative zero has no sign
   return text.append(fixed ? fixedForm(number) : exponentForm(number));
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "exception_flags.h"
 #include "console/text_store.h"
+#include "exception_flags.h"
 
 namespace console {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(NumberFormatTest, Forms) {
       {123456789012.5, " 123456789012.5"},
       {1e-17, " 1D-17"},
       {1.234567890123456e-9, " 1.234567890123456D-09"},  // an exponent below 10 keeps two digits
-      {0.1, " .1"},                   // 0.1000000000000000055…
-      {0.30000000000000004, " .3"},  // 0.3000000000000000444…
+      {0.1, " .1"},                                      // 0.1000000000000000055…
+      {0.30000000000000004, " .3"},                      // 0.3000000000000000444…
       {std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
       {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
   };
@@ -73,10 +73,8 @@ TEST_F(NumberFormatTest, HalvesRoundUp) {
     double value;
     const char* text;
   } cases[] = {
-      {1234567890123456.5, " 1234567890123457"},
-      {-1234567890123456.5, "-1234567890123457"},
-      {4503599627370494.5, " 4503599627370495"},
-      {1234567890123456.25, " 1234567890123456"},
+      {1234567890123456.5, " 1234567890123457"}, {-1234567890123456.5, "-1234567890123457"},
+      {4503599627370494.5, " 4503599627370495"}, {1234567890123456.25, " 1234567890123456"},
       {99999999999999996.0, " 1D+17"},  // the carry runs through all 16 digits
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.text;
@@ -128,8 +126,15 @@ FormDigits roundedExactDigits(double magnitude) {
 // reads as an infinity), so only the formatting is watched for the checked
 // ones.
 TEST(NumberFormat, DigitsAreTheExactExpansionRounded) {
-  std::vector<double> values = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                                std::numeric_limits<double>::max(), 1e16, 1e22, 1e23, 0.1, 1e-300, 5e-324 * 3};
+  std::vector<double> values = {std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),
+                                1e16,
+                                1e22,
+                                1e23,
+                                0.1,
+                                1e-300,
+                                5e-324 * 3};
   std::mt19937_64 random(19);
   for (int i = 0; i < 20000; ++i) {
     const std::uint64_t bits = random();

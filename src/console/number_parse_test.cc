@@ -9,8 +9,8 @@
 
 #include "console/failure.h"
 #include "console/number_format.h"
-#include "exception_flags.h"
 #include "console/text_store.h"
+#include "exception_flags.h"
 
 namespace console {
 namespace {
@@ -100,10 +100,11 @@ TEST_F(NumberParseTest, HexadecimalAndOctal) {
     const char* text;
     double value;
   } cases[] = {
-      {"&HFFFF", -1},         {"&H8000", -32768},   {"&H7FFF", 32767},   {"&hff", 255},
-      {"&H10000", 65536},     {"&HFFFF&", 65535},   {"&HFFFF%", -1},     {"&O17", 15},
-      {"&17", 15},            {"&o8", 0},           {"&H", 0},           {"&", 0},
-      {" &H 10", 0},          {"&H-10", 0},         {"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+      {"&HFFFF", -1},  {"&H8000", -32768}, {"&H7FFF", 32767},
+      {"&hff", 255},   {"&H10000", 65536}, {"&HFFFF&", 65535},
+      {"&HFFFF%", -1}, {"&O17", 15},       {"&17", 15},
+      {"&o8", 0},      {"&H", 0},          {"&", 0},
+      {" &H 10", 0},   {"&H-10", 0},       {"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
       {"&H1G", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(read(c.text), c.value) << c.text;
@@ -117,7 +118,7 @@ TEST_F(NumberParseTest, Failures) {
       {"1E400", FailureCode::overflow},
       {"-1E400", FailureCode::overflow},
       {"1.797693134862316D+308", FailureCode::overflow},  // the printed form of the largest double
-      {"&H10000000000000000", FailureCode::overflow},   // beyond 64 bits
+      {"&H10000000000000000", FailureCode::overflow},     // beyond 64 bits
       {"70000%", FailureCode::typeMismatch},
       {"32768%", FailureCode::typeMismatch},
       {"1.5%", FailureCode::typeMismatch},

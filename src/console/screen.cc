@@ -9,18 +9,14 @@ Screen::Screen() = default;
 
 const Cell& Screen::cell(int row, int column) const { return cells_[slot(row)][column - 1]; }
 
-void Screen::setCell(int row, int column, Cell cell) {
-  at(row, column) = cell;
-}
+void Screen::setCell(int row, int column, Cell cell) { at(row, column) = cell; }
 
 void Screen::moveCursor(int row, int column) {
   cursorRow_ = row;
   cursorColumn_ = column;
 }
 
-void Screen::setCursorShape(CursorShape shape) {
-  cursorShape_ = shape;
-}
+void Screen::setCursorShape(CursorShape shape) { cursorShape_ = shape; }
 
 void Screen::clear(std::uint8_t attribute) {
   const int leaving = lastRowShowingSomething();

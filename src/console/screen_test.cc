@@ -28,7 +28,8 @@ Screen numberedScreen() {
   screen.clear(7);
   for (int row = 1; row <= Screen::rowCount; ++row) {
     const std::string text = "row " + std::to_string(row);
-    for (std::size_t i = 0; i < text.size(); ++i) screen.setCell(row, static_cast<int>(i) + 1, Cell{static_cast<std::uint8_t>(text[i]), 7});
+    for (std::size_t i = 0; i < text.size(); ++i)
+      screen.setCell(row, static_cast<int>(i) + 1, Cell{static_cast<std::uint8_t>(text[i]), 7});
   }
   screen.moveCursor(24, 7);
   return screen;
@@ -47,7 +48,8 @@ TEST(Screen, ClearBlanksAll25RowsInTheAttribute) {
   Screen screen = numberedScreen();
   screen.clear(15);
   for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(screen.cell(row, column), (Cell{' ', 15})) << row << "," << column;
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(screen.cell(row, column), (Cell{' ', 15})) << row << "," << column;
   }
   EXPECT_EQ(screen.cursorRow(), 1);
   EXPECT_EQ(screen.cursorColumn(), 1);
@@ -174,7 +176,8 @@ TEST(Screen, RowsStayInOrderThroughManyScrolls) {
   EXPECT_EQ(rowText(screen, 24), "");
   const ScrollLog& log = screen.scrolledOff();
   ASSERT_EQ(log.count(), 37u);
-  for (std::uint64_t number = 1; number <= 37; ++number) EXPECT_EQ(rowText(log.row(number)), "line " + std::to_string(number));
+  for (std::uint64_t number = 1; number <= 37; ++number)
+    EXPECT_EQ(rowText(log.row(number)), "line " + std::to_string(number));
 
   screen.moveCursor(25, 1);
   for (const char c : std::string("bottom")) screen.placeSystemCharacter(static_cast<std::uint8_t>(c));

@@ -48,7 +48,6 @@ Text& Text::operator=(const Text& other) {
   return *this = std::move(copy);
 }
 
-
 int textLength(TextView text) { return static_cast<int>(text.size()); }
 
 Text leftText(const Text& text, int count) {

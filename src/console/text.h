@@ -19,7 +19,7 @@ using TextView = std::string_view;
 
 class Text {
  public:
-  Text() = default;  // the empty text, which occupies nothing
+  Text() = default;               // the empty text, which occupies nothing
   explicit Text(TextView bytes);  // bytes may be a view of a stored text
   Text(const Text& other);
   Text(Text&& other) noexcept : slot_(other.slot_) { other.slot_ = noSlot; }

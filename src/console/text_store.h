@@ -80,7 +80,9 @@ class TextStore {
     storedBytes_ -= size;
     releasedSlots_[static_cast<std::size_t>(releasedCount_++)] = slot;
   }
-  char* bytes(std::uint16_t slot) { return arena_.data() + (slot == emptySlot ? 0 : slots_[slot].offset + headerBytes); }
+  char* bytes(std::uint16_t slot) {
+    return arena_.data() + (slot == emptySlot ? 0 : slots_[slot].offset + headerBytes);
+  }
   int length(std::uint16_t slot) const { return slot == emptySlot ? 0 : slots_[slot].length; }
 
   // Room for a text of `length` characters whose bytes are never written
@@ -196,8 +198,8 @@ class TextStore {
   std::array<std::uint16_t, slotCount> releasedSlots_{};
   int releasedCount_ = 0;
   std::uint16_t neverUsed_ = 0;
-  int storedBytes_ = 0;  // of the stored texts
-  int roomBytes_ = 0;    // of the rooms reserved and not released
+  int storedBytes_ = 0;         // of the stored texts
+  int roomBytes_ = 0;           // of the rooms reserved and not released
   int freeBlockBelowTop_ = -1;  // the offset of a released block that ends at top_, or -1
   int latestFreeBlock_ = -1;    // the offset of the free block joined last, or -1
   // The stored texts below packedEnd_ lie one after another from offset 0,

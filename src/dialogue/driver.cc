@@ -24,7 +24,6 @@ namespace {
 // What the user typed after the repeat question.
 console::Text repeatAnswer;
 
-
 // The limb arithmetic is exact only because its base is 10 raised to its
 // digits per limb (every running sum stays below 2^53); a build whose
 // constants disagree must not compile.

@@ -54,32 +54,21 @@ TEST_F(DriverTest, RedirectedDialogueOfARefusedAndAnAcceptedPair) {
 
   const std::string crlf = "\r\n";
   const std::string expected =
-      crlf + title + crlf + crlf +
-      xPrompt + "2" + crlf + crlf +
-      qPrompt + "50000" + crlf + crlf +
-      " cifre di 2  ^  50000 : 15052 " + crlf + crlf +
-      " ATTENZIONE !" + crlf + crlf +
+      crlf + title + crlf + crlf + xPrompt + "2" + crlf + crlf + qPrompt + "50000" + crlf + crlf +
+      " cifre di 2  ^  50000 : 15052 " + crlf + crlf + " ATTENZIONE !" + crlf + crlf +
       " il valore 2 ^ 50000  \x8A troppo grande" + crlf + crlf +
       " il valore x ^ q da introdurre deve avere al massimo 14000 cifre" + crlf + crlf +
-      " introdurre pertanto valori pi\x97 piccoli o di x o di q" + crlf + crlf +
-      xPrompt + "2" + crlf + crlf +
-      qPrompt + "10" + crlf + crlf +
-      " cifre di 2  ^  10 : 4 " + crlf + crlf +
+      " introdurre pertanto valori pi\x97 piccoli o di x o di q" + crlf + crlf + xPrompt + "2" + crlf + crlf + qPrompt +
+      "10" + crlf + crlf + " cifre di 2  ^  10 : 4 " + crlf + crlf +
       crlf +  // the line between the binary digits of q and the exponentiation
-      " " + std::string(78, '-') + crlf +
-      " se si vuole vedere tutto in una volta il valore completo di 2 ^ 10 " + crlf +
-      " battere solo il tasto Invio" + crlf + crlf +
+      " " + std::string(78, '-') + crlf + " se si vuole vedere tutto in una volta il valore completo di 2 ^ 10 " +
+      crlf + " battere solo il tasto Invio" + crlf + crlf +
       " se invece si vuole vedere il valore di 2 ^ 10 a gruppi susseguentisi di" + crlf +
-      " di 7 cifre  alla volta battere sulla tastiera 123 e quindi ripetutamente" + crlf +
-      " il tasto Invio " + crlf + crlf +
-      "? " + crlf + crlf +
-      std::string(31, ' ') + "2 ^ 10 =" + crlf + crlf +
-      "    1024 " + crlf + crlf +
-      " cifre di 2 ^ 10 : 4 " + crlf + crlf +
-      "tempo effettivo di calcolo: T secondi" + crlf + crlf + crlf +
+      " di 7 cifre  alla volta battere sulla tastiera 123 e quindi ripetutamente" + crlf + " il tasto Invio " + crlf +
+      crlf + "? " + crlf + crlf + std::string(31, ' ') + "2 ^ 10 =" + crlf + crlf + "    1024 " + crlf + crlf +
+      " cifre di 2 ^ 10 : 4 " + crlf + crlf + "tempo effettivo di calcolo: T secondi" + crlf + crlf + crlf +
       "SE VUOI UN ALTRO ELENCO DI NUMERI PREMI TASTO s E QUINDI TASTO Invio" + crlf + crlf +
-      "SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio " + crlf + crlf +
-      " ? n" + crlf;
+      "SE INVECE VUOI TERMINARE PREMI SOLO TASTO Invio " + crlf + crlf + " ? n" + crlf;
   EXPECT_EQ(transcript(), expected);
 }
 
@@ -115,9 +104,9 @@ TEST_F(DriverTest, FailuresStrikeBeforeTheirLine) {
     std::string endOfOutput;
   };
   const Case cases[] = {
-      {"0\r3\r", qPrompt + "3"},                                   // log of x: no estimate line
-      {"5\r0\r", " cifre di 5  ^  0 : 1 \r\n\r\n"},                // log of q: no line for the engine
-      {"100\r1E308\r", qPrompt + "1E308"},                         // estimate beyond a double
+      {"0\r3\r", qPrompt + "3"},                     // log of x: no estimate line
+      {"5\r0\r", " cifre di 5  ^  0 : 1 \r\n\r\n"},  // log of q: no line for the engine
+      {"100\r1E308\r", qPrompt + "1E308"},           // estimate beyond a double
   };
   for (const Case& c : cases) {
     stream_ = console::StreamOutput();
@@ -143,8 +132,10 @@ TEST_F(DriverTest, OnlySOrSStartsANewCycleOnAClearedScreen) {
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(row(4), xPrompt.substr(0, xPrompt.size() - 1));
     for (int r = 5; r <= console::Screen::rowCount; ++r) EXPECT_EQ(row(r), "") << answer << " row " << r;
-    EXPECT_TRUE(std::all_of(std::begin(bignum::resultLimbs), std::end(bignum::resultLimbs), [](double l) { return l == 0; }));
-    EXPECT_TRUE(std::all_of(std::begin(bignum::baseLimbs), std::end(bignum::baseLimbs), [](double l) { return l == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(bignum::resultLimbs), std::end(bignum::resultLimbs), [](double l) { return l == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(bignum::baseLimbs), std::end(bignum::baseLimbs), [](double l) { return l == 0; }));
   }
 }
 

@@ -19,7 +19,6 @@ Operands operands;
 
 namespace {
 
-
 // True when the text holds "." at a position before its last one. The
 // positions are looked at one by one, each through a one-character text.
 bool hasMisplacedPoint(const Text& text, double length) {
@@ -59,7 +58,8 @@ bool enterBase() {
 
 // One pass of the q entry. False when q was refused.
 bool enterExponent() {
-  operands.exponentText = console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
+  operands.exponentText =
+      console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
   operands.exponentValue = console::textToNumber(operands.exponentText);
   operands.exponentLength = console::textLength(operands.exponentText);
   if (!acceptedDigits(operands.exponentText, operands.exponentLength)) {

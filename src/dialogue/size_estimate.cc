@@ -13,8 +13,8 @@
 namespace dialogue {
 
 using console::continueLine;
-using console::ExtendedFloat;
 using console::endLine;
+using console::ExtendedFloat;
 using console::printNumber;
 using console::printText;
 

@@ -69,7 +69,7 @@ const LimitCase limitCases[] = {
     {powerOfTen(23), 1, 24, false},  // the double it reads as lies below 10^23
     {powerOfTen(308), 1, 309, false},
     {"000100", 7000, 14001, false},  // leading zeros aside
-    {"99999", 1, 5, false},  // near, but not, a power of ten
+    {"99999", 1, 5, false},          // near, but not, a power of ten
     {"100001", 1, 6, false},
     // Numbers that read as the double of a power of ten without being one
     // get the logarithms' own estimate of that double.
@@ -180,7 +180,8 @@ TEST_F(CheckResultSizeTest, VerdictsAtTheLimit) {
     console::clearScreen();
     EXPECT_EQ(checkAfterEntry(c.xDigits, c.q), expected) << c.xDigits << "^" << c.q;
     const std::string estimateLine = row(3);
-    EXPECT_EQ(estimateLine.substr(estimateLine.rfind(':') + 1), console::formatNumber(c.digits)) << c.xDigits << "^" << c.q;
+    EXPECT_EQ(estimateLine.substr(estimateLine.rfind(':') + 1), console::formatNumber(c.digits))
+        << c.xDigits << "^" << c.q;
   }
 }
 

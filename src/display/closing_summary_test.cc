@@ -60,8 +60,7 @@ TEST_F(ClosingSummaryTest, CountIsTheNumberOfDigitsOfTheResult) {
     const std::size_t start = stream_.pending().size();
     showSummary(limbsFromTop(c.limbsFromTop), Text(c.baseText), c.exponent, 0);
     const std::string output = stream_.pending().substr(start);
-    EXPECT_EQ(output.substr(0, output.find("tempo")), std::string("\r\n\r\n") + c.countLine + "\r\n\r\n")
-        << c.baseText;
+    EXPECT_EQ(output.substr(0, output.find("tempo")), std::string("\r\n\r\n") + c.countLine + "\r\n\r\n") << c.baseText;
   }
 }
 

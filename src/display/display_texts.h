@@ -10,7 +10,8 @@ inline constexpr console::TextView allAtOnce = " se si vuole vedere tutto in una
 inline constexpr console::TextView enterOnly = " battere solo il tasto Invio";
 inline constexpr console::TextView inGroups = " se invece si vuole vedere il valore di";
 inline constexpr console::TextView successiveGroups = "a gruppi susseguentisi di";
-inline constexpr console::TextView groupKeys = " di 7 cifre  alla volta battere sulla tastiera 123 e quindi ripetutamente";
+inline constexpr console::TextView groupKeys =
+    " di 7 cifre  alla volta battere sulla tastiera 123 e quindi ripetutamente";
 inline constexpr console::TextView enterKey = " il tasto Invio ";
 
 inline constexpr console::TextView countHead = " cifre di ";

@@ -16,7 +16,6 @@ inline constexpr console::TextView groupModeAnswer = "123";
 // limb down (zero limbs at its top included). `baseText` is x as typed (in
 // the header); `baseValue` and `exponentValue` are x and q as numbers (in
 // the instructions and the header). Leaves the last line of groups open.
-void showResult(std::span<const double> result, const console::Text& baseText, double baseValue,
-                double exponentValue);
+void showResult(std::span<const double> result, const console::Text& baseText, double baseValue, double exponentValue);
 
 }  // namespace display

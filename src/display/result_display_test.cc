@@ -21,8 +21,8 @@ using console::Text;
 using fixtures::limbsFromTop;
 
 const std::vector<double> twoTo100 = limbsFromTop({126, 7650600, 2282294, 149670, 3205376});
-const std::vector<double> twoTo300 = limbsFromTop({2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506,
-                                                   3614044, 9354381, 2997633, 3670618, 3397376});
+const std::vector<double> twoTo300 = limbsFromTop(
+    {2037035, 8608626, 8445688, 4093781, 6105146, 8393665, 9362506, 3614044, 9354381, 2997633, 3670618, 3397376});
 
 class ResultDisplayTest : public console::fixtures::ConsoleFixture {};
 

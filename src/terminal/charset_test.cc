@@ -13,12 +13,10 @@ TEST(CharsetTest, TheCodesetNamesOfTheLocales) {
     Charset charset;
   };
   const NameCase cases[] = {
-      {"UTF-8", Charset::utf8},          {"utf8", Charset::utf8},
-      {"ISO-8859-1", Charset::latin1},   {"ISO8859-1", Charset::latin1},  {"iso88591", Charset::latin1},
-      {"ISO_8859-1", Charset::latin1},
-      {"ISO-8859-15", Charset::latin9},  {"ISO8859-15", Charset::latin9},
-      {"ANSI_X3.4-1968", Charset::ascii}, {"KOI8-R", Charset::ascii},      {"ISO-8859-2", Charset::ascii},
-      {"", Charset::ascii},
+      {"UTF-8", Charset::utf8},         {"utf8", Charset::utf8},         {"ISO-8859-1", Charset::latin1},
+      {"ISO8859-1", Charset::latin1},   {"iso88591", Charset::latin1},   {"ISO_8859-1", Charset::latin1},
+      {"ISO-8859-15", Charset::latin9}, {"ISO8859-15", Charset::latin9}, {"ANSI_X3.4-1968", Charset::ascii},
+      {"KOI8-R", Charset::ascii},       {"ISO-8859-2", Charset::ascii},  {"", Charset::ascii},
   };
   for (const NameCase& c : cases) EXPECT_EQ(charsetNamed(c.codeset), c.charset) << c.codeset;
 }

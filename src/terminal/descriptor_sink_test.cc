@@ -24,7 +24,8 @@ std::string written;
 int calls = 0;
 
 ssize_t scriptedWrite(int, const void* bytes, size_t size) {
-  const WriteStep step = calls < static_cast<int>(script.size()) ? script[calls] : WriteStep{static_cast<ssize_t>(size)};
+  const WriteStep step =
+      calls < static_cast<int>(script.size()) ? script[calls] : WriteStep{static_cast<ssize_t>(size)};
   ++calls;
   if (step.error != 0) {
     errno = step.error;

@@ -38,7 +38,8 @@ class FullPipeTest : public testing::Test {
   std::string readAll() {
     std::string bytes;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(reader(), buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(reader(), buffer, sizeof buffer)) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(n));
     return bytes;
   }
 

@@ -57,7 +57,10 @@ Modifiers modifiersFrom(int parameter) {
 }
 
 KeyEvent pcEvent(const PcKey& key, Modifiers modifiers) {
-  const std::uint8_t code = modifiers.alt ? key.alt : modifiers.ctrl ? key.ctrl : modifiers.shift ? key.shift : key.plain;
+  const std::uint8_t code = modifiers.alt     ? key.alt
+                            : modifiers.ctrl  ? key.ctrl
+                            : modifiers.shift ? key.shift
+                                              : key.plain;
   return code != 0 ? KeyEvent::scan(code) : KeyEvent::unmapped();
 }
 
@@ -73,7 +76,8 @@ KeyEvent altCharacter(std::uint8_t c) {
 // the PC's scan codes for them, none of which a program sees.
 std::optional<std::uint8_t> altControlKey(std::uint8_t c) {
   switch (c) {
-    case 8: case 0x7F: return scan::altBackspace;
+    case 8:
+    case 0x7F: return scan::altBackspace;
     case 9: return scan::altTab;
     case 13: return scan::altEnter;
     default: return std::nullopt;
@@ -109,10 +113,14 @@ std::optional<PcKey> letterKey(char final) {
     case 'B': return downKey;
     case 'C': return rightKey;
     case 'D': return leftKey;
-    case 'E': case 'G': return centreKey;
+    case 'E':
+    case 'G': return centreKey;
     case 'F': return endKey;
     case 'H': return homeKey;
-    case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return functionKey(final - 'P' + 1);
     default: return std::nullopt;
   }
 }
@@ -131,7 +139,8 @@ std::optional<PcKey> rxvtArrow(char final) {
 
 // Letters and modifiers: "CSI 1 ; m A", and the older "CSI m A" and "SS3 m A".
 KeyEvent letterSequence(const PcKey& key, const std::vector<int>& parameters, bool altPrefix) {
-  Modifiers modifiers = modifiersFrom(parameters.size() >= 2 ? parameterOr(parameters, 1, 1) : parameterOr(parameters, 0, 1));
+  Modifiers modifiers =
+      modifiersFrom(parameters.size() >= 2 ? parameterOr(parameters, 1, 1) : parameterOr(parameters, 0, 1));
   modifiers.alt = modifiers.alt || altPrefix;
   return pcEvent(key, modifiers);
 }
@@ -141,18 +150,34 @@ KeyEvent letterSequence(const PcKey& key, const std::vector<int>& parameters, bo
 // whose Shift+F1 and Shift+F2 are 23 and 24 and so read as F11 and F12.
 std::optional<PcKey> tildeKey(int number, Modifiers& modifiers) {
   switch (number) {
-    case 1: case 7: return homeKey;
+    case 1:
+    case 7: return homeKey;
     case 2: return insertKey;
     case 3: return deleteKey;
-    case 4: case 8: return endKey;
+    case 4:
+    case 8: return endKey;
     case 5: return pageUpKey;
     case 6: return pageDownKey;
-    case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
-    case 23: case 24: return functionKey(number - 12);
-    case 25: case 26: modifiers.shift = true; return functionKey(number - 22);
-    case 28: case 29: modifiers.shift = true; return functionKey(number - 23);
-    case 31: case 32: case 33: case 34: modifiers.shift = true; return functionKey(number - 24);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return functionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return functionKey(number - 11);
+    case 23:
+    case 24: return functionKey(number - 12);
+    case 25:
+    case 26: modifiers.shift = true; return functionKey(number - 22);
+    case 28:
+    case 29: modifiers.shift = true; return functionKey(number - 23);
+    case 31:
+    case 32:
+    case 33:
+    case 34: modifiers.shift = true; return functionKey(number - 24);
     default: return std::nullopt;
   }
 }
@@ -207,7 +232,8 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<KeyEvent>& events) {
     case State::ground: ground(byte, events); break;
     case State::escape: escape(byte, events); break;
     case State::doubleEscape: doubleEscape(byte, events); break;
-    case State::csi: case State::ss3: sequence(byte, events); break;
+    case State::csi:
+    case State::ss3: sequence(byte, events); break;
     case State::linuxFunction: linuxFunction(byte, events); break;
     case State::utf8: utf8(byte, events); break;
   }
@@ -218,11 +244,16 @@ void KeyDecoder::flush(std::deque<KeyEvent>& events) {
   const bool inSequence = state_ == State::csi || state_ == State::ss3 || state_ == State::linuxFunction;
   if (altPrefix_ && inSequence) events.push_back(escKey);
   switch (state_) {
-    case State::ground: case State::utf8: break;
+    case State::ground:
+    case State::utf8: break;
     case State::escape: events.push_back(escKey); break;
-    case State::doubleEscape: events.push_back(escKey); events.push_back(escKey); break;
+    case State::doubleEscape:
+      events.push_back(escKey);
+      events.push_back(escKey);
+      break;
     case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : KeyEvent::unmapped()); break;
-    case State::csi: case State::linuxFunction: events.push_back(KeyEvent::unmapped()); break;
+    case State::csi:
+    case State::linuxFunction: events.push_back(KeyEvent::unmapped()); break;
   }
   state_ = State::ground;
 }
@@ -291,7 +322,8 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
     if (overlong_) {
       events.push_back(KeyEvent::unmapped());
     } else {
-      events.push_back(state_ == State::csi ? csiSequence(body_, final, altPrefix_) : ss3Sequence(body_, final, altPrefix_));
+      events.push_back(state_ == State::csi ? csiSequence(body_, final, altPrefix_)
+                                            : ss3Sequence(body_, final, altPrefix_));
     }
     state_ = State::ground;
   } else if (isBodyByte(byte)) {
@@ -327,7 +359,8 @@ void KeyDecoder::utf8(std::uint8_t byte, std::deque<KeyEvent>& events) {
   state_ = State::ground;
   const bool wellFormed = codePoint_ >= smallestCodePoint_ && !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
   if (!wellFormed) return;
-  if (const std::optional<std::uint8_t> c = console::unicodeToCp437(codePoint_)) events.push_back(KeyEvent::character(*c));
+  if (const std::optional<std::uint8_t> c = console::unicodeToCp437(codePoint_))
+    events.push_back(KeyEvent::character(*c));
 }
 
 void KeyDecoder::startSequence(State state, Introducer introducer) {

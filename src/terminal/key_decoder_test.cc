@@ -34,9 +34,12 @@ std::vector<KeyEvent> decode(std::string_view bytes, Charset charset = Charset::
 std::string describe(const std::vector<KeyEvent>& events) {
   std::string text;
   for (const KeyEvent& e : events) {
-    if (e.kind == KeyEvent::Kind::character) text += "char " + std::to_string(e.code) + ", ";
-    else if (e.kind == KeyEvent::Kind::scanCode) text += "scan " + std::to_string(e.code) + ", ";
-    else text += "KeyEvent::unmapped(), ";
+    if (e.kind == KeyEvent::Kind::character)
+      text += "char " + std::to_string(e.code) + ", ";
+    else if (e.kind == KeyEvent::Kind::scanCode)
+      text += "scan " + std::to_string(e.code) + ", ";
+    else
+      text += "KeyEvent::unmapped(), ";
   }
   return text;
 }
@@ -50,9 +53,9 @@ const std::vector<DecoderCase> decoderCases = {
     {"keys with a character", "\t", {ch(9)}},
     {"keys with a character", "\x03", {ch(3)}},
     {"keys with a character", "\x1a\x11\x13", {ch(26), ch(17), ch(19)}},  // Ctrl+Z, Ctrl+Q, Ctrl+S
-    {"keys with a character", "\x7f", {ch(8)}},  // Backspace as DEL
-    {"keys with a character", "\b", {ch(8)}},    // Backspace as BS
-    {"keys with a character", "\0"sv, {sc(scan::ctrlAt)}},   // Ctrl+@: no character on the PC
+    {"keys with a character", "\x7f", {ch(8)}},                           // Backspace as DEL
+    {"keys with a character", "\b", {ch(8)}},                             // Backspace as BS
+    {"keys with a character", "\0"sv, {sc(scan::ctrlAt)}},                // Ctrl+@: no character on the PC
 
     {"xterm", "\x1b[A", {sc(scan::up)}},
     {"xterm", "\x1b[B", {sc(scan::down)}},
@@ -62,12 +65,12 @@ const std::vector<DecoderCase> decoderCases = {
     {"xterm", "\x1bOD", {sc(scan::left)}},
     {"xterm", "\x1b[1;5D", {sc(scan::ctrlLeft)}},
     {"xterm", "\x1b[1;5C", {sc(scan::ctrlRight)}},
-    {"xterm", "\x1b[1;5A", {sc(scan::ctrlUp)}},  // Ctrl+Up: a PC code that no program sees
-    {"xterm", "\x1b[1;2A", {sc(scan::up)}},   // Shift leaves the cursor keys as they are
-    {"xterm", "\x1b[1;3D", {sc(scan::altLeft)}},  // Alt+Left
-    {"xterm", "\x1b[1;9D", {sc(scan::altLeft)}},  // Meta counts as Alt
+    {"xterm", "\x1b[1;5A", {sc(scan::ctrlUp)}},    // Ctrl+Up: a PC code that no program sees
+    {"xterm", "\x1b[1;2A", {sc(scan::up)}},        // Shift leaves the cursor keys as they are
+    {"xterm", "\x1b[1;3D", {sc(scan::altLeft)}},   // Alt+Left
+    {"xterm", "\x1b[1;9D", {sc(scan::altLeft)}},   // Meta counts as Alt
     {"xterm", "\x1b[1;6D", {sc(scan::ctrlLeft)}},  // Ctrl+Shift+Left: Ctrl wins
-    {"xterm", "\x1b[1;7D", {sc(scan::altLeft)}},  // Ctrl+Alt+Left: Alt wins
+    {"xterm", "\x1b[1;7D", {sc(scan::altLeft)}},   // Ctrl+Alt+Left: Alt wins
     {"xterm", "\x1b[H", {sc(scan::home)}},
     {"xterm", "\x1bOH", {sc(scan::home)}},
     {"xterm", "\x1b[F", {sc(scan::end)}},
@@ -111,19 +114,31 @@ const std::vector<DecoderCase> decoderCases = {
     {"xterm", "\x1b[24;3~", {sc(scan::altF12)}},
     {"xterm", "\x1bq", {sc(scan::altLetter('Q'))}},  // Alt as an ESC prefix
     {"xterm", "\x1bp", {sc(scan::altLetter('P'))}},
-    {"xterm", "\x1b" "a", {sc(scan::altLetter('A'))}},
+    {"xterm",
+     "\x1b"
+     "a",
+     {sc(scan::altLetter('A'))}},
     {"xterm", "\x1bl", {sc(scan::altLetter('L'))}},
     {"xterm", "\x1bz", {sc(scan::altLetter('Z'))}},
     {"xterm", "\x1bm", {sc(scan::altLetter('M'))}},
     {"xterm", "\x1bQ", {sc(scan::altLetter('Q'))}},  // Alt+Shift+Q
-    {"xterm", "\x1b" "1", {sc(scan::altDigit1)}},
-    {"xterm", "\x1b" "9", {sc(scan::altDigit1 + 8)}},
-    {"xterm", "\x1b" "0", {sc(scan::altDigit1 + 9)}},
+    {"xterm",
+     "\x1b"
+     "1",
+     {sc(scan::altDigit1)}},
+    {"xterm",
+     "\x1b"
+     "9",
+     {sc(scan::altDigit1 + 8)}},
+    {"xterm",
+     "\x1b"
+     "0",
+     {sc(scan::altDigit1 + 9)}},
     {"xterm", "\x1b-", {KeyEvent::unmapped()}},
     {"xterm", "\x1b\x7f", {sc(scan::altBackspace)}},  // Alt+Backspace
-    {"xterm", "\x1b\r", {sc(scan::altEnter)}},    // Alt+Enter
-    {"xterm", "\x1b ", {KeyEvent::unmapped()}},  // Alt+Space: a PC key that no program sees, not Esc and a blank
-    {"xterm", "\x1bOM", {ch(13)}},    // keypad in application mode
+    {"xterm", "\x1b\r", {sc(scan::altEnter)}},        // Alt+Enter
+    {"xterm", "\x1b ", {KeyEvent::unmapped()}},       // Alt+Space: a PC key that no program sees, not Esc and a blank
+    {"xterm", "\x1bOM", {ch(13)}},                    // keypad in application mode
     {"xterm", "\x1bOp", {ch('0')}},
     {"xterm", "\x1bOy", {ch('9')}},
     {"xterm", "\x1bOk", {ch('+')}},
@@ -152,7 +167,7 @@ const std::vector<DecoderCase> decoderCases = {
     {"rxvt", "\x1bOd", {sc(scan::ctrlLeft)}},
     {"rxvt", "\x1bOc", {sc(scan::ctrlRight)}},
     {"rxvt", "\x1bOa", {sc(scan::ctrlUp)}},
-    {"rxvt", "\x1b[a", {sc(scan::up)}},  // Shift+Up
+    {"rxvt", "\x1b[a", {sc(scan::up)}},    // Shift+Up
     {"rxvt", "\x1b[d", {sc(scan::left)}},  // Shift+Left
     {"rxvt", "\x1b[11~", {sc(scan::f1)}},
     {"rxvt", "\x1b[12~", {sc(scan::f1 + 1)}},
@@ -170,9 +185,9 @@ const std::vector<DecoderCase> decoderCases = {
     {"rxvt", "\x1b[23^", {sc(scan::ctrlF11)}},
     {"rxvt", "\x1b[24^", {sc(scan::ctrlF12)}},
     {"rxvt", "\x1b[24@", {sc(scan::ctrlF12)}},       // Ctrl+Shift+F12: Ctrl wins
-    {"rxvt", "\x1b\x1b[A", {sc(scan::altUp)}},     // Alt+Up as ESC and the key
-    {"rxvt", "\x1b\x1b[5~", {sc(scan::altPageUp)}},    // Alt+PgUp
-    {"rxvt", "\x1b\x1bOP", {sc(scan::altF1)}},     // Alt+F1
+    {"rxvt", "\x1b\x1b[A", {sc(scan::altUp)}},       // Alt+Up as ESC and the key
+    {"rxvt", "\x1b\x1b[5~", {sc(scan::altPageUp)}},  // Alt+PgUp
+    {"rxvt", "\x1b\x1bOP", {sc(scan::altF1)}},       // Alt+F1
 
     {"Linux console", "\x1b[[A", {sc(scan::f1)}},
     {"Linux console", "\x1b[[B", {sc(scan::f1 + 1)}},
@@ -182,18 +197,21 @@ const std::vector<DecoderCase> decoderCases = {
     {"Linux console", "\x1b[G", {sc(scan::centre)}},  // keypad 5
     {"Linux console", "\x1b[[Z", {KeyEvent::unmapped()}},
 
-    {"UTF-8", "\xc3\xa8", {ch(0x8A)}},           // è
-    {"UTF-8", "\xc3\xb9", {ch(0x97)}},           // ù
-    {"UTF-8", "\xc3\x87", {ch(0x80)}},           // Ç
-    {"UTF-8", "\xe2\x95\x94", {ch(0xC9)}},       // ╔
-    {"UTF-8", "\xc2\xa0", {ch(0xFF)}},           // no-break space
-    {"UTF-8", "\xe2\x82\xac", {}},               // € has no code page 437 byte
-    {"UTF-8", "\xf0\x9f\x98\x80", {}},           // nor has an emoji
-    {"UTF-8", "\xe2\x99\xa5", {}},               // ♥ is not taken back as Ctrl+C
-    {"UTF-8", "\xc0\xaf" "x", {ch('x')}},        // overlong
-    {"UTF-8", "\xc3x", {ch('x')}},               // cut short
-    {"UTF-8", "\xa8x", {ch('x')}},               // stray continuation byte
-    {"UTF-8", "\xed\xa0\x80", {}},               // a surrogate
+    {"UTF-8", "\xc3\xa8", {ch(0x8A)}},      // è
+    {"UTF-8", "\xc3\xb9", {ch(0x97)}},      // ù
+    {"UTF-8", "\xc3\x87", {ch(0x80)}},      // Ç
+    {"UTF-8", "\xe2\x95\x94", {ch(0xC9)}},  // ╔
+    {"UTF-8", "\xc2\xa0", {ch(0xFF)}},      // no-break space
+    {"UTF-8", "\xe2\x82\xac", {}},          // € has no code page 437 byte
+    {"UTF-8", "\xf0\x9f\x98\x80", {}},      // nor has an emoji
+    {"UTF-8", "\xe2\x99\xa5", {}},          // ♥ is not taken back as Ctrl+C
+    {"UTF-8",
+     "\xc0\xaf"
+     "x",
+     {ch('x')}},                    // overlong
+    {"UTF-8", "\xc3x", {ch('x')}},  // cut short
+    {"UTF-8", "\xa8x", {ch('x')}},  // stray continuation byte
+    {"UTF-8", "\xed\xa0\x80", {}},  // a surrogate
 
     {"unknown and broken sequences", "\x1b[200~x", {KeyEvent::unmapped(), ch('x')}},
     {"unknown and broken sequences", "\x1b[?1;2cx", {KeyEvent::unmapped(), ch('x')}},
@@ -211,7 +229,8 @@ const std::vector<DecoderCase> decoderCases = {
 
 TEST(KeyDecoder, EachTerminalSequenceGivesItsPcKey) {
   for (const DecoderCase& c : decoderCases) {
-    EXPECT_EQ(describe(decode(c.bytes)), describe(c.events)) << c.family << ": " << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(describe(decode(c.bytes)), describe(c.events))
+        << c.family << ": " << testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -277,7 +296,8 @@ TEST(KeyDecoder, APauseEndsWhatIsPending) {
     for (char byte : c.bytes) decoder.feed(static_cast<std::uint8_t>(byte), events);
     decoder.flush(events);
     EXPECT_FALSE(decoder.pending());
-    EXPECT_EQ(describe({events.begin(), events.end()}), describe(c.events)) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(describe({events.begin(), events.end()}), describe(c.events))
+        << testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -291,17 +311,23 @@ TEST(KeyDecoder, SingleByteSetsGiveTheirCharactersOrARefusal) {
   };
   const KeyEvent refused = KeyEvent::refused();
   const SetCase cases[] = {
-      {Charset::latin1, "\xe8", {ch(0x8A)}},                  // è
+      {Charset::latin1, "\xe8", {ch(0x8A)}},                              // è
       {Charset::latin1, "\xf9\xc7\xe0", {ch(0x97), ch(0x80), ch(0x85)}},  // ù Ç à
-      {Charset::latin1, "\xbd\xa0", {ch(0xAB), ch(0xFF)}},     // ½, no-break space
-      {Charset::latin1, "\xa4\xc3\xa8", {refused, refused, refused}},  // ¤ Ã ¨, not UTF-8 for è
-      {Charset::latin1, "\xc4", {ch(0x8E)}},                  // Ä
-      {Charset::latin1, "\x9b" "A", {refused, ch('A')}},      // a C1 control is no CSI
+      {Charset::latin1, "\xbd\xa0", {ch(0xAB), ch(0xFF)}},                // ½, no-break space
+      {Charset::latin1, "\xa4\xc3\xa8", {refused, refused, refused}},     // ¤ Ã ¨, not UTF-8 for è
+      {Charset::latin1, "\xc4", {ch(0x8E)}},                              // Ä
+      {Charset::latin1,
+       "\x9b"
+       "A",
+       {refused, ch('A')}},  // a C1 control is no CSI
       {Charset::latin9, "\xe8", {ch(0x8A)}},
-      {Charset::latin9, "\xbd\xa4", {refused, refused}},       // œ and € in place of ½ and ¤
-      {Charset::latin9, "\xa3\xbf", {ch(0x9C), ch(0xA8)}},     // £ ¿ as in Latin-1
-      {Charset::ascii, "\xe8" "a", {refused, ch('a')}},
-      {Charset::latin1, "\x1b\xe8", {ch(0x1B), ch(0x8A)}},     // Esc, then è
+      {Charset::latin9, "\xbd\xa4", {refused, refused}},    // œ and € in place of ½ and ¤
+      {Charset::latin9, "\xa3\xbf", {ch(0x9C), ch(0xA8)}},  // £ ¿ as in Latin-1
+      {Charset::ascii,
+       "\xe8"
+       "a",
+       {refused, ch('a')}},
+      {Charset::latin1, "\x1b\xe8", {ch(0x1B), ch(0x8A)}},  // Esc, then è
   };
   for (const SetCase& c : cases) {
     EXPECT_EQ(decode(c.bytes, c.charset), c.events) << testing::PrintToString(c.bytes);

@@ -19,8 +19,8 @@
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_monitor.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_monitor.h"
 #include "terminal/terminal_profile.h"
 
 namespace terminal {
@@ -70,7 +70,8 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
   std::unique_ptr<TerminalMonitor> monitor;
-  DescriptorSink standardOutput(STDOUT_FILENO, terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
+  DescriptorSink standardOutput(STDOUT_FILENO,
+                                terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
   if (screenOnTerminal) {
     monitor = std::make_unique<TerminalMonitor>(terminal, profile);

@@ -19,9 +19,7 @@ namespace {
 // light grey) as ANSI colour numbers.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int foregroundCode(int pcColour) {
-  return pcColour < 8 ? 30 + ansiColour[pcColour] : 90 + ansiColour[pcColour - 8];
-}
+int foregroundCode(int pcColour) { return pcColour < 8 ? 30 + ansiColour[pcColour] : 90 + ansiColour[pcColour - 8]; }
 
 int backgroundCode(int pcColour) { return 40 + ansiColour[pcColour]; }
 
@@ -159,11 +157,13 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   }
   const std::uint64_t leaving = wanted - firstShown_;
   const int leavingShown = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(shownRows_)));
-  for (int row = 1; row <= leavingShown; ++row) drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
+  for (int row = 1; row <= leavingShown; ++row)
+    drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
   setCursorShown(false, out);
   moveTo(shownRows_, 1, out);
   std::vector<Cell> written;  // the rows written below that stay on the screen
-  for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_); number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
+  for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_);
+       number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
     // Beside the screen, the row a line feed brings in keeps the terminal's
     // own colours.
     if (size_.columns > Screen::columnCount) resetPen(out);
@@ -175,9 +175,11 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
     }
     if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
   }
-  row_ = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size_.rows), static_cast<std::uint64_t>(shownRows_) + leaving));
+  row_ = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size_.rows),
+                                                  static_cast<std::uint64_t>(shownRows_) + leaving));
   column_ = Screen::columnCount + 1;
-  const int lift = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(size_.rows - shownRows_)));
+  const int lift =
+      static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(size_.rows - shownRows_)));
   if (lift > 0) {
     resetPen(out);
     moveTo(size_.rows, 1, out);

@@ -101,14 +101,14 @@ class Renderer {
   // The highest terminal row the cursor took during the last frame: what
   // bounds the rows a resize may have pulled back above it.
   int topmostCursorRow_ = 1;
-  std::vector<console::Cell> drawn_;      // what the terminal shows there, row by row
-  std::vector<bool> rowKnown_;            // false: the row's cells are unknown
+  std::vector<console::Cell> drawn_;  // what the terminal shows there, row by row
+  std::vector<bool> rowKnown_;        // false: the row's cells are unknown
   Pen pen_;
-  int row_ = 0, column_ = 0;              // the terminal's cursor; 0: not known
-  std::optional<bool> cursorShown_;       // nothing when not known
+  int row_ = 0, column_ = 0;                       // the terminal's cursor; 0: not known
+  std::optional<bool> cursorShown_;                // nothing when not known
   std::optional<console::CursorShape> shapeSent_;  // nothing while the terminal's own shape holds
-  int cursorRow_ = 1;                     // the screen cursor: terminal row,
-  int cursorColumn_ = 1;                  // and screen column 1..81
+  int cursorRow_ = 1;                              // the screen cursor: terminal row,
+  int cursorColumn_ = 1;                           // and screen column 1..81
 };
 
 }  // namespace terminal

@@ -33,13 +33,17 @@ class TestTerminal {
   };
 
   explicit TestTerminal(TerminalSize size)
-      : size_(size), glyphs_(static_cast<std::size_t>(size.rows * size.columns)), continues_(static_cast<std::size_t>(size.rows)) {}
+      : size_(size),
+        glyphs_(static_cast<std::size_t>(size.rows * size.columns)),
+        continues_(static_cast<std::size_t>(size.rows)) {}
 
   void apply(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) i = step(bytes, i);
   }
 
-  const Glyph& at(int row, int column) const { return glyphs_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)]; }
+  const Glyph& at(int row, int column) const {
+    return glyphs_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)];
+  }
   // The rows scrolled off the top, oldest first.
   const std::vector<std::vector<Glyph>>& scrollback() const { return scrollback_; }
   // Every row the terminal holds, scrollback then screen, with the rows the
@@ -53,7 +57,8 @@ class TestTerminal {
       lines.emplace_back();
     };
     for (std::size_t row = 0; row < scrollback_.size(); ++row) add(scrollback_[row], scrollbackContinues_[row]);
-    for (int row = 0; withScreen && row < size_.rows; ++row) add(screenRow(row), continues_[static_cast<std::size_t>(row)]);
+    for (int row = 0; withScreen && row < size_.rows; ++row)
+      add(screenRow(row), continues_[static_cast<std::size_t>(row)]);
     lines.pop_back();
     return lines;
   }
@@ -155,8 +160,11 @@ class TestTerminal {
   Glyph blank() const { return Glyph{' ', -1, pen_.background, false}; }
 
   void erase(std::size_t from, std::size_t to) {
-    for (std::size_t row = from / static_cast<std::size_t>(size_.columns); row * static_cast<std::size_t>(size_.columns) < to; ++row) continues_[row] = false;
-    std::fill(glyphs_.begin() + static_cast<std::ptrdiff_t>(from), glyphs_.begin() + static_cast<std::ptrdiff_t>(to), blank());
+    for (std::size_t row = from / static_cast<std::size_t>(size_.columns);
+         row * static_cast<std::size_t>(size_.columns) < to; ++row)
+      continues_[row] = false;
+    std::fill(glyphs_.begin() + static_cast<std::ptrdiff_t>(from), glyphs_.begin() + static_cast<std::ptrdiff_t>(to),
+              blank());
   }
 
   std::size_t character(const std::string& bytes, std::size_t i) {
@@ -170,7 +178,8 @@ class TestTerminal {
       lineFeed();
       column_ = 1;
     }
-    glyphs_[static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1)] = {c, pen_.foreground, pen_.background, pen_.blink};
+    glyphs_[static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1)] = {c, pen_.foreground, pen_.background,
+                                                                                   pen_.blink};
     if (column_ == size_.columns) {
       wrapPending_ = true;
     } else {
@@ -256,8 +265,8 @@ class TestTerminal {
   TerminalSize size_;
   std::vector<Glyph> glyphs_;
   std::vector<std::vector<Glyph>> scrollback_;
-  std::vector<bool> continues_;             // a screen row wraps onto the next
-  std::vector<bool> scrollbackContinues_;   // the same for the scrollback's rows
+  std::vector<bool> continues_;            // a screen row wraps onto the next
+  std::vector<bool> scrollbackContinues_;  // the same for the scrollback's rows
   Glyph pen_;
   int row_ = 1, column_ = 1;
   bool wrapPending_ = false;
@@ -270,8 +279,8 @@ class TestTerminal {
 TestTerminal::Glyph expectedGlyph(const Cell& cell) {
   static const int foregrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   static const int backgrounds[8] = {40, 44, 42, 46, 41, 45, 43, 47};
-  return {console::cp437ToUnicode(cell.character), foregrounds[cell.attribute & 15], backgrounds[(cell.attribute >> 4) & 7],
-          (cell.attribute & 0x80) != 0};
+  return {console::cp437ToUnicode(cell.character), foregrounds[cell.attribute & 15],
+          backgrounds[(cell.attribute >> 4) & 7], (cell.attribute & 0x80) != 0};
 }
 
 bool sameGlyph(const TestTerminal::Glyph& got, const TestTerminal::Glyph& want) {
@@ -282,7 +291,8 @@ bool sameGlyph(const TestTerminal::Glyph& got, const TestTerminal::Glyph& want) 
 // The first 80 glyphs of a terminal row show exactly `cells`.
 bool showsRow(const std::vector<TestTerminal::Glyph>& glyphs, const console::ScreenRow& cells) {
   for (int column = 0; column < Screen::columnCount; ++column) {
-    if (!sameGlyph(glyphs[static_cast<std::size_t>(column)], expectedGlyph(cells[static_cast<std::size_t>(column)]))) return false;
+    if (!sameGlyph(glyphs[static_cast<std::size_t>(column)], expectedGlyph(cells[static_cast<std::size_t>(column)])))
+      return false;
   }
   return true;
 }
@@ -340,7 +350,8 @@ TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
     const Screen screen = screenWithText("Ciao");
     terminal.apply(frameOf(renderer, screen, size));
     ASSERT_EQ(terminal.scrollback().size(), 4u) << size.rows;
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(terminal.scrollback()[static_cast<std::size_t>(row)][0].character, U'$');
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(terminal.scrollback()[static_cast<std::size_t>(row)][0].character, U'$');
     EXPECT_EQ(terminal.scrollback()[3][0].character, U' ');
     expectShows(terminal, screen, size, 1, 1);
   }
@@ -366,13 +377,12 @@ TEST(Renderer, MapsPcColoursOntoAnsiColours) {
     std::string sgr;  // from light grey on black
   };
   const ColourCase cases[] = {
-      {0x00, "\x1b[30m"}, {0x01, "\x1b[34m"}, {0x02, "\x1b[32m"}, {0x03, "\x1b[36m"},
-      {0x04, "\x1b[31m"}, {0x05, "\x1b[35m"}, {0x06, "\x1b[33m"}, {0x07, ""},
-      {0x08, "\x1b[90m"}, {0x09, "\x1b[94m"}, {0x0A, "\x1b[92m"}, {0x0B, "\x1b[96m"},
-      {0x0C, "\x1b[91m"}, {0x0D, "\x1b[95m"}, {0x0E, "\x1b[93m"}, {0x0F, "\x1b[97m"},
-      {0x17, "\x1b[44m"}, {0x27, "\x1b[42m"}, {0x37, "\x1b[46m"}, {0x47, "\x1b[41m"},
-      {0x57, "\x1b[45m"}, {0x67, "\x1b[43m"}, {0x70, "\x1b[30;47m"},
-      {0x8A, "\x1b[5;92m"},  // bit 7: blinking
+      {0x00, "\x1b[30m"}, {0x01, "\x1b[34m"}, {0x02, "\x1b[32m"},    {0x03, "\x1b[36m"},
+      {0x04, "\x1b[31m"}, {0x05, "\x1b[35m"}, {0x06, "\x1b[33m"},    {0x07, ""},
+      {0x08, "\x1b[90m"}, {0x09, "\x1b[94m"}, {0x0A, "\x1b[92m"},    {0x0B, "\x1b[96m"},
+      {0x0C, "\x1b[91m"}, {0x0D, "\x1b[95m"}, {0x0E, "\x1b[93m"},    {0x0F, "\x1b[97m"},
+      {0x17, "\x1b[44m"}, {0x27, "\x1b[42m"}, {0x37, "\x1b[46m"},    {0x47, "\x1b[41m"},
+      {0x57, "\x1b[45m"}, {0x67, "\x1b[43m"}, {0x70, "\x1b[30;47m"}, {0x8A, "\x1b[5;92m"},  // bit 7: blinking
   };
   for (const ColourCase& c : cases) {
     Renderer renderer;
@@ -397,7 +407,8 @@ TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\r\x1b[24A\x1b[5mA" : "\r\x1b[24AA") << int{attribute};
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\r\x1b[24A\x1b[5mA" : "\r\x1b[24AA")
+        << int{attribute};
   }
 }
 
@@ -446,12 +457,14 @@ TEST(Renderer, InvalidateAndResizeRepaintEverythingInPlace) {
   const TerminalSize large{30, 100};
   TestTerminal terminal(large);
   terminal.apply("\x1b[93;44m");
-  for (int row = 1; row <= large.rows; ++row) terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(100, '#'));
+  for (int row = 1; row <= large.rows; ++row)
+    terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(100, '#'));
   terminal.apply("\x1b[0m");
   terminal.apply(frameOf(renderer, screen, large));
   expectShows(terminal, screen, large, 1, 1);
   for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 100}, std::pair{26, 1}, std::pair{30, 100}}) {
-    EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{})) << row << "," << column;  // the terminal's own
+    EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{}))
+        << row << "," << column;  // the terminal's own
   }
   EXPECT_TRUE(terminal.scrollback().empty());
 }
@@ -477,7 +490,8 @@ TEST(Renderer, AResizeByOneRowAndColumnErasesWhatLiesOutsideTheScreen) {
   Renderer renderer;
   frameOf(renderer, screen, full);
   TestTerminal terminal(larger);
-  for (int row = 1; row <= larger.rows; ++row) terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(81, '#'));
+  for (int row = 1; row <= larger.rows; ++row)
+    terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(81, '#'));
   terminal.apply(frameOf(renderer, screen, larger));
   expectShows(terminal, screen, larger, 1, 1);
   for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 81}, std::pair{26, 1}, std::pair{26, 81}}) {
@@ -522,7 +536,8 @@ TEST(Renderer, ANarrowTerminalFollowsTheCursorColumn) {
 // Prints "line <n>" for n from `first` to `last`, each with a line end.
 void printLines(Screen& screen, int first, int last) {
   for (int n = first; n <= last; ++n) {
-    for (char c : "line " + std::to_string(n)) screen.placeCharacter(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(9 + n % 6));
+    for (char c : "line " + std::to_string(n))
+      screen.placeCharacter(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(9 + n % 6));
     screen.lineEnd(7);
   }
 }
@@ -616,7 +631,8 @@ std::vector<int> lineNumbers(const TestTerminal& terminal) {
   for (const std::u32string& line : terminal.lines()) {
     if (line.rfind(U"line ", 0) != 0) continue;
     int n = 0;
-    for (std::size_t i = 5; i < line.size() && line[i] >= U'0' && line[i] <= U'9'; ++i) n = n * 10 + static_cast<int>(line[i] - U'0');
+    for (std::size_t i = 5; i < line.size() && line[i] >= U'0' && line[i] <= U'9'; ++i)
+      n = n * 10 + static_cast<int>(line[i] - U'0');
     numbers.push_back(n);
   }
   return numbers;
@@ -648,7 +664,8 @@ struct ResizeCase {
 TEST(Renderer, RowsSurviveEveryResize) {
   std::mt19937 random(11);
   std::vector<TerminalSize> storm;
-  for (int i = 0; i < 40; ++i) storm.push_back({static_cast<int>(2 + random() % 60), static_cast<int>(20 + random() % 100)});
+  for (int i = 0; i < 40; ++i)
+    storm.push_back({static_cast<int>(2 + random() % 60), static_cast<int>(20 + random() % 100)});
   const ResizeCase cases[] = {
       {"one row less and back", {{25, 80}, {24, 80}, {25, 80}}},
       {"80x25, 80x10, 80x60, 80x25", {{25, 80}, {10, 80}, {60, 80}, {25, 80}}},
@@ -687,7 +704,8 @@ TEST(Renderer, RowsSurviveEveryResize) {
         spare += static_cast<std::size_t>(size.rows);
         terminal.apply(frameOf(renderer, screen, size));
         EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), printed, spare))
-            << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows") << (underAFrame ? ", under a frame" : "");
+            << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows")
+            << (underAFrame ? ", under a frame" : "");
       }
     }
   }
@@ -758,7 +776,8 @@ TEST(Renderer, ScrollingAFullRowCostsLittleMoreThanItsCharacters) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (int row = 0; row < 200; ++row) {
-    for (int column = 0; column < 80; ++column) screen.placeCharacter(static_cast<std::uint8_t>('0' + (row + column) % 10), 15);
+    for (int column = 0; column < 80; ++column)
+      screen.placeCharacter(static_cast<std::uint8_t>('0' + (row + column) % 10), 15);
   }
   EXPECT_LT(frameOf(renderer, screen, full).size(), 200u * 80 * 11 / 10);
 }
@@ -779,14 +798,17 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
           case 0: screen.lineEnd(attribute); break;
           case 1: screen.systemLineEnd(); break;
           case 2: screen.setCursorShape(static_cast<CursorShape>(random() % 3)); break;
-          case 3: if (random() % 20 == 0) screen.clear(attribute); break;
+          case 3:
+            if (random() % 20 == 0) screen.clear(attribute);
+            break;
           default: screen.placeCharacter(static_cast<std::uint8_t>(random() % 256), attribute); break;
         }
       }
       terminal.apply(frameOf(renderer, screen, size));
       const int rows = std::min(size.rows, 25), columns = std::min(size.columns, 80);
       const int column = std::min(screen.cursorColumn(), 80);
-      top = std::clamp(screen.cursorRow() < top ? screen.cursorRow() : std::max(top, screen.cursorRow() - rows + 1), 1, 26 - rows);
+      top = std::clamp(screen.cursorRow() < top ? screen.cursorRow() : std::max(top, screen.cursorRow() - rows + 1), 1,
+                       26 - rows);
       left = std::clamp(column < left ? column : std::max(left, column - columns + 1), 1, 81 - columns);
       expectShows(terminal, screen, size, top, left);
       if (screen.cursorShape() != CursorShape::hidden) {

@@ -158,7 +158,8 @@ TEST_F(StandardStreamsTest, AnInputThatCannotBeReadOrAnOutputThatCannotBeWritten
 TEST_F(StandardStreamsTest, TheMessageNamesTheStreamAndTheError) {
   EXPECT_EQ(streamErrorMessage({StandardStream::input, EBADF}), "powermod: standard input: Bad file descriptor\n");
   EXPECT_EQ(streamErrorMessage({StandardStream::input, EISDIR}), "powermod: standard input: Is a directory\n");
-  EXPECT_EQ(streamErrorMessage({StandardStream::output, ENOSPC}), "powermod: standard output: No space left on device\n");
+  EXPECT_EQ(streamErrorMessage({StandardStream::output, ENOSPC}),
+            "powermod: standard output: No space left on device\n");
   EXPECT_EQ(streamErrorMessage({StandardStream::output, EPIPE}), "powermod: standard output: Broken pipe\n");
 }
 

@@ -17,11 +17,11 @@ using console::Wait;
 // A redirected input: the read end of a pipe.
 class StreamKeysTest : public fixtures::PipeInput {};
 
-
 // The characters up to the end of the input.
 std::string charactersOf(StreamKeySource& keys) {
   std::string characters;
-  for (std::optional<KeyEvent> key = keys.next(Wait::untilEvent); key != KeyEvent::endOfInput(); key = keys.next(Wait::untilEvent)) {
+  for (std::optional<KeyEvent> key = keys.next(Wait::untilEvent); key != KeyEvent::endOfInput();
+       key = keys.next(Wait::untilEvent)) {
     EXPECT_EQ(key->kind, KeyEvent::Kind::character);
     characters += static_cast<char>(key->code);
   }

@@ -24,8 +24,8 @@ struct SystemCalls {
   int (*open)(const char* path, int flags);
   int (*close)(int fd);
   int (*pipe)(int fds[2]);
-  int (*statusFlags)(int fd);                  // fcntl(F_GETFL)
-  int (*setStatusFlags)(int fd, int flags);    // fcntl(F_SETFL)
+  int (*statusFlags)(int fd);                    // fcntl(F_GETFL)
+  int (*setStatusFlags)(int fd, int flags);      // fcntl(F_SETFL)
   int (*setDescriptorFlags)(int fd, int flags);  // fcntl(F_SETFD)
   int (*fstat)(int fd, struct stat* status);
   int (*isatty)(int fd);

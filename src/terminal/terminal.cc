@@ -59,7 +59,8 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 // The real-time signals SIGRTMIN..SIGRTMAX, which also end the process,
 // are added at run time. SIGSTKFLT and SIGPWR are Linux's own.
 constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
-constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+constexpr int endingSignals[] = {SIGHUP,    SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+                                 SIGUSR2,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGSTKFLT
                                  SIGSTKFLT,
 #endif
@@ -74,7 +75,8 @@ constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SI
 constexpr int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 termios rawModeOf(termios modes, bool outputProcessing) {
-  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   // The renderer writes CR LF itself; where the program writes nothing to
   // this terminal, other writers keep their line ends.
   if (!outputProcessing) modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -282,7 +284,9 @@ void drainWakePipe() {
 }  // namespace
 
 Terminal::Terminal(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), inputIsTerminal_(systemCalls().isatty(inputFd) == 1),
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      inputIsTerminal_(systemCalls().isatty(inputFd) == 1),
       outputIsTerminal_(systemCalls().isatty(outputFd) == 1) {
   makeWakePipe();
 }

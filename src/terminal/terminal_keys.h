@@ -8,8 +8,8 @@
 #include <deque>
 #include <optional>
 
-#include "terminal/key_decoder.h"
 #include "console/key_source.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 
 namespace terminal {

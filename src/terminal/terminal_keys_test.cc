@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 // The key source over a pipe standing in for the terminal's input.
 class TerminalKeysTest : public fixtures::PipeInput {};
 
-
 TEST_F(TerminalKeysTest, KeysTypedAheadWaitInOrder) {
   Terminal terminal(input(), output());
   TerminalKeySource keys(terminal);

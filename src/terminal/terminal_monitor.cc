@@ -6,7 +6,8 @@ namespace terminal {
 
 using console::Screen;
 
-TerminalMonitor::TerminalMonitor(Terminal& terminal, TerminalProfile profile) : terminal_(terminal), renderer_(profile) {}
+TerminalMonitor::TerminalMonitor(Terminal& terminal, TerminalProfile profile)
+    : terminal_(terminal), renderer_(profile) {}
 
 void TerminalMonitor::present(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();

@@ -25,7 +25,8 @@ TEST(TerminalProfileTest, TermAndNoColor) {
   };
   for (const ProfileCase& c : cases) {
     const TerminalProfile profile = terminalProfile(c.term, c.noColour, Charset::latin1);
-    const std::string name = std::string(c.term ? c.term : "(unset)") + ", NO_COLOR " + (c.noColour ? c.noColour : "(unset)");
+    const std::string name =
+        std::string(c.term ? c.term : "(unset)") + ", NO_COLOR " + (c.noColour ? c.noColour : "(unset)");
     EXPECT_EQ(profile.drawsScreens, c.drawsScreens) << name;
     EXPECT_EQ(profile.colour, c.colour) << name;
     EXPECT_EQ(profile.charset, Charset::latin1) << name;

@@ -49,10 +49,10 @@ TEST_F(TerminalStreamErrorTest, AReadErrorIsNotTheEndOfTheInput) {
     int streamError;                   // 0: no StreamError
   };
   const ReadCase cases[] = {
-      {EINTR, 1, 0, "", 0},              // interrupted (a stop): back to the wait, which reads again
-      {0, 0, 0, std::nullopt, 0},        // the end of the input is no error
-      {EAGAIN, 1, 0, "", 0},             // nothing there after all
-      {EIO, 1, 0, std::nullopt, EIO},    // a hung-up terminal, a failing disk
+      {EINTR, 1, 0, "", 0},            // interrupted (a stop): back to the wait, which reads again
+      {0, 0, 0, std::nullopt, 0},      // the end of the input is no error
+      {EAGAIN, 1, 0, "", 0},           // nothing there after all
+      {EIO, 1, 0, std::nullopt, EIO},  // a hung-up terminal, a failing disk
       {EISDIR, 1, 0, std::nullopt, EISDIR},
       {EBADF, 1, 0, std::nullopt, EBADF},
   };

@@ -40,10 +40,10 @@ TEST(FailingInputs, EndWithTheirReportAndNumber) {
     int status;
     const char* message;
   } cases[] = {
-      {"100\r1E308\r", 6, "Overflow"},       // log10(x) × q beyond the largest double
-      {"1E308\r1E306\r", 6, "Overflow"},     // the same with both operands huge
-      {"1E400\r", 6, "Overflow"},            // x itself beyond a double
-      {"7\r1D309\r", 6, "Overflow"},         // q itself beyond a double
+      {"100\r1E308\r", 6, "Overflow"},          // log10(x) × q beyond the largest double
+      {"1E308\r1E306\r", 6, "Overflow"},        // the same with both operands huge
+      {"1E400\r", 6, "Overflow"},               // x itself beyond a double
+      {"7\r1D309\r", 6, "Overflow"},            // q itself beyond a double
       {"0\r5\r", 5, "Illegal function call"},   // the logarithm of x = 0
       {"-5\r2\r", 5, "Illegal function call"},  // of a negative x
       {"5\r0\r", 5, "Illegal function call"},   // the logarithm of q = 0 in the bit count
@@ -63,10 +63,10 @@ TEST(FailingInputs, ExtremeValidOperandsGiveTheirExactResult) {
     const char* base;
     unsigned long exponent;
   } cases[] = {
-      {"1\r1E308\r\r\r", "1", 0},                     // 1024 binary digits of q; 1^q is 1^0 to GMP
-      {"1E308\r1\r\r\r", "1E308", 1},                 // x with 309 digits
-      {"2\r46506\r\r\r", "2", 46506},                 // 14,000 digits
-      {"9999999\r2000\r\r\r", "9999999", 2000},       // the estimate 13999.9999 just below the limit
+      {"1\r1E308\r\r\r", "1", 0},                                        // 1024 binary digits of q; 1^q is 1^0 to GMP
+      {"1E308\r1\r\r\r", "1E308", 1},                                    // x with 309 digits
+      {"2\r46506\r\r\r", "2", 46506},                                    // 14,000 digits
+      {"9999999\r2000\r\r\r", "9999999", 2000},                          // the estimate 13999.9999 just below the limit
       {"000000000000000000000000000000000000002\r600\r\r\r", "2", 600},  // 39 characters, zero limbs on top
   };
   for (const auto& c : cases) {
@@ -75,8 +75,8 @@ TEST(FailingInputs, ExtremeValidOperandsGiveTheirExactResult) {
     EXPECT_EQ(result.errors, "") << c.input;
     const std::vector<hardening::ShownResult> shown = hardening::shownResults(result.output);
     ASSERT_EQ(shown.size(), 1u) << c.input << "\n" << result.output;
-    const std::string digits = std::string(c.base) == "1E308" ? "1" + std::string(308, '0')
-                                                              : bignum::gmpPowerDigits(c.base, c.exponent);
+    const std::string digits =
+        std::string(c.base) == "1E308" ? "1" + std::string(308, '0') : bignum::gmpPowerDigits(c.base, c.exponent);
     EXPECT_EQ(hardening::groupsProblem(shown[0].groups, digits), "") << c.input;
   }
 }

@@ -24,10 +24,10 @@
 #include "console/failure.h"
 #include "console/number_format.h"
 #include "console/number_parse.h"
-#include "exception_flags.h"
 #include "console/text_store.h"
 #include "dialogue/size_estimate.h"
 #include "display/closing_summary.h"
+#include "exception_flags.h"
 #include "terminal/system_clock.h"
 
 namespace hardening {
@@ -63,14 +63,14 @@ TEST(NoUncheckedException, InTheEngineAtTheLimits) {
     double q;
     unsigned long gmpExponent;  // 1^q is computed by GMP as 1^0
   } cases[] = {
-      {"2", 46506, 46506},                                           // 14,000 digits
-      {"9999999", 2000, 2000},                                       // the largest limbs, 14,000 digits
-      {"10000000", 2000, 2000},                                      // 10^14000: 14,001 digits
-      {"9999999999999999999999999999999999999999", 350, 350},        // 40 digits
-      {"0000000000000000000000000000000000000002", 1000, 1000},      // zero limbs at the top
-      {"3", 8192, 8192},                                             // q a power of two
-      {"3", 8191, 8191},                                             // q all ones
-      {"1", 1e308, 0},                                               // 1024 binary digits
+      {"2", 46506, 46506},                                       // 14,000 digits
+      {"9999999", 2000, 2000},                                   // the largest limbs, 14,000 digits
+      {"10000000", 2000, 2000},                                  // 10^14000: 14,001 digits
+      {"9999999999999999999999999999999999999999", 350, 350},    // 40 digits
+      {"0000000000000000000000000000000000000002", 1000, 1000},  // zero limbs at the top
+      {"3", 8192, 8192},                                         // q a power of two
+      {"3", 8191, 8191},                                         // q all ones
+      {"1", 1e308, 0},                                           // 1024 binary digits
       {"1", std::numeric_limits<double>::max(), 0},
   };
   for (const auto& c : cases) {
@@ -81,10 +81,24 @@ TEST(NoUncheckedException, InTheEngineAtTheLimits) {
 }
 
 TEST(NoUncheckedException, InTheNumberFormatOfAnyFiniteDouble) {
-  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e15, 1e16, 1e-16, 1.5e-17, 1e100, 1e-100,
-                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-                                9999999999999999.0, 0.99999999999999995, 86399.9921875};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                1e15,
+                                1e16,
+                                1e-16,
+                                1.5e-17,
+                                1e100,
+                                1e-100,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                9999999999999999.0,
+                                0.99999999999999995,
+                                86399.9921875};
   std::mt19937_64 random(1);
   while (values.size() < 20000) {
     const std::uint64_t bits = random();
@@ -94,8 +108,8 @@ TEST(NoUncheckedException, InTheNumberFormatOfAnyFiniteDouble) {
   }
   for (double value : values) {
     std::optional<console::FailureCode> failure;
-    const int raised =
-        exceptionsIn([&] { failure = failureOf([&] { console::textToNumber(console::Text(console::formatNumber(value))); }); });
+    const int raised = exceptionsIn(
+        [&] { failure = failureOf([&] { console::textToNumber(console::Text(console::formatNumber(value))); }); });
     if (!failure) {
       EXPECT_EQ(raised, 0) << value;
     }
@@ -117,7 +131,8 @@ TEST(NoUncheckedException, InTheSizeEstimate) {
   for (double x : xs) {
     for (double q : qs) {
       std::optional<console::FailureCode> failure;
-      EXPECT_NO_EXCEPTION(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, q); })) << x << " ^ " << q;
+      EXPECT_NO_EXCEPTION(failure = failureOf([&] { dialogue::estimateResultSize(x, logarithmsOnly, q); }))
+          << x << " ^ " << q;
       // log10(x) × q beyond a double is "Overflow"; below that it is an estimate.
       const long double product = std::log10(static_cast<long double>(x)) * q;
       const bool beyond = std::fabs(product) > static_cast<long double>(large);

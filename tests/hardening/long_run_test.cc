@@ -36,10 +36,10 @@
 #include "console/screen.h"
 #include "console/text_store.h"
 #include "dialogue/driver.h"
-#include "terminal/descriptor_sink.h"
-#include "terminal/system_clock.h"
 #include "exception_flags.h"
 #include "shown_result.h"
+#include "terminal/descriptor_sink.h"
+#include "terminal/system_clock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HARDENING_ASAN 1
@@ -89,7 +89,8 @@ class OutputFile {
   std::string takeNew() {
     const off_t end = lseek(fd_, 0, SEEK_CUR);
     std::string bytes(static_cast<std::size_t>(end - read_), '\0');
-    if (pread(fd_, bytes.data(), bytes.size(), read_) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "short read";
+    if (pread(fd_, bytes.data(), bytes.size(), read_) != static_cast<ssize_t>(bytes.size()))
+      ADD_FAILURE() << "short read";
     read_ = end;
     return bytes;
   }
@@ -207,16 +208,17 @@ class SimulatedUser : public console::KeySource {
     const long double log10x = std::log10(std::stold(current_.base.substr(first)));
     const unsigned long limit = log10x > 0 ? static_cast<unsigned long>(13999 / log10x) : 2'000'000'000UL;
     current_.refusalDue = log10x > 0 && !firstCycle() && chance(0.03);
-    const unsigned long q = current_.refusalDue
-                                ? static_cast<unsigned long>(14001 / log10x) + 1 + static_cast<unsigned long>(pick(0, 100))
-                                : std::uniform_int_distribution<unsigned long>(1, std::max(1UL, limit))(random_);
+    const unsigned long q =
+        current_.refusalDue ? static_cast<unsigned long>(14001 / log10x) + 1 + static_cast<unsigned long>(pick(0, 100))
+                            : std::uniform_int_distribution<unsigned long>(1, std::max(1UL, limit))(random_);
     current_.exponentValue = firstCycle() ? 3 : q;
     current_.exponent = (chance(0.1) ? "00" : "") + std::to_string(current_.exponentValue);
     typeWithSlips(current_.exponent);
   }
 
   void typeChoice() {
-    static constexpr std::string_view typed[] = {"", "", "123", " 123", "123 ", "\"123\"", "12", "1234", "0123", "x", "1 2 3"};
+    static constexpr std::string_view typed[] = {"",   "",     "123",  " 123", "123 ", "\"123\"",
+                                                 "12", "1234", "0123", "x",    "1 2 3"};
     const std::string_view line = firstCycle() ? "123" : typed[pick(0, static_cast<int>(std::size(typed)) - 1)];
     current_.choice = std::string(console::takeTextItem(line).value());
     type(line);
@@ -247,7 +249,8 @@ class SimulatedUser : public console::KeySource {
   // x with a misplaced point got its refusal.
   void checkRefusals() {
     const bool warned = transcript_.find(sizeWarning) != std::string::npos;
-    if (warned != current_.refusalDue) ADD_FAILURE() << "size warning " << warned << " for the pair " << pair() << "\n" << tail();
+    if (warned != current_.refusalDue)
+      ADD_FAILURE() << "size warning " << warned << " for the pair " << pair() << "\n" << tail();
     if (pointRefusalDue_ && transcript_.find(pointRefusal) == std::string::npos) ADD_FAILURE() << "no refusal of 1.5";
     current_.refusalDue = pointRefusalDue_ = false;
     const std::size_t lastPrompt = transcript_.rfind(basePrompt);
@@ -262,7 +265,8 @@ class SimulatedUser : public console::KeySource {
     } else {
       EXPECT_EQ(results[0].base, current_.base) << pair();
       EXPECT_EQ(results[0].exponent, console::formatNumber(static_cast<double>(current_.exponentValue)).substr(1));
-      const std::string problem = groupsProblem(results[0].groups, bignum::gmpPowerDigits(current_.base, current_.exponentValue));
+      const std::string problem =
+          groupsProblem(results[0].groups, bignum::gmpPowerDigits(current_.base, current_.exponentValue));
       if (!problem.empty()) ADD_FAILURE() << problem << " for " << pair() << "\n" << tail();
     }
     ++cyclesChecked_;
@@ -294,7 +298,9 @@ class SimulatedUser : public console::KeySource {
   }
 
   std::string pair() const { return current_.base + " ^ " + current_.exponent; }
-  std::string tail() const { return transcript_.substr(transcript_.size() - std::min<std::size_t>(transcript_.size(), 600)); }
+  std::string tail() const {
+    return transcript_.substr(transcript_.size() - std::min<std::size_t>(transcript_.size(), 600));
+  }
 
   OutputFile& output_;
   std::mt19937_64 random_;

@@ -55,7 +55,10 @@ bool waitsForTheRepeatAnswer(const PtySession& session) {
 std::string thirtyCycles() {
   std::string keys;
   for (int q = 100; q < 130; ++q) {
-    keys += "9\x7f" "2\r" + std::to_string(q) + "\r";
+    keys +=
+        "9\x7f"
+        "2\r" +
+        std::to_string(q) + "\r";
     const std::size_t groups = (bignum::gmpPowerDigits("2", q).size() + 6) / 7;
     keys += q % 3 == 0 ? "123\r" + std::string(groups - 1, '\r') : "\r";
     keys += q < 129 ? "s\r" : "\r";
@@ -106,13 +109,17 @@ TEST_F(TerminalAbuseTest, AllCyclesTypedBeforeTheStart) {
 // entry then takes what follows.
 TEST_F(TerminalAbuseTest, AThousandKeysAtOnePrompt) {
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
-  static const char* const moves[] = {"\x1b[D", "\x1b[C", "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1bOP", "\x1b[1;5D"};
+  static const char* const moves[] = {"\x1b[D",  "\x1b[C",  "\x1b[H", "\x1b[F",
+                                      "\x1b[2~", "\x1b[3~", "\x1bOP", "\x1b[1;5D"};
   std::mt19937 random(7);
   std::string keys;
   for (int i = 0; i < 1000; ++i) {
-    keys += random() % 4 == 0 ? std::string(moves[random() % 8]) : std::string(1, static_cast<char>('0' + random() % 10));
+    keys +=
+        random() % 4 == 0 ? std::string(moves[random() % 8]) : std::string(1, static_cast<char>('0' + random() % 10));
   }
-  session.type(keys + "\x1b[F" + std::string(300, '5') + "\x15" "7\r");
+  session.type(keys + "\x1b[F" + std::string(300, '5') +
+               "\x15"
+               "7\r");
   ASSERT_TRUE(session.waitForText(exponentEntryRow, exponentPrompt)) << session.describe();
   ASSERT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn)) << session.describe();
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "7") << session.describe();

@@ -53,8 +53,7 @@ int paletteIndex(const VTermState* state, const VTermColor& colour, bool isDefau
     VTermColor entry;
     vterm_state_get_palette_color(state, index, &entry);
     vterm_state_convert_color_to_rgb(state, &entry);
-    if (entry.rgb.red == colour.rgb.red && entry.rgb.green == colour.rgb.green &&
-        entry.rgb.blue == colour.rgb.blue) {
+    if (entry.rgb.red == colour.rgb.red && entry.rgb.green == colour.rgb.green && entry.rgb.blue == colour.rgb.blue) {
       return index;
     }
   }
@@ -109,7 +108,8 @@ struct EmulatedScreenCallbacks {
     std::vector<EmulatedCell> row;
     for (int column = 0; column < columns; ++column) row.push_back(emulatedCell(screen->state_, cells[column]));
     screen->scrollback_.push_back(std::move(row));
-    screen->rawScrollback_.emplace_back(reinterpret_cast<const char*>(cells), static_cast<std::size_t>(columns) * sizeof(VTermScreenCell));
+    screen->rawScrollback_.emplace_back(reinterpret_cast<const char*>(cells),
+                                        static_cast<std::size_t>(columns) * sizeof(VTermScreenCell));
     return 1;
   }
 
@@ -161,8 +161,7 @@ std::ostream& operator<<(std::ostream& out, EmulatedCursorShape shape) {
   return out;
 }
 
-EmulatedScreen::EmulatedScreen(int rows, int columns,
-                               std::function<void(std::string_view)> reply, Growing growing)
+EmulatedScreen::EmulatedScreen(int rows, int columns, std::function<void(std::string_view)> reply, Growing growing)
     : rows_(rows),
       columns_(columns),
       reply_(std::move(reply)),
@@ -178,9 +177,7 @@ EmulatedScreen::EmulatedScreen(int rows, int columns,
 
 EmulatedScreen::~EmulatedScreen() { vterm_free(vterm_); }
 
-void EmulatedScreen::feed(std::string_view bytes) {
-  vterm_input_write(vterm_, bytes.data(), bytes.size());
-}
+void EmulatedScreen::feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
 
 void EmulatedScreen::resize(int rows, int columns) {
   rows_ = rows;
@@ -191,8 +188,8 @@ void EmulatedScreen::resize(int rows, int columns) {
 void EmulatedScreen::checkCell(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
     std::ostringstream message;
-    message << "cell (row " << row << ", column " << column << ") is outside the "
-            << rows_ << " x " << columns_ << " screen";
+    message << "cell (row " << row << ", column " << column << ") is outside the " << rows_ << " x " << columns_
+            << " screen";
     throw std::out_of_range(message.str());
   }
 }
@@ -232,8 +229,8 @@ std::string EmulatedScreen::dump() const {
   for (int row = 1; row <= rows_; ++row) {
     out << std::setw(3) << row << " |" << textAt(row, 1, columns_) << "|\n";
   }
-  out << frame << "    cursor at " << cursor() << ", "
-      << (cursorVisible_ ? "visible" : "hidden") << ", " << cursorShape_ << "\n";
+  out << frame << "    cursor at " << cursor() << ", " << (cursorVisible_ ? "visible" : "hidden") << ", "
+      << cursorShape_ << "\n";
   return out.str();
 }
 

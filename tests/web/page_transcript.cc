@@ -35,7 +35,8 @@ std::vector<std::vector<KeyEvent>> readPhases(std::istream& in) {
     }
     std::istringstream fields(line);
     int kind = 0, code = 0;
-    if (fields >> kind >> code) phases.back().push_back(KeyEvent{static_cast<KeyEvent::Kind>(kind), static_cast<std::uint8_t>(code)});
+    if (fields >> kind >> code)
+      phases.back().push_back(KeyEvent{static_cast<KeyEvent::Kind>(kind), static_cast<std::uint8_t>(code)});
   }
   return phases;
 }
@@ -64,7 +65,8 @@ class RecordedPage : public browser::Page {
     }
     out << "],\"cells\":";
     writeCells(out, cells_);
-    out << ",\"cursor\":[" << cursor_[0] << ',' << cursor_[1] << ',' << cursor_[2] << "],\"bells\":" << bells_ << extra << "}\n";
+    out << ",\"cursor\":[" << cursor_[0] << ',' << cursor_[1] << ',' << cursor_[2] << "],\"bells\":" << bells_ << extra
+        << "}\n";
     scrolled_.clear();
     bells_ = 0;
   }

@@ -2,16 +2,13 @@
 
 #include <gmp.h>
 
-
 namespace bignum {
 namespace {
 
 // An mpz_t that frees itself.
 class Integer {
  public:
-  explicit Integer(std::string_view digits) {
-    mpz_init_set_str(value_, std::string(digits).c_str(), 10);
-  }
+  explicit Integer(std::string_view digits) { mpz_init_set_str(value_, std::string(digits).c_str(), 10); }
   Integer() { mpz_init(value_); }
   ~Integer() { mpz_clear(value_); }
   Integer(const Integer&) = delete;

@@ -38,13 +38,9 @@ bool ReferenceEngine::run(std::string_view digits, double q) {
   return true;
 }
 
-std::span<const double> ReferenceEngine::power() const {
-  return {powerLimbs_.data(), at(powerTop_) + 1};
-}
+std::span<const double> ReferenceEngine::power() const { return {powerLimbs_.data(), at(powerTop_) + 1}; }
 
-std::span<const double> ReferenceEngine::result() const {
-  return {resultLimbs_.data(), at(resultTop_) + 1};
-}
+std::span<const double> ReferenceEngine::result() const { return {resultLimbs_.data(), at(resultTop_) + 1}; }
 
 bool ReferenceEngine::textToLimbs(std::string_view digits) {
   const double n = static_cast<double>(digits.size());
@@ -68,8 +64,8 @@ bool ReferenceEngine::textToLimbs(std::string_view digits) {
 bool ReferenceEngine::binaryDigits(double q) {
   // Both logarithms and their quotient in extended precision, the quotient
   // rounded to a double before its integer part is taken.
-  const double quotient = static_cast<double>(std::log(static_cast<long double>(q)) /
-                                              std::log(static_cast<long double>(2)));
+  const double quotient =
+      static_cast<double>(std::log(static_cast<long double>(q)) / std::log(static_cast<long double>(2)));
   bitCount_ = std::floor(quotient) + 1;
   if (bitCount_ > static_cast<double>(exponentBits_.size())) return false;
   double t = q;
@@ -96,8 +92,7 @@ void ReferenceEngine::initialState() {
 
 bool ReferenceEngine::squarePower() {
   double c = 2 * powerTop_ + 1;
-  if (c >= static_cast<double>(squareScratch_.size()) ||
-      c >= static_cast<double>(powerLimbs_.size())) {
+  if (c >= static_cast<double>(squareScratch_.size()) || c >= static_cast<double>(powerLimbs_.size())) {
     return false;
   }
   clearLimbStore(squareScratch_);
@@ -110,8 +105,7 @@ bool ReferenceEngine::squarePower() {
 
 bool ReferenceEngine::multiplyResult() {
   double c = powerTop_ + resultTop_ + 1;
-  if (c >= static_cast<double>(productScratch_.size()) ||
-      c >= static_cast<double>(resultLimbs_.size())) {
+  if (c >= static_cast<double>(productScratch_.size()) || c >= static_cast<double>(resultLimbs_.size())) {
     return false;
   }
   clearLimbStore(productScratch_);
@@ -122,9 +116,8 @@ bool ReferenceEngine::multiplyResult() {
   return true;
 }
 
-void ReferenceEngine::limbProduct(const std::vector<double>& rows, double rowTop,
-                                  const std::vector<double>& columns, double columnTop,
-                                  std::vector<double>& target) {
+void ReferenceEngine::limbProduct(const std::vector<double>& rows, double rowTop, const std::vector<double>& columns,
+                                  double columnTop, std::vector<double>& target) {
   for (double m = 0; m <= rowTop; ++m) {
     double carry = 0;
     for (double n = 0; n <= columnTop; ++n) {

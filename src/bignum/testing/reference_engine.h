@@ -48,8 +48,7 @@ class ReferenceEngine {
   void initialState();
   bool squarePower();
   bool multiplyResult();
-  void limbProduct(const std::vector<double>& rows, double rowTop,
-                   const std::vector<double>& columns, double columnTop,
+  void limbProduct(const std::vector<double>& rows, double rowTop, const std::vector<double>& columns, double columnTop,
                    std::vector<double>& target);
 
   std::vector<double> baseLimbs_;

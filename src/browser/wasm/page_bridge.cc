@@ -11,8 +11,8 @@
 
 #include "browser/dom_keys.h"
 #include "browser/page_clock.h"
-#include "browser/page_monitor.h"
 #include "browser/page_keys.h"
+#include "browser/page_monitor.h"
 #include "browser/page_run.h"
 #include "browser/program.h"
 
@@ -46,12 +46,14 @@ namespace {
 class ScriptPage : public Page {
  public:
   void addScrolledRow(const PackedRow& row) override { pageAddScrolledRow(row.data()); }
-  void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape, bool bell) override {
+  void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape,
+            bool bell) override {
     pageShow(cells.data(), cursorRow, cursorColumn, static_cast<int>(shape), bell ? 1 : 0);
   }
 };
 
-PageKeySource keys([] { pageWaitForKey(); }, [](std::chrono::milliseconds duration) { pagePause(static_cast<int>(duration.count())); });
+PageKeySource keys([] { pageWaitForKey(); },
+                   [](std::chrono::milliseconds duration) { pagePause(static_cast<int>(duration.count())); });
 
 void pushKey(console::KeyEvent event) {
   keys.push(event);
