@@ -38,40 +38,33 @@ enum class Action : std::uint8_t {
 
 constexpr int tabWidth = 8;
 
+// The table reads best a line a key, as written.
+// clang-format off
 Action actionOfCharacter(std::uint8_t code) {
   switch (code) {
-    case 1:
-    case 4:
-    case 15:
-    case 16:
-    case 17:
-    case 19:  // Ctrl+A, D, O, P, Q, S
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:  // Ctrl+V to Ctrl+Z
+    case 1: case 4: case 15: case 16: case 17: case 19:  // Ctrl+A, D, O, P, Q, S
+    case 22: case 23: case 24: case 25: case 26:         // Ctrl+V to Ctrl+Z
       return Action::place;
-    case 2: return Action::wordLeft;       // Ctrl+B
-    case 3: return Action::breakKey;       // Ctrl+C
-    case 5: return Action::deleteToEnd;    // Ctrl+E
-    case 6: return Action::wordRight;      // Ctrl+F
-    case 8: return Action::backspace;      // Ctrl+H
-    case 9: return Action::tab;            // Ctrl+I
-    case 10: return Action::endInsert;     // Ctrl+J
-    case 11: return Action::home;          // Ctrl+K
-    case 13: return Action::enter;         // Ctrl+M
-    case 14: return Action::end;           // Ctrl+N
-    case 18: return Action::toggleInsert;  // Ctrl+R
-    case 20: return Action::nothing;       // Ctrl+T
-    case 21:
-    case 27: return Action::erase;  // Ctrl+U, Esc
-    case 28: return Action::right;  // Ctrl+backslash
-    case 29: return Action::left;   // Ctrl+]
-    default:                        // printable from 32 on; 0, Ctrl+G, Ctrl+L, Ctrl+^ and Ctrl+_ beep
+    case 2: return Action::wordLeft;         // Ctrl+B
+    case 3: return Action::breakKey;         // Ctrl+C
+    case 5: return Action::deleteToEnd;      // Ctrl+E
+    case 6: return Action::wordRight;        // Ctrl+F
+    case 8: return Action::backspace;        // Ctrl+H
+    case 9: return Action::tab;              // Ctrl+I
+    case 10: return Action::endInsert;       // Ctrl+J
+    case 11: return Action::home;            // Ctrl+K
+    case 13: return Action::enter;           // Ctrl+M
+    case 14: return Action::end;             // Ctrl+N
+    case 18: return Action::toggleInsert;    // Ctrl+R
+    case 20: return Action::nothing;         // Ctrl+T
+    case 21: case 27: return Action::erase;  // Ctrl+U, Esc
+    case 28: return Action::right;           // Ctrl+backslash
+    case 29: return Action::left;            // Ctrl+]
+    default:  // printable from 32 on; 0, Ctrl+G, Ctrl+L, Ctrl+^ and Ctrl+_ beep
       return code >= 32 ? Action::place : Action::beep;
   }
 }
+// clang-format on
 
 bool isFunctionKey(std::uint8_t code) {
   return (code >= scan::f1 && code < scan::f1 + 10) || code == scan::f11 || code == scan::f12;
