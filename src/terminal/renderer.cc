@@ -204,7 +204,7 @@ void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
 // terminal wraps them, so that every character reaches the scrollback; its
 // own scrolling and then line feeds at its bottom row take them up there.
 void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::string& out) {
-  const int row = writeWhole(screen, firstShown_, wanted, out);
+  const int row = writeRowsWhole(screen, firstShown_, wanted, out);
   firstShown_ = wanted;
   moveTo(size_.rows, 1, out);
   out.append(static_cast<std::size_t>(row - 1), '\n');
@@ -214,7 +214,7 @@ void Renderer::writeAwayWhole(const Screen& screen, std::uint64_t wanted, std::s
 // Blanks the terminal and writes the tape rows from `first` up to `end`
 // whole from its first row; returns the terminal row below the last
 // written, where the cursor stands at column 1.
-int Renderer::writeWhole(const Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out) {
+int Renderer::writeRowsWhole(const Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out) {
   setCursorShown(false, out);
   resetPen(out);
   // Erasing from the top-left corner would make tmux save the screen first.
@@ -359,7 +359,7 @@ std::string Renderer::finish(const Screen& screen) {
     if (lengthShown(screen.row(row)) > 0) last = row;
   }
   std::string out;
-  writeWhole(screen, firstShown_, firstShown_ + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
+  writeRowsWhole(screen, firstShown_, firstShown_ + static_cast<std::uint64_t>(std::max(0, last - top_ + 1)), out);
   out += "\x1b[0 q\x1b[?25h";
   return out;
 }

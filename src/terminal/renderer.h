@@ -74,7 +74,7 @@ class Renderer {
   void followCursor(const console::Screen& screen);
   void scrollAway(const console::Screen& screen, std::string& out);
   void writeAwayWhole(const console::Screen& screen, std::uint64_t wanted, std::string& out);
-  int writeWhole(const console::Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out);
+  int writeRowsWhole(const console::Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out);
   static int lengthShown(const console::ScreenRow& cells);
   std::uint64_t earliestRowAfterResize(int rows) const;
   void keepDrawn(int rowsUp, const std::vector<console::Cell>& written);
