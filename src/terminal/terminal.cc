@@ -88,6 +88,13 @@ termios rawModeOf(termios modes, bool outputProcessing) {
   return modes;
 }
 
+// The leave bytes set for the frame on the terminal now; safe in a signal
+// handler.
+std::string_view currentLeaveBytes() {
+  const int index = leaveIndex.load();
+  return {leaveBytes[index], leaveLength[index]};
+}
+
 // From the signal handlers, which must not hang on a terminal that has
 // stopped reading: the leave bytes as far as they go at once, then the
 // saved modes without waiting for the output to drain (it was processed as
@@ -96,8 +103,7 @@ termios rawModeOf(termios modes, bool outputProcessing) {
 // sequences.
 void giveBackAtOnce() {
   if (!terminalTaken.load()) return;
-  const int index = leaveIndex.load();
-  writeWithoutWaiting(taken.outputFd, {leaveBytes[index], leaveLength[index]});
+  writeWithoutWaiting(taken.outputFd, currentLeaveBytes());
   if (!taken.modesChanged) return;
   systemCalls().tcflush(taken.inputFd, TCIFLUSH);
   systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.saved);
@@ -108,8 +114,7 @@ void giveBackAtOnce() {
 // modes that could not be set, or 0.
 int giveBackWhenDrained() {
   if (!terminalTaken.load()) return 0;
-  const int index = leaveIndex.load();
-  writeWhole(taken.outputFd, {leaveBytes[index], leaveLength[index]});  // a terminal gone: the modes still go back
+  writeWhole(taken.outputFd, currentLeaveBytes());  // a terminal gone: the modes still go back
   if (!taken.modesChanged) return 0;
   while (systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved) != 0) {
     if (errno != EINTR) return errno;
