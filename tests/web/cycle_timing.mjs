@@ -1,6 +1,7 @@
 // Times 14000-digit cycles on the page in headless Chromium, beside GMP
-// computing and printing the same digits natively, in one run, and prints
-// the ratios. Not a test: run it by hand after tools/test-web has built
+// computing and printing the same digits natively, in one run (the native
+// figures taken before and after the page's, so that a change in the
+// machine's load shows), and prints the ratios. Not a test: run it by hand after tools/test-web has built
 // both sides, as
 //   POWERMOD_PAGE_DIR=build-web/page POWERMOD_BENCH=build/bench/powermod_bench node tests/web/cycle_timing.mjs
 import { spawnSync } from 'node:child_process';
@@ -9,6 +10,8 @@ import { keyEvents } from './keys.mjs';
 import { servePage, launchChromium } from './chromium.mjs';
 
 const cycles = 200;
+// Batches of `cycles` typed ahead after the first one.
+const laterBatches = 8;
 
 // The native figures of the benchmark program, in microseconds: GMP
 // computing and printing 2^46506, and the terminal build's whole cycle.
@@ -21,6 +24,7 @@ function nativeMicroseconds() {
   return { gmp: figure('gmp-print'), cycle: figure('cycle') };
 }
 
+const nativeBefore = nativeMicroseconds();
 const server = await servePage();
 const chromium = await launchChromium();
 const page = await chromium.browser.newPage();
@@ -52,19 +56,25 @@ const timeCycles = (text) => page.evaluate((events) => new Promise((resolve) => 
 
 // One cycle as a user has it, the result drawn on the canvas with its 200
 // rows in the scrollback; then cycles typed ahead, the dialogue running
-// them without waiting for a key; then as many again, by when the browser
-// runs its optimised code for the program's functions rather than the
-// code it compiled first.
+// them without waiting for a key; then batches as large again, by when
+// the browser runs its optimised code for the program's functions rather
+// than the code it compiled first.
+const perCycle = (timing) => (timing.handed * 1000) / cycles;
 const shown = await timeCycles('2\r46506\r\r');
-const typedAhead = await timeCycles('s\r2\r46506\r\r'.repeat(cycles));
-const typedAgain = await timeCycles('s\r2\r46506\r\r'.repeat(cycles));
+const typedAhead = perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles)));
+const later = [];
+for (let batch = 0; batch < laterBatches; batch++) later.push(perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles))));
 await chromium.close();
 await server.close();
+const nativeAfter = nativeMicroseconds();
 
-const { gmp, cycle } = nativeMicroseconds();
+later.sort((a, b) => a - b);
+const gmp = (nativeBefore.gmp + nativeAfter.gmp) / 2;
 const ratio = (microseconds) => `${microseconds.toFixed(1)} us (${(microseconds / gmp).toFixed(2)} x gmp-print)`;
 console.log(`first prompt: ${firstPrompt.toFixed(0)} ms after navigation`);
-console.log(`gmp-print/2^46506 (native): ${gmp.toFixed(1)} us; cycle/2^46506 (native, redirected): ${cycle.toFixed(1)} us`);
-console.log(`page, ${cycles} cycles 2^46506 typed ahead, per cycle: ${ratio((typedAhead.handed * 1000) / cycles)}`);
-console.log(`page, the next ${cycles} cycles typed ahead, per cycle: ${ratio((typedAgain.handed * 1000) / cycles)}`);
+console.log(`gmp-print/2^46506 (native, before and after the page): ${nativeBefore.gmp.toFixed(1)}, ${nativeAfter.gmp.toFixed(1)} us; ` +
+  `cycle/2^46506 (native, redirected): ${nativeBefore.cycle.toFixed(1)}, ${nativeAfter.cycle.toFixed(1)} us`);
+console.log(`page, the first ${cycles} cycles 2^46506 typed ahead, per cycle: ${ratio(typedAhead)}`);
+console.log(`page, ${laterBatches} batches of ${cycles} more, per cycle: median ${ratio(later[later.length >> 1])}, ` +
+  `fastest ${ratio(later[0])}, slowest ${ratio(later[later.length - 1])}`);
 console.log(`page, one cycle 2^46506 to its frame handed over: ${ratio(shown.handed * 1000)}, drawn: ${ratio(shown.drawn * 1000)}`);

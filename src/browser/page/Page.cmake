@@ -9,8 +9,25 @@ target_link_libraries(powermod_page PRIVATE dialogue browser)
 set_target_properties(powermod_page PROPERTIES OUTPUT_NAME powermod SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 # ASYNCIFY lets a wait for a key hand the thread back to the page;
 # USE_OFFSET_CONVERTER gives return addresses for the failure report.
+#
+# ASYNCIFY instruments every function that may be on the stack when the
+# thread is handed over, and takes any indirect call for one that may hand
+# it over. These functions make indirect calls that never do on the page,
+# and without them the text and screen path of every result (the digit
+# groups, the screen's text and scrolling, the scrollback) runs
+# uninstrumented: operator new calls the new-handler, which the program
+# never sets; strtod's reader (__shgetc) calls back into a string it reads;
+# the redirected output writes to a byte sink, of which the page has none.
+set(unsuspending_functions
+  "operator new*"
+  "__shgetc"
+  "console::StreamOutput::*")
+list(JOIN unsuspending_functions "\n" unsuspending_lines)
+set(unsuspending_file ${CMAKE_CURRENT_BINARY_DIR}/asyncify_remove.txt)
+file(CONFIGURE OUTPUT ${unsuspending_file} CONTENT "${unsuspending_lines}\n")
+set_property(TARGET powermod_page APPEND PROPERTY LINK_DEPENDS ${unsuspending_file})
 target_link_options(powermod_page PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${unsuspending_file}
   -sMODULARIZE -sEXPORT_NAME=createPowermod -sSINGLE_FILE
   -sENVIRONMENT=web,node -sUSE_OFFSET_CONVERTER
   -sEXPORTED_FUNCTIONS=_main,_powermodDomKey,_powermodPushEvent
