@@ -47,6 +47,7 @@ const cases = [
   ['2^46506: 14000 digits through the scrollback', ['2\r46506\r\r']],
   ['one group per key press', ['12345\r13\r123\r', '\r\r\r\r\r\r\r', '\r']],
   ['keys typed ahead of the computation', ['7\r5000\r\rs\r3\r3\r\r\r']],
+  ['the transform at other lengths: 5^20029, 12345^3421, 3^2000, 2^9000', ['5\r20029\r\rs\r12345\r3421\r\rs\r3\r2000\r\rs\r2\r9000\r\r\r']],
   ['several cycles on cleared screens', ['2\r10\r\rs\r', '3\r5\r\rS\r', '99\r99\r\r\r']],
   ['the size warning asks x and q again', ['2\r46507\r', '2\r3\r\r\r']],
   ['a decimal point refused in x and in q', ['1.5\r2\r3.5\r4.\r\r\r']],
