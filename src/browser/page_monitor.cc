@@ -9,9 +9,11 @@ using console::Screen;
 
 void PageMonitor::sendScrolledRows(const Screen& screen) {
   const console::ScrollLog& log = screen.scrolledOff();
+  scrolledRows_.clear();
   for (std::uint64_t number = std::max(rowsSent_ + 1, log.firstKept()); number <= log.count(); ++number) {
-    page_.addScrolledRow(packRow(log.row(number)));
+    scrolledRows_.push_back(packRow(log.row(number)));
   }
+  if (!scrolledRows_.empty()) page_.addScrolledRows(scrolledRows_);
   rowsSent_ = log.count();
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "browser/page_frame.h"
 #include "console/monitor.h"
@@ -15,7 +17,9 @@ namespace browser {
 class Page {
  public:
   virtual ~Page() = default;
-  virtual void addScrolledRow(const PackedRow& row) = 0;
+  // The rows that left the top, oldest first: all of a frame at once, as
+  // each hand-over to the page's script costs more than a row's cells.
+  virtual void addScrolledRows(std::span<const PackedRow> rows) = 0;
   // `cursorRow` and `cursorColumn` count from 1; the column is 81 when the
   // row is full.
   virtual void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape,
@@ -42,6 +46,7 @@ class PageMonitor : public console::Monitor {
   void sendScrolledRows(const console::Screen& screen);
 
   Page& page_;
+  std::vector<PackedRow> scrolledRows_;  // kept between frames for its room
   const console::Screen* presented_ = nullptr;
   std::uint64_t rowsSent_ = 0;
   bool bell_ = false;

@@ -19,11 +19,15 @@ struct Frame {
 
 class WatchedPage : public Page {
  public:
-  void addScrolledRow(const PackedRow& row) override { scrolled.push_back(row); }
+  void addScrolledRows(std::span<const PackedRow> rows) override {
+    scrolled.insert(scrolled.end(), rows.begin(), rows.end());
+    ++handOvers;
+  }
   void show(const PackedScreen& cells, int row, int column, CursorShape shape, bool bell) override {
     frames.push_back({cells, row, column, shape, bell});
   }
   std::vector<PackedRow> scrolled;
+  int handOvers = 0;  // of scrolled rows
   std::vector<Frame> frames;
 };
 
@@ -62,6 +66,7 @@ TEST(PageMonitor, RowsThatLeftTheTopAreHandedOnOnceInOrder) {
   ASSERT_EQ(page.scrolled.size(), 2u);
   EXPECT_EQ(page.scrolled[0][0] & 0xFFFF, static_cast<std::uint32_t>('0'));
   EXPECT_EQ(page.scrolled[1][0] & 0xFFFF, static_cast<std::uint32_t>('1'));
+  EXPECT_EQ(page.handOvers, 1);  // both rows at once, none for the frame without
   printLines(screen, 1);
   display.present(screen);
   display.sendFrame();

@@ -64,6 +64,7 @@ const shown = await timeCycles('2\r46506\r\r');
 const typedAhead = perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles)));
 const later = [];
 for (let batch = 0; batch < laterBatches; batch++) later.push(perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles))));
+const shownLater = await timeCycles('s\r2\r46506\r\r');
 await chromium.close();
 await server.close();
 const nativeAfter = nativeMicroseconds();
@@ -77,4 +78,6 @@ console.log(`gmp-print/2^46506 (native, before and after the page): ${nativeBefo
 console.log(`page, the first ${cycles} cycles 2^46506 typed ahead, per cycle: ${ratio(typedAhead)}`);
 console.log(`page, ${laterBatches} batches of ${cycles} more, per cycle: median ${ratio(later[later.length >> 1])}, ` +
   `fastest ${ratio(later[0])}, slowest ${ratio(later[later.length - 1])}`);
-console.log(`page, one cycle 2^46506 to its frame handed over: ${ratio(shown.handed * 1000)}, drawn: ${ratio(shown.drawn * 1000)}`);
+const oneCycle = (timing) => `to its frame handed over: ${ratio(timing.handed * 1000)}, drawn: ${ratio(timing.drawn * 1000)}`;
+console.log(`page, the first cycle 2^46506 ${oneCycle(shown)}`);
+console.log(`page, one cycle 2^46506 after the batches ${oneCycle(shownLater)}`);

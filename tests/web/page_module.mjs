@@ -31,7 +31,9 @@ export function runPageModule(phases) {
       bells = 0;
     };
     const page = {
-      addScrolledRow: (row) => scrolled.push(Array.from(row)),
+      addScrolledRows: (cells) => {
+        for (let start = 0; start < cells.length; start += 80) scrolled.push(Array.from(cells.subarray(start, start + 80)));
+      },
       show: (cells, row, column, shape, bell) => {
         frame = { cells: Array.from(cells), cursor: [row, column, shape] };
         if (bell) bells++;

@@ -11,6 +11,7 @@
 // end of the program gives the same line with "kind":"ended" and "status".
 // Each reading of the clock is 1.234567 s later than the one before.
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ void writeCells(std::ostream& out, const Cells& cells) {
 
 class RecordedPage : public browser::Page {
  public:
-  void addScrolledRow(const PackedRow& row) override { scrolled_.push_back(row); }
+  void addScrolledRows(std::span<const PackedRow> rows) override { scrolled_.insert(scrolled_.end(), rows.begin(), rows.end()); }
   void show(const PackedScreen& cells, int row, int column, console::CursorShape shape, bool bell) override {
     cells_ = cells;
     cursor_ = {row, column, static_cast<int>(shape)};

@@ -77,7 +77,7 @@
 
   let program = null;
   const page = {
-    addScrolledRow: (row) => view.addScrolledRow(row),
+    addScrolledRows: (cells) => view.addScrolledRows(cells),
     show: (cells, cursorRow, cursorColumn, shape, bell) => {
       view.show(cells, cursorRow, cursorColumn, shape);
       if (bell) ring();

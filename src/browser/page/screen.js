@@ -102,12 +102,13 @@
       requestAnimationFrame(() => this.draw());
     }
 
-    // The oldest rows go, a thousand at a time, past the most a terminal
-    // keeps.
-    addScrolledRow(row) {
-      this.history.push(row);
+    // The rows that left the screen, `columns` cells each, as views of the
+    // one array of a frame. The oldest rows go, a thousand at a time, past
+    // the most a terminal keeps.
+    addScrolledRows(cells) {
+      for (let start = 0; start < cells.length; start += columns) this.history.push(cells.subarray(start, start + columns));
       if (this.history.length < maxHistory + 1000) return;
-      this.history.splice(0, 1000);
+      while (this.history.length >= maxHistory + 1000) this.history.splice(0, 1000);
       this.selection = null;
       this.forget();
     }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "browser/dom_keys.h"
@@ -17,8 +18,8 @@
 #include "browser/program.h"
 
 // clang-format off
-EM_JS(void, pageAddScrolledRow, (const std::uint32_t* row), {
-  Module.page.addScrolledRow(HEAPU32.slice(row >> 2, (row >> 2) + 80));
+EM_JS(void, pageAddScrolledRows, (const std::uint32_t* rows, int count), {
+  Module.page.addScrolledRows(HEAPU32.slice(rows >> 2, (rows >> 2) + 80 * count));
 });
 EM_JS(void, pageShow, (const std::uint32_t* cells, int row, int column, int shape, int bell), {
   Module.page.show(HEAPU32.slice(cells >> 2, (cells >> 2) + 2000), row, column, shape, bell !== 0);
@@ -45,7 +46,9 @@ namespace {
 
 class ScriptPage : public Page {
  public:
-  void addScrolledRow(const PackedRow& row) override { pageAddScrolledRow(row.data()); }
+  void addScrolledRows(std::span<const PackedRow> rows) override {
+    pageAddScrolledRows(rows.front().data(), static_cast<int>(rows.size()));
+  }
   void show(const PackedScreen& cells, int cursorRow, int cursorColumn, console::CursorShape shape,
             bool bell) override {
     pageShow(cells.data(), cursorRow, cursorColumn, static_cast<int>(shape), bell ? 1 : 0);
