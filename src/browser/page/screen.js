@@ -144,6 +144,11 @@
       const first = this.firstShownRow();
       const { row: cursorRow, column: cursorColumn, shape } = this.cursor;
       const cursorShown = this.back === 0 && shape !== cursorShapes.hidden && this.phases.cursor;
+      // The letters' settings once for all the cells: the canvas parses a
+      // font at each assignment.
+      this.context.font = `${14 * this.scale}px ${fontFamily}`;
+      this.context.textAlign = 'center';
+      this.context.textBaseline = 'alphabetic';
       for (let row = 0; row < rows; row++) {
         const cells = this.rowAt(first + row);
         for (let column = 0; column < columns; column++) {
@@ -193,9 +198,6 @@
         context.globalAlpha = 1;
         return;
       }
-      context.font = `${14 * s}px ${fontFamily}`;
-      context.textAlign = 'center';
-      context.textBaseline = 'alphabetic';
       context.fillText(String.fromCharCode(glyph), x + width / 2, y + 12 * s);
     }
 
