@@ -4,9 +4,23 @@
 
 namespace browser {
 
+namespace {
+
+// The glyph of every code page 437 byte, looked up for each cell of each
+// frame (cp437ToUnicode's tables are constants, so this is made before any
+// frame).
+const std::array<std::uint32_t, 256> glyphs = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = static_cast<std::uint32_t>(console::cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  }
+  return table;
+}();
+
+}  // namespace
+
 std::uint32_t packCell(const console::Cell& cell) {
-  return static_cast<std::uint32_t>(console::cp437ToUnicode(cell.character)) |
-         static_cast<std::uint32_t>(cell.attribute) << 16;
+  return glyphs[cell.character] | static_cast<std::uint32_t>(cell.attribute) << 16;
 }
 
 PackedRow packRow(const console::ScreenRow& row) {

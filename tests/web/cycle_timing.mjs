@@ -1,8 +1,8 @@
 // Times 14000-digit cycles on the page in headless Chromium, beside GMP
 // computing and printing the same digits natively, in one run (the native
 // figures taken before and after the page's, so that a change in the
-// machine's load shows), and prints the ratios. Not a test: run it by hand after tools/test-web has built
-// both sides, as
+// machine's load shows), and prints the ratios. Not a test: run it by
+// hand after tools/test-web has built both sides, as
 //   POWERMOD_PAGE_DIR=build-web/page POWERMOD_BENCH=build/bench/powermod_bench node tests/web/cycle_timing.mjs
 import { spawnSync } from 'node:child_process';
 
@@ -12,6 +12,8 @@ import { servePage, launchChromium } from './chromium.mjs';
 const cycles = 200;
 // Batches of `cycles` typed ahead after the first one.
 const laterBatches = 8;
+// Cycles typed one at a time after the batches.
+const singleCycles = 200;
 
 // The native figures of the benchmark program, in microseconds: GMP
 // computing and printing 2^46506, and the terminal build's whole cycle.
@@ -54,6 +56,25 @@ const timeCycles = (text) => page.evaluate((events) => new Promise((resolve) => 
   for (const [kind, code] of events) program._powermodPushEvent(kind, code);
 }), keyEvents(text));
 
+// Resolves to the milliseconds of `count` cycles, each typed when the
+// program waits with no key left, so that each hands its frame and the rows
+// that scrolled to the page before the next begins (but none is drawn: the
+// next is typed before the browser's next animation frame).
+const timeCyclesOneByOne = (count) => page.evaluate((events, count) => new Promise((resolve) => {
+  const { program } = window.powermodPage;
+  let left = count;
+  const typeCycle = () => {
+    for (const [kind, code] of events) program._powermodPushEvent(kind, code);
+  };
+  program.page.waitingForKey = () => {
+    if (--left > 0) return queueMicrotask(typeCycle);
+    program.page.waitingForKey = null;
+    resolve(performance.now() - start);
+  };
+  const start = performance.now();
+  typeCycle();
+}), keyEvents('s\r2\r46506\r\r'), count);
+
 // One cycle as a user has it, the result drawn on the canvas with its 200
 // rows in the scrollback; then cycles typed ahead, the dialogue running
 // them without waiting for a key; then batches as large again, by when
@@ -64,7 +85,7 @@ const shown = await timeCycles('2\r46506\r\r');
 const typedAhead = perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles)));
 const later = [];
 for (let batch = 0; batch < laterBatches; batch++) later.push(perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles))));
-const shownLater = await timeCycles('s\r2\r46506\r\r');
+const oneByOne = (await timeCyclesOneByOne(singleCycles)) * 1000 / singleCycles;
 await chromium.close();
 await server.close();
 const nativeAfter = nativeMicroseconds();
@@ -80,4 +101,4 @@ console.log(`page, ${laterBatches} batches of ${cycles} more, per cycle: median 
   `fastest ${ratio(later[0])}, slowest ${ratio(later[later.length - 1])}`);
 const oneCycle = (timing) => `to its frame handed over: ${ratio(timing.handed * 1000)}, drawn: ${ratio(timing.drawn * 1000)}`;
 console.log(`page, the first cycle 2^46506 ${oneCycle(shown)}`);
-console.log(`page, one cycle 2^46506 after the batches ${oneCycle(shownLater)}`);
+console.log(`page, ${singleCycles} cycles 2^46506 typed one at a time after the batches, per cycle: ${ratio(oneByOne)}`);

@@ -163,6 +163,32 @@ test('2^46506: colours of the result, the scrollback up to its first digit, the 
   await page.close();
 });
 
+test('the scrollback keeps the latest rows in order once more have left than it holds', async () => {
+  const page = await openPage();
+  // 80 frames of 317 rows, each cell of row k the glyph k: past the 21000
+  // rows the scrollback has room for, so that frames are copied in across
+  // its end and the oldest rows dropped.
+  const kept = await page.evaluate(() => {
+    const { view } = window.powermodPage;
+    let next = 0;
+    for (let frame = 0; frame < 80; frame++) {
+      const cells = new Uint32Array(317 * 80);
+      for (let row = 0; row < 317; row++, next++) cells.fill(0x070000 | next, row * 80, (row + 1) * 80);
+      view.addScrolledRows(cells);
+    }
+    const rows = [];
+    for (let index = 0; index < view.history.length; index++) {
+      const row = view.rowAt(index);
+      rows.push(row.every((word) => word === row[0]) ? row[0] & 0xFFFF : -1);
+    }
+    return { rows, total: next };
+  });
+  assert.ok(kept.rows.length >= 20000 && kept.rows.length < 21000, `${kept.rows.length} rows kept`);
+  const first = kept.total - kept.rows.length;
+  assert.deepEqual(kept.rows, Array.from(kept.rows, (_, index) => first + index));
+  await page.close();
+});
+
 test('a failure: the report, the closing key, the note that the program has ended', async () => {
   const page = await openPage();
   await typeLine(page, '0');

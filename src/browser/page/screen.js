@@ -60,11 +60,44 @@
     return text.replace(/ +$/, '');
   }
 
+  // The rows that left the screen, oldest first, in one array allocated
+  // once and used round: a frame's rows are copied in with at most two
+  // copies, and the oldest rows go by moving where the first one is.
+  class Scrollback {
+    constructor(capacity) {
+      this.capacity = capacity;  // rows
+      this.cells = new Uint32Array(capacity * columns);
+      this.first = 0;  // the place of the oldest row
+      this.length = 0;
+    }
+
+    // `cells` holds whole rows, no more than there is room for.
+    add(cells) {
+      for (let from = 0; from < cells.length;) {
+        const place = (this.first + this.length) % this.capacity;
+        const count = Math.min((cells.length - from) / columns, this.capacity - place);
+        this.cells.set(cells.subarray(from, from + count * columns), place * columns);
+        this.length += count;
+        from += count * columns;
+      }
+    }
+
+    row(index) {
+      const start = ((this.first + index) % this.capacity) * columns;
+      return this.cells.subarray(start, start + columns);
+    }
+
+    dropOldest(count) {
+      this.first = (this.first + count) % this.capacity;
+      this.length -= count;
+    }
+  }
+
   class ScreenView {
     constructor(canvas) {
       this.canvas = canvas;
       this.context = canvas.getContext('2d', { alpha: false });
-      this.history = [];
+      this.history = new Scrollback(maxHistory + 1000);
       this.live = new Uint32Array(rows * columns).fill(blankWord);
       this.cursor = { row: 1, column: 1, shape: cursorShapes.hidden };
       this.back = 0;  // rows scrolled back from the live screen
@@ -90,7 +123,7 @@
     // The program shows a frame at every wait, also with keys typed ahead:
     // the canvas is drawn once per animation frame, with the latest.
     show(cells, cursorRow, cursorColumn, shape) {
-      this.live = cells;
+      this.live.set(cells);
       this.cursor = { row: cursorRow, column: Math.min(cursorColumn, columns), shape };
       this.back = 0;
       this.drawSoon();
@@ -102,21 +135,25 @@
       requestAnimationFrame(() => this.draw());
     }
 
-    // The rows that left the screen, `columns` cells each, as views of the
-    // one array of a frame. The oldest rows go, a thousand at a time, past
-    // the most a terminal keeps.
+    // The rows that left the screen since the last frame, `columns` cells
+    // each (copied: the array is the program's memory). The oldest rows go,
+    // a thousand at a time, past the most a terminal keeps.
     addScrolledRows(cells) {
-      for (let start = 0; start < cells.length; start += columns) this.history.push(cells.subarray(start, start + columns));
-      if (this.history.length < maxHistory + 1000) return;
-      while (this.history.length >= maxHistory + 1000) this.history.splice(0, 1000);
-      this.selection = null;
-      this.forget();
+      const incoming = cells.length / columns;
+      if (this.history.length + incoming >= maxHistory + 1000) {
+        while (this.history.length > 0 && this.history.length + incoming >= maxHistory + 1000) {
+          this.history.dropOldest(Math.min(1000, this.history.length));
+        }
+        this.selection = null;
+        this.forget();
+      }
+      this.history.add(cells);
     }
 
     // The rows of the scrollback and the live screen as one list.
     totalRows() { return this.history.length + rows; }
     rowAt(index) {
-      if (index < this.history.length) return this.history[index];
+      if (index < this.history.length) return this.history.row(index);
       const start = (index - this.history.length) * columns;
       return this.live.subarray(start, start + columns);
     }

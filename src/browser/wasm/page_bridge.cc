@@ -2,7 +2,9 @@
 // the frames and the end of the run handed to it, the waits that give it
 // the thread until a key or a timer, the time of day from its clock, and
 // the functions through which it pushes keys. The script is reached as
-// Module.page.
+// Module.page. The cells of a frame are handed as views of the program's
+// memory, which the script copies during the call: a new array for each
+// frame costs the browser more than the copy.
 #include <emscripten.h>
 
 #include <chrono>
@@ -19,10 +21,10 @@
 
 // clang-format off
 EM_JS(void, pageAddScrolledRows, (const std::uint32_t* rows, int count), {
-  Module.page.addScrolledRows(HEAPU32.slice(rows >> 2, (rows >> 2) + 80 * count));
+  Module.page.addScrolledRows(HEAPU32.subarray(rows >> 2, (rows >> 2) + 80 * count));
 });
 EM_JS(void, pageShow, (const std::uint32_t* cells, int row, int column, int shape, int bell), {
-  Module.page.show(HEAPU32.slice(cells >> 2, (cells >> 2) + 2000), row, column, shape, bell !== 0);
+  Module.page.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + 2000), row, column, shape, bell !== 0);
 });
 EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
 EM_JS(double, pageMicrosecondsSinceMidnight, (), { return Module.page.microsecondsSinceMidnight(); });
