@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "console/cell.h"
 #include "console/screen.h"
@@ -16,7 +17,7 @@ using PackedRow = std::array<std::uint32_t, console::screenColumns>;
 using PackedScreen = std::array<std::uint32_t, console::Screen::rowCount * console::screenColumns>;
 
 std::uint32_t packCell(const console::Cell& cell);
-PackedRow packRow(const console::ScreenRow& row);
+void packRowInto(const console::ScreenRow& row, std::span<std::uint32_t, console::screenColumns> cells);
 PackedScreen packScreen(const console::Screen& screen);
 
 }  // namespace browser

@@ -9,10 +9,9 @@ using console::Screen;
 
 void PageMonitor::sendScrolledRows(const Screen& screen) {
   const console::ScrollLog& log = screen.scrolledOff();
-  scrolledRows_.clear();
-  for (std::uint64_t number = std::max(rowsSent_ + 1, log.firstKept()); number <= log.count(); ++number) {
-    scrolledRows_.push_back(packRow(log.row(number)));
-  }
+  const std::uint64_t first = std::max(rowsSent_ + 1, log.firstKept());
+  scrolledRows_.resize(log.count() + 1 - first);
+  for (std::uint64_t number = first; number <= log.count(); ++number) packRowInto(log.row(number), scrolledRows_[number - first]);
   if (!scrolledRows_.empty()) page_.addScrolledRows(scrolledRows_);
   rowsSent_ = log.count();
 }
