@@ -189,6 +189,18 @@ test('the scrollback keeps the latest rows in order once more have left than it 
   await page.close();
 });
 
+test('a browser without the vector instructions of WebAssembly is told so, and the program is not started', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    WebAssembly.validate = () => false;
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.getElementById('note').textContent !== '');
+  assert.match(await page.$eval('#note', (note) => note.textContent), /istruzioni vettoriali \(SIMD\)/);
+  assert.equal(await page.evaluate(() => window.powermodPage.program ?? null), null);
+  await page.close();
+});
+
 test('a failure: the report, the closing key, the note that the program has ended', async () => {
   const page = await openPage();
   await typeLine(page, '0');

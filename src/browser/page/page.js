@@ -106,9 +106,20 @@
     if (taken) event.preventDefault();
   });
 
+  // The program uses WebAssembly's vector instructions, which the browsers
+  // of the last years all run: where they are missing (this module of one
+  // vector instruction does not validate), the page says so rather than
+  // staying blank.
+  const vectorModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(vectorModule)) {
+    note.textContent = 'Questo browser non esegue WebAssembly con le istruzioni vettoriali (SIMD): il programma richiede un browser più recente.';
+    return;
+  }
   createPowermod({ page }).then((module) => {
     program = module;
     state.program = module;
+  }, (failure) => {
+    note.textContent = `Il programma non si è potuto avviare: ${failure}`;
   });
   canvas.focus();
 })();
