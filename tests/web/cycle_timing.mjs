@@ -12,8 +12,10 @@ import { servePage, launchChromium } from './chromium.mjs';
 const cycles = 200;
 // Batches of `cycles` typed ahead after the first one.
 const laterBatches = 8;
-// Cycles typed one at a time after the batches.
-const singleCycles = 200;
+// Rounds of `cycles` cycles typed one at a time after the batches: the
+// page's script and the program's hand-over to it are optimised only in
+// these.
+const oneByOneRounds = 4;
 
 // The native figures of the benchmark program, in microseconds: GMP
 // computing and printing 2^46506, and the terminal build's whole cycle.
@@ -85,7 +87,8 @@ const shown = await timeCycles('2\r46506\r\r');
 const typedAhead = perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles)));
 const later = [];
 for (let batch = 0; batch < laterBatches; batch++) later.push(perCycle(await timeCycles('s\r2\r46506\r\r'.repeat(cycles))));
-const oneByOne = (await timeCyclesOneByOne(singleCycles)) * 1000 / singleCycles;
+const oneByOne = [];
+for (let round = 0; round < oneByOneRounds; round++) oneByOne.push(perCycle({ handed: await timeCyclesOneByOne(cycles) }));
 await chromium.close();
 await server.close();
 const nativeAfter = nativeMicroseconds();
@@ -101,4 +104,6 @@ console.log(`page, ${laterBatches} batches of ${cycles} more, per cycle: median 
   `fastest ${ratio(later[0])}, slowest ${ratio(later[later.length - 1])}`);
 const oneCycle = (timing) => `to its frame handed over: ${ratio(timing.handed * 1000)}, drawn: ${ratio(timing.drawn * 1000)}`;
 console.log(`page, the first cycle 2^46506 ${oneCycle(shown)}`);
-console.log(`page, ${singleCycles} cycles 2^46506 typed one at a time after the batches, per cycle: ${ratio(oneByOne)}`);
+const laterRounds = oneByOne.slice(1).sort((a, b) => a - b);
+console.log(`page, ${cycles} cycles 2^46506 typed one at a time after the batches, per cycle: ${ratio(oneByOne[0])}; ` +
+  `${oneByOneRounds - 1} rounds more, median ${ratio(laterRounds[laterRounds.length >> 1])}`);
