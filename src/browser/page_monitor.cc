@@ -11,7 +11,9 @@ void PageMonitor::sendScrolledRows(const Screen& screen) {
   const console::ScrollLog& log = screen.scrolledOff();
   const std::uint64_t first = std::max(rowsSent_ + 1, log.firstKept());
   scrolledRows_.resize(log.count() + 1 - first);
-  for (std::uint64_t number = first; number <= log.count(); ++number) packRowInto(log.row(number), scrolledRows_[number - first]);
+  for (std::uint64_t number = first; number <= log.count(); ++number) {
+    packRowInto(log.row(number), scrolledRows_[number - first]);
+  }
   if (!scrolledRows_.empty()) page_.addScrolledRows(scrolledRows_);
   rowsSent_ = log.count();
 }

@@ -12,9 +12,9 @@ set_target_properties(powermod_page PROPERTIES OUTPUT_NAME powermod SUFFIX .js R
 #
 # ASYNCIFY instruments every function that may be on the stack when the
 # thread is handed over, and takes any indirect call for one that may hand
-# it over. These functions make indirect calls that never do on the page,
-# and without them the text and screen path of every result (the digit
-# groups, the screen's text and scrolling, the scrollback) runs
+# it over. The functions listed here make indirect calls that never do so
+# on the page; left out, they let the text and screen path of every result
+# (the digit groups, the screen's text and scrolling, the scrollback) run
 # uninstrumented: operator new calls the new-handler, which the program
 # never sets; strtod's reader (__shgetc) calls back into a string it reads;
 # the redirected output writes to a byte sink, of which the page has none.
