@@ -270,7 +270,7 @@ bool Renderer::rowShows(int row, const ScreenRow& cells) const {
 }
 
 // What the terminal shows after the scrolling: the screen rows that stayed
-// moved up by `rowsUp`, the rows written below at the end.
+// moved up by `rowsUp`, and at the end the rows written that stay.
 void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
   const auto cellsLeaving = static_cast<std::ptrdiff_t>(rowsUp) * shownColumns_;
   std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());

@@ -410,8 +410,7 @@ TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[5mA" : "A")
-        << int{attribute};
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[5mA" : "A") << int{attribute};
   }
 }
 
