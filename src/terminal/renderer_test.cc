@@ -585,13 +585,18 @@ TEST(Renderer, RowsLeavingTheScreenGoIntoTheScrollbackInOrder) {
   }
 }
 
-// Prints 80-character rows that begin with "line <n>" and show something in
+// The 80-character row that begins with "line <n>" and shows something in
 // every column.
+std::u32string fullRowText(int n) {
+  std::string text = "line " + std::to_string(n) + " ";
+  while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
+  return {text.begin(), text.end()};
+}
+
+// Prints the rows fullRowText gives for `first` to `last`.
 void printFullRows(Screen& screen, int first, int last) {
   for (int n = first; n <= last; ++n) {
-    std::string text = "line " + std::to_string(n) + " ";
-    while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
-    for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), 15);
+    for (char32_t c : fullRowText(n)) screen.placeCharacter(static_cast<std::uint8_t>(c), 15);
     screen.lineEnd(7);
   }
 }
@@ -757,13 +762,6 @@ TEST(Renderer, RowsSurviveResizesThatEndAtTheSameSize) {
   }
 }
 
-// The text of the 80-character row "line <n> abc..." that printFullRows prints.
-std::u32string fullRowText(int n) {
-  std::string text = "line " + std::to_string(n) + " ";
-  while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
-  return {text.begin(), text.end()};
-}
-
 // Rows 1..last, each whole, stand among the terminal's lines in order, and
 // no more than `spare` other rows of the kind (repeated, or taken into the
 // scrollback before they were complete) between them.
@@ -806,7 +804,13 @@ TEST(Renderer, EveryFrameIsRightWhateverSizeTheTerminalHasWhenItArrives) {
       std::string queue;          // written, not yet taken by the terminal
       std::size_t spare = 0;
       int printed = 0;
-      std::string rest;  // the part of a row still to print
+      std::u32string rest;  // the part of a row still to print
+      auto printCharacter = [&] {
+        if (rest.empty()) rest = fullRowText(++printed);
+        screen.placeCharacter(static_cast<std::uint8_t>(rest.front()), 15);
+        rest.erase(0, 1);
+        if (rest.empty()) screen.lineEnd(7);
+      };
       auto resize = [&](TerminalSize size) {
         spare += static_cast<std::size_t>(std::max(terminal.size().rows, size.rows));
         terminal.resize(size, growing);
@@ -830,24 +834,12 @@ TEST(Renderer, EveryFrameIsRightWhateverSizeTheTerminalHasWhenItArrives) {
           }
           case 1: resize(randomSize()); break;
           default: {  // some characters, a row or more, then a frame
-            for (int count = static_cast<int>(random() % 200); count > 0; --count) {
-              if (rest.empty()) {
-                const std::u32string text = fullRowText(++printed);
-                rest.assign(text.begin(), text.end());
-              }
-              screen.placeCharacter(static_cast<std::uint8_t>(rest.front()), 15);
-              rest.erase(0, 1);
-              if (rest.empty()) screen.lineEnd(7);
-            }
+            for (int count = static_cast<int>(random() % 200); count > 0; --count) printCharacter();
             draw();
           }
         }
       }
-      while (!rest.empty()) {
-        screen.placeCharacter(static_cast<std::uint8_t>(rest.front()), 15);
-        rest.erase(0, 1);
-      }
-      screen.lineEnd(7);
+      while (!rest.empty()) printCharacter();
       resize(full);
       draw();
       terminal.apply(queue);
