@@ -183,6 +183,10 @@ struct ResizeCase {
   bool inGroups;
   bool duringTheOutput;                 // the sizes change while the digits come, else at the closing prompt
   std::vector<TerminalSizeCase> sizes;  // the last one is the size at the end
+  // The sizes come in pairs, the terminal taking no output from before
+  // the first to after the second: each frame drawn for the first reaches
+  // it at the second.
+  bool framesMeetTheNextSize = false;
 };
 
 std::string describe(const ResizeCase& c) {
@@ -220,9 +224,12 @@ TEST_P(ResizeTest, EveryDigitStaysInTheScrollback) {
     ASSERT_TRUE(waitForPrompt(" ?"));
   }
   std::size_t mostRepeated = 0;
-  for (const TerminalSizeCase& size : c.sizes) {
-    session.resize(size.rows, size.columns);
-    mostRepeated += static_cast<std::size_t>(80 * std::max(size.rows, 25));
+  for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+    const bool secondOfAPair = c.framesMeetTheNextSize && i % 2 == 1;
+    if (c.framesMeetTheNextSize && !secondOfAPair && i + 1 < c.sizes.size()) session.holdOutput();
+    session.resize(c.sizes[i].rows, c.sizes[i].columns);
+    mostRepeated += static_cast<std::size_t>(80 * std::max(c.sizes[i].rows, 25));
+    if (secondOfAPair) session.releaseOutput();
     // During the output the sizes change every few milliseconds, as when a
     // window's corner is dragged; the group display writes a frame for
     // each key, and the terminal takes each repaint before the next size.
@@ -249,6 +256,8 @@ std::vector<ResizeCase> resizeCases() {
     cases.push_back({"To100x30Then60x20Then80x25", growing, false, false, {{30, 100}, {20, 60}, {25, 80}}});
     cases.push_back({"HeightStormDuringTheOutput", growing, false, true, heightStorm(3, 40)});
     cases.push_back({"HeightStormDuringTheGroups", growing, true, true, heightStorm(5, 40)});
+    cases.push_back({"HeightStormOutpacingTheOutput", growing, false, true, heightStorm(7, 40), true});
+    cases.push_back({"HeightStormOutpacingTheGroups", growing, true, true, heightStorm(9, 40), true});
   }
   return cases;
 }

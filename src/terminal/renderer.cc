@@ -57,23 +57,33 @@ int followWindow(int first, int size, int position, int length) {
 }  // namespace
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
-  if (!valid_ || size != size_) {
-    if (shellScrolledAway_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
-    startOver(size, out);
+  const bool repaint = !valid_ || size != size_;
+  if (repaint) {
+    if (size.columns < Screen::columnCount) {
+      if (shellScrolledAway_) firstShown_ = std::min(firstShown_, earliestRowAfterResize(size.rows));
+      startOverNarrow(size, out);
+    } else {
+      startOver(size, out);
+    }
   }
   topmostCursorRow_ = row_ > 0 ? row_ : 1;
   followCursor(screen);
-  scrollAway(screen, out);
+  if (repaint && shownColumns_ == Screen::columnCount) {
+    appendScreen(screen, out);
+  } else {
+    scrollAway(screen, out);
+  }
   for (int row = 1; row <= shownRows_; ++row) drawRow(row, screen.row(top_ + row - 1), out);
   placeCursor(screen, out);
 }
 
-// A terminal that grows may pull its newest scrollback rows back onto its
-// top, above the row that holds the cursor, as xterm, tmux and libvterm do,
-// and the rows and the cursor move down together; the repaint from the
+// A terminal narrower than the screen is drawn from its top-left corner.
+// One that grows may pull its newest scrollback rows back onto its top,
+// above the row that holds the cursor, as xterm, tmux and libvterm do, and
+// the rows and the cursor move down together; the repaint from the
 // top-left corner would write over them. No more can come back than the
 // rows the cursor can move down, counted from the highest row it took
-// during the last frame (which the resize may have met anywhere). Drawn
+// during the last frame (which the resize may have met anywhere). Written
 // again from the log and scrolled off once more, they are in the
 // scrollback whatever the terminal did; where it pulled nothing back, they
 // stand there twice. A repaint asked for without a new size counts the
@@ -85,45 +95,106 @@ std::uint64_t Renderer::earliestRowAfterResize(int rows) const {
   return firstShown_ > back ? firstShown_ - back : 1;
 }
 
-// Default colours, nothing on the terminal known. The very first time, as
-// many line feeds as the terminal has rows, given where the shell left the
-// cursor, scroll the shell's lines and the cursor's row up into the
-// scrollback and leave blank rows. What lies outside the 80 × 25 screen is
-// erased; the screen itself is drawn cell by cell.
+// Default colours, nothing on the terminal known but where its cursor
+// stands: from there every move is made, and every cell is drawn again.
 void Renderer::startOver(TerminalSize size, std::string& out) {
   out += "\x1b[0m";
   pen_ = Pen{};
-  if (!shellScrolledAway_) {
-    out.append(static_cast<std::size_t>(size.rows), '\n');
-    shellScrolledAway_ = true;
-  }
   size_ = size;
   shownRows_ = std::clamp(size.rows, 1, Screen::rowCount);
   shownColumns_ = std::clamp(size.columns, 1, Screen::columnCount);
   drawn_.assign(static_cast<std::size_t>(shownRows_ * shownColumns_), Cell{});
   rowKnown_.assign(static_cast<std::size_t>(shownRows_), false);
   top_ = left_ = 1;
-  row_ = column_ = 0;
   cursorShown_.reset();
   shapeSent_.reset();
   valid_ = true;
   setCursorShown(false, out);
-  eraseOutsideTheScreen(out);
 }
 
+// A narrow terminal is drawn at fixed places. The very first time, as
+// many line feeds as the terminal has rows, given where the shell left the
+// cursor, scroll the shell's lines and the cursor's row up into the
+// scrollback and leave blank rows; what lies below the 25 rows is erased.
 // Erasing from the top-left corner would make some terminals (tmux) save
-// the screen into the scrollback first, so the erasing starts beside and
-// below the screen.
-void Renderer::eraseOutsideTheScreen(std::string& out) {
-  if (size_.columns > Screen::columnCount) {
-    for (int row = 1; row <= shownRows_; ++row) {
-      moveTo(row, Screen::columnCount + 1, out);
-      out += "\x1b[K";
-    }
+// the screen into the scrollback first, so the erasing starts below it.
+void Renderer::startOverNarrow(TerminalSize size, std::string& out) {
+  out += "\x1b[0m";
+  if (!shellScrolledAway_) {
+    out.append(static_cast<std::size_t>(size.rows), '\n');
+    shellScrolledAway_ = true;
   }
+  startOver(size, out);
+  row_ = column_ = 0;
   if (size_.rows > Screen::rowCount) {
     moveTo(Screen::rowCount + 1, 1, out);
     out += "\x1b[J";
+  }
+}
+
+// A repaint on a terminal of 80 columns or more writes the screen's rows
+// one below the other from the start of the cursor's row, as a program's
+// output runs, beginning with the rows that leave the screen in this
+// frame; what the terminal showed above the cursor goes up into its
+// scrollback above them, a screenful at most twice, and the row the
+// cursor was on, maybe not yet complete there, is written over. Line
+// feeds at the bottom then lift the screen to the top of a terminal taller
+// than it, and what lies below is erased. Nothing is drawn at a fixed
+// place: whatever size the terminal has by the time these bytes arrive,
+// and whatever a grow pulled back out of its scrollback above the cursor,
+// they write over none of it. The very first time they begin below the
+// shell's last row, and scroll the shell's lines up the same way.
+void Renderer::appendScreen(const Screen& screen, std::string& out) {
+  const ScrollLog& log = screen.scrolledOff();
+  const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
+  const std::uint64_t from = std::clamp(firstShown_, log.firstKept(), wanted);
+  std::vector<Cell> written;
+  for (std::uint64_t number = from; number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
+    const ScreenRow& cells = tapeRow(screen, number);
+    if (number > from || !shellScrolledAway_) {
+      appendRow(cells, out);
+    } else {
+      out += '\r';
+      writeRow(cells, out);
+    }
+    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
+  }
+  const int lift = size_.rows - shownRows_;
+  if (lift > 0) {
+    resetPen(out);
+    out += "\r\n\x1b[J";
+    out.append(static_cast<std::size_t>(lift - 1), '\n');
+  }
+  row_ = size_.rows;
+  column_ = lift > 0 ? 1 : Screen::columnCount + 1;
+  drawn_ = std::move(written);
+  std::fill(rowKnown_.begin(), rowKnown_.end(), true);
+  firstShown_ = wanted;
+  shellScrolledAway_ = true;
+}
+
+// Writes `cells` on a new line below the cursor's. Beside the screen the
+// line keeps the terminal's own colours.
+void Renderer::appendRow(const ScreenRow& cells, std::string& out) {
+  if (size_.columns > Screen::columnCount) resetPen(out);
+  out += "\r\n";
+  writeRow(cells, out);
+}
+
+// Writes `cells` from column 1 of the cursor's row and erases what lies
+// beside them.
+void Renderer::writeRow(const ScreenRow& cells, std::string& out) {
+  if (size_.columns > Screen::columnCount) {
+    resetPen(out);
+    out += "\x1b[K";
+  }
+  writeCells(cells, out);
+}
+
+void Renderer::writeCells(const ScreenRow& cells, std::string& out) {
+  for (const Cell& cell : cells) {
+    setPen(cell.attribute, out);
+    appendGlyph(profile_.charset, cell.character, out);
   }
 }
 
@@ -134,14 +205,17 @@ void Renderer::followCursor(const Screen& screen) {
 }
 
 // Brings the first shown row, screen row top_, to terminal row 1 by
-// scrolling the terminal. The rows on the terminal that leave are brought
-// up to date; the tape rows after them are written one below the other
-// from the screen's last row, as a program's output runs, and the terminal
+// scrolling the terminal. The rows on the terminal that already show what
+// they should are left as they are; from the first that does not, every
+// tape row is written one below the other, as a program's output runs,
+// over the rest of the screen and on below its last row, and the terminal
 // scrolls them up; on a terminal taller than the screen, line feeds at its
-// bottom row then lift the screen back to its top. Only the rows that leave
-// are drawn at a fixed place; everything else moves from the cursor, so a
-// resize while the terminal takes the frame shifts it as a whole and loses
-// nothing.
+// bottom row then lift the screen back to its top. Every move goes from
+// the cursor and none goes down but by line feeds, so a resize that meets
+// the frame on its way shifts it as a whole: a row the terminal has put
+// into its scrollback already is written again below, never drawn in
+// place above the terminal's top, where the move would stop at its first
+// row and write over the rows below.
 void Renderer::scrollAway(const Screen& screen, std::string& out) {
   const ScrollLog& log = screen.scrolledOff();
   const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
@@ -157,21 +231,20 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   }
   const std::uint64_t leaving = wanted - firstShown_;
   const int leavingShown = static_cast<int>(std::min<std::uint64_t>(leaving, static_cast<std::uint64_t>(shownRows_)));
-  for (int row = 1; row <= leavingShown; ++row)
-    drawRow(row, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(row) - 1), out);
+  int firstRewritten = 1;
+  while (firstRewritten <= shownRows_ &&
+         rowShows(firstRewritten, tapeRow(screen, firstShown_ + static_cast<std::uint64_t>(firstRewritten) - 1)))
+    ++firstRewritten;
   setCursorShown(false, out);
-  moveTo(shownRows_, 1, out);
-  std::vector<Cell> written;  // the rows written below that stay on the screen
-  for (std::uint64_t number = firstShown_ + static_cast<std::uint64_t>(shownRows_);
-       number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
-    // Beside the screen, the row a line feed brings in keeps the terminal's
-    // own colours.
-    if (size_.columns > Screen::columnCount) resetPen(out);
-    out += "\r\n";
+  const std::uint64_t first = firstShown_ + static_cast<std::uint64_t>(firstRewritten) - 1;
+  moveTo(std::min(firstRewritten, shownRows_), 1, out);
+  std::vector<Cell> written;  // the rows written that stay on the screen
+  for (std::uint64_t number = first; number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
     const ScreenRow& cells = tapeRow(screen, number);
-    for (const Cell& cell : cells) {
-      setPen(cell.attribute, out);
-      appendGlyph(profile_.charset, cell.character, out);
+    if (number == first && firstRewritten <= shownRows_) {
+      writeRow(cells, out);
+    } else {
+      appendRow(cells, out);
     }
     if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
   }
@@ -189,8 +262,15 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   firstShown_ = wanted;
 }
 
+// The terminal's row shows `cells` as the renderer drew them.
+bool Renderer::rowShows(int row, const ScreenRow& cells) const {
+  if (!rowKnown_[static_cast<std::size_t>(row - 1)]) return false;
+  const auto shown = drawn_.begin() + static_cast<std::ptrdiff_t>(row - 1) * shownColumns_;
+  return std::equal(shown, shown + shownColumns_, cells.begin() + (left_ - 1));
+}
+
 // What the terminal shows after the scrolling: the screen rows that stayed
-// moved up by `rowsUp`, the rows written below at the end.
+// moved up by `rowsUp`, and at the end the rows written that stay.
 void Renderer::keepDrawn(int rowsUp, const std::vector<Cell>& written) {
   const auto cellsLeaving = static_cast<std::ptrdiff_t>(rowsUp) * shownColumns_;
   std::copy(drawn_.begin() + cellsLeaving, drawn_.end(), drawn_.begin());
@@ -270,12 +350,16 @@ void Renderer::drawRow(int row, const ScreenRow& wanted, std::string& out) {
   rowKnown_[static_cast<std::size_t>(row - 1)] = true;
 }
 
+// A hidden cursor still goes to the screen cursor's row, the one the
+// output may not have completed yet: a repaint begins there and writes it
+// over, and a terminal that shrinks keeps it on its screen.
 void Renderer::placeCursor(const Screen& screen, std::string& out) {
   cursorRow_ = screen.cursorRow() - top_ + 1;
   cursorColumn_ = screen.cursorColumn();
   const CursorShape shape = screen.cursorShape();
   if (shape == CursorShape::hidden) {
     setCursorShown(false, out);
+    if (row_ != cursorRow_) moveTo(cursorRow_, 1, out);
     return;
   }
   moveTo(cursorRow_, std::min(cursorColumn_, Screen::columnCount) - left_ + 1, out);
@@ -289,8 +373,11 @@ void Renderer::placeCursor(const Screen& screen, std::string& out) {
 // Once the cursor's place is known, every move goes from it: forward on
 // the same row, else to the row's start, up or down, and forward. A
 // terminal that resizes shifts its rows and the cursor together, so a frame
-// made for the old size still lands where it should. None of these moves
-// scrolls.
+// made for the old size still lands where it should. Moves down are line
+// feeds: where the terminal has fewer rows by now, they scroll on to the
+// row meant, where a cursor movement would stop at the bottom and bring
+// what follows over rows above it; a move up that meets the top only puts
+// what follows lower.
 void Renderer::moveTo(int row, int column, std::string& out) {
   topmostCursorRow_ = std::min(topmostCursorRow_, row);
   if (row == row_ && column == column_) return;
@@ -300,7 +387,8 @@ void Renderer::moveTo(int row, int column, std::string& out) {
     appendMove(column - column_, 'C', out);
   } else {
     out += '\r';
-    if (row != row_) appendMove(std::abs(row - row_), row < row_ ? 'A' : 'B', out);
+    if (row < row_) appendMove(row_ - row, 'A', out);
+    out.append(static_cast<std::size_t>(std::max(0, row - row_)), '\n');
     if (column > 1) appendMove(column - 1, 'C', out);
   }
   row_ = row;

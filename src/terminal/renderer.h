@@ -1,7 +1,7 @@
 // Renderer: turns the screen model into the bytes that draw it on a
 // terminal (ECMA-48 / xterm control sequences, the glyphs in the terminal's
 // character set, colours unless they are off), on the terminal's main
-// screen from its top-left corner. It remembers what it
+// screen from its top row. It remembers what it
 // drew and sends only the cells that changed, so most frames are a few
 // bytes. A terminal smaller than 80 × 25 shows the part of the screen that
 // holds the cursor.
@@ -9,12 +9,18 @@
 // Rows that leave the top of the screen leave the terminal the same way:
 // the renderer scrolls the whole terminal with line feeds at its bottom
 // row, so the terminal keeps them in its scrollback, in order; on a
-// terminal narrower than 80 columns they are written whole and wrapped. The
-// first frame scrolls the shell's lines up the same way instead of erasing
-// them. Once the cursor's place is known every move goes from it, so a
-// resize that meets a frame on its way only shifts it; after a resize the
-// rows the terminal may have pulled back out of its scrollback are scrolled
-// off again, so none is lost.
+// terminal narrower than 80 columns they are written whole and wrapped.
+// Every move goes from the cursor, and every move down is a line feed, so
+// a frame that reaches the terminal after a further resize shifts as a
+// whole and stays right: rows are written anew below what the terminal
+// shows rather than drawn at a fixed place that a shrink has taken into
+// the scrollback or a grow has filled with rows pulled back out of it. A
+// repaint (the first frame, and each after a resize or a resume) writes
+// the screen's rows one below the other from the cursor's row, so the
+// shell's lines and whatever the terminal showed go up into its
+// scrollback, at most a screenful twice; on a narrow terminal it draws
+// from the top-left corner and first writes again the rows a grow may
+// have pulled back.
 // No I/O: the caller writes the bytes.
 #pragma once
 
@@ -70,9 +76,14 @@ class Renderer {
   };
 
   void startOver(TerminalSize size, std::string& out);
-  void eraseOutsideTheScreen(std::string& out);
+  void startOverNarrow(TerminalSize size, std::string& out);
+  void appendScreen(const console::Screen& screen, std::string& out);
+  void appendRow(const console::ScreenRow& cells, std::string& out);
+  void writeRow(const console::ScreenRow& cells, std::string& out);
+  void writeCells(const console::ScreenRow& cells, std::string& out);
   void followCursor(const console::Screen& screen);
   void scrollAway(const console::Screen& screen, std::string& out);
+  bool rowShows(int row, const console::ScreenRow& cells) const;
   void writeAwayWhole(const console::Screen& screen, std::uint64_t wanted, std::string& out);
   int writeRowsWhole(const console::Screen& screen, std::uint64_t first, std::uint64_t end, std::string& out);
   static int lengthShown(const console::ScreenRow& cells);

@@ -111,6 +111,7 @@ class TestTerminal {
     row_ = row;
     column_ = 1;
   }
+  TerminalSize size() const { return size_; }
   int row() const { return row_; }
   int column() const { return column_; }
   bool cursorShown() const { return cursorShown_; }
@@ -328,9 +329,11 @@ TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
   Renderer renderer;
   const Screen screen = screenWithText("Ciao");
   const std::string frame = frameOf(renderer, screen, full);
-  // Default colours, the shell's lines scrolled away, then every cell;
-  // never the alternate screen, never an erase of the whole terminal.
-  EXPECT_EQ(frame.rfind("\x1b[0m" + std::string(25, '\n') + "\x1b[?25l\x1b[H\x1b[37;40mCiao ", 0), 0u);
+  // Default colours, then every row on a line of its own below the
+  // shell's, which scroll away; never the alternate screen, never an erase
+  // of the whole terminal, no cursor position at all.
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[?25l\r\n\x1b[37;40mCiao ", 0), 0u);
+  EXPECT_EQ(frame.find('H'), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[?1049"), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
   TestTerminal terminal(full);
@@ -363,7 +366,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
   frameOf(renderer, screen, full);
   EXPECT_EQ(frameOf(renderer, screen, full), "");
   screen.placeCharacter('3', 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[2C3");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[2C3");
   screen.placeCharacter('4', 7);
   screen.placeCharacter('5', 15);
   EXPECT_EQ(frameOf(renderer, screen, full), "4\x1b[97m5");  // already in place; one colour change
@@ -389,7 +392,7 @@ TEST(Renderer, MapsPcColoursOntoAnsiColours) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', c.attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A" + c.sgr + "A") << int(c.attribute);
+    EXPECT_EQ(frameOf(renderer, screen, full), c.sgr + "A") << int(c.attribute);
   }
 }
 
@@ -398,7 +401,7 @@ TEST(Renderer, DrawsCodePage437AsUtf8) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01, 0x00}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\xc3\xa8\xc3\xb9\xe2\x95\x94\xe2\x98\xba ");
 }
 
 TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
@@ -407,8 +410,7 @@ TEST(Renderer, WithoutColoursOnlyTheBlinkIsSent) {
     Screen screen = screenWithText("");
     frameOf(renderer, screen, full);
     screen.setCell(1, 1, Cell{'A', attribute});
-    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\r\x1b[24A\x1b[5mA" : "\r\x1b[24AA")
-        << int{attribute};
+    EXPECT_EQ(frameOf(renderer, screen, full), attribute & 0x80 ? "\x1b[5mA" : "A") << int{attribute};
   }
 }
 
@@ -417,7 +419,7 @@ TEST(Renderer, DrawsEachCellInTheProfilesCharacterSet) {
   Screen screen = screenWithText("");
   frameOf(renderer, screen, full);
   for (std::uint8_t byte : {0x8A, 0x97, 0xC9, 0x01}) screen.placeCharacter(byte, 7);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\xe8\xf9+O");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\xe8\xf9+O");
 }
 
 TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
@@ -425,7 +427,7 @@ TEST(Renderer, ShowsTheCursorOnlyInTheEditShapes) {
   Screen screen = screenWithText("x? ");
   frameOf(renderer, screen, full);
   screen.setCursorShape(CursorShape::underline);
-  EXPECT_EQ(frameOf(renderer, screen, full), "\r\x1b[24A\x1b[3C\x1b[4 q\x1b[?25h");
+  EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[3C\x1b[4 q\x1b[?25h");
   screen.setCursorShape(CursorShape::block);
   EXPECT_EQ(frameOf(renderer, screen, full), "\x1b[2 q");
   screen.placeCharacter('7', 7);
@@ -446,14 +448,18 @@ TEST(Renderer, ACursorAtColumn81StandsOnColumn80) {
   EXPECT_EQ(terminal.cursorStyle(), 4);
 }
 
-// A repaint draws every cell where it stands, erases what lies beside and
-// below the screen, and scrolls nothing into the scrollback.
-TEST(Renderer, InvalidateAndResizeRepaintEverythingInPlace) {
+// A repaint writes every row again, one below the other from the start of
+// the cursor's row, and never at a fixed place: whatever the terminal
+// showed above goes up into its scrollback, and what lies beside and below
+// the screen is erased.
+TEST(Renderer, InvalidateAndResizeRepaintEverythingBelowTheCursor) {
   Renderer renderer;
   const Screen screen = screenWithText("abc");
   frameOf(renderer, screen, full);
   renderer.invalidate();
-  EXPECT_EQ(frameOf(renderer, screen, full).rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[37;40mabc", 0), 0u);
+  const std::string frame = frameOf(renderer, screen, full);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[?25l\r\x1b[37;40mabc", 0), 0u);
+  EXPECT_EQ(frame.find('H'), std::string::npos);
   const TerminalSize large{30, 100};
   TestTerminal terminal(large);
   terminal.apply("\x1b[93;44m");
@@ -466,7 +472,8 @@ TEST(Renderer, InvalidateAndResizeRepaintEverythingInPlace) {
     EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{}))
         << row << "," << column;  // the terminal's own
   }
-  EXPECT_TRUE(terminal.scrollback().empty());
+  ASSERT_EQ(terminal.scrollback().size(), 29u);  // the rows above the cursor's
+  for (const std::vector<TestTerminal::Glyph>& row : terminal.scrollback()) EXPECT_EQ(row[0].character, U'#');
 }
 
 // Writes a line on every row, so that the last one lands on row 25.
@@ -578,13 +585,18 @@ TEST(Renderer, RowsLeavingTheScreenGoIntoTheScrollbackInOrder) {
   }
 }
 
-// Prints 80-character rows that begin with "line <n>" and show something in
+// The 80-character row that begins with "line <n>" and shows something in
 // every column.
+std::u32string fullRowText(int n) {
+  std::string text = "line " + std::to_string(n) + " ";
+  while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
+  return {text.begin(), text.end()};
+}
+
+// Prints the rows fullRowText gives for `first` to `last`.
 void printFullRows(Screen& screen, int first, int last) {
   for (int n = first; n <= last; ++n) {
-    std::string text = "line " + std::to_string(n) + " ";
-    while (text.size() < 80) text += static_cast<char>('a' + text.size() % 26);
-    for (char c : text) screen.placeCharacter(static_cast<std::uint8_t>(c), 15);
+    for (char32_t c : fullRowText(n)) screen.placeCharacter(static_cast<std::uint8_t>(c), 15);
     screen.lineEnd(7);
   }
 }
@@ -746,6 +758,94 @@ TEST(Renderer, RowsSurviveResizesThatEndAtTheSameSize) {
       expectShows(terminal, screen, full, 1, 1);
       EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), 62, spare))
           << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
+    }
+  }
+}
+
+// Rows 1..last, each whole, stand among the terminal's lines in order, and
+// no more than `spare` other rows of the kind (repeated, or taken into the
+// scrollback before they were complete) between them.
+testing::AssertionResult everyRowWholeInOrder(const TestTerminal& terminal, int last, std::size_t spare) {
+  int next = 1;
+  std::size_t rows = 0;
+  for (const std::u32string& line : terminal.lines()) {
+    if (line.rfind(U"line ", 0) != 0) continue;
+    ++rows;
+    if (next <= last && line == fullRowText(next)) ++next;
+  }
+  if (next <= last) return testing::AssertionFailure() << "row " << next << " of " << last << " is lost";
+  if (rows > static_cast<std::size_t>(last) + spare) {
+    return testing::AssertionFailure() << rows - static_cast<std::size_t>(last) << " rows too many, " << spare
+                                       << " allowed";
+  }
+  return testing::AssertionSuccess();
+}
+
+// Resize storms faster than the frames: the program learns a size when it
+// draws its next frame after a resize, and by the time the terminal takes
+// the frame, or while it takes it, the size may have changed again, any
+// number of times. The frames wait in a queue the terminal reads in
+// pieces of any length, with resizes between them. Rows are printed in
+// parts over several frames, as the digits come. Whether the terminal
+// pulls its scrollback back or adds blank rows, every row reaches it whole
+// and in order, at most a screenful of rows more for each resize.
+TEST(Renderer, EveryFrameIsRightWhateverSizeTheTerminalHasWhenItArrives) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+      std::mt19937 random(seed);
+      auto randomSize = [&] {
+        return TerminalSize{static_cast<int>(2 + random() % 59), seed % 2 ? 80 : static_cast<int>(80 + random() % 41)};
+      };
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      TestTerminal terminal(full);
+      TerminalSize known = full;  // the size the program read last
+      bool resized = false;       // since it read it
+      std::string queue;          // written, not yet taken by the terminal
+      std::size_t spare = 0;
+      int printed = 0;
+      std::u32string rest;  // the part of a row still to print
+      auto printCharacter = [&] {
+        if (rest.empty()) rest = fullRowText(++printed);
+        screen.placeCharacter(static_cast<std::uint8_t>(rest.front()), 15);
+        rest.erase(0, 1);
+        if (rest.empty()) screen.lineEnd(7);
+      };
+      auto resize = [&](TerminalSize size) {
+        spare += static_cast<std::size_t>(std::max(terminal.size().rows, size.rows));
+        terminal.resize(size, growing);
+        resized = true;
+      };
+      auto draw = [&] {
+        if (std::exchange(resized, false)) {
+          known = terminal.size();
+          renderer.invalidate();
+        }
+        renderer.render(screen, known, queue);
+      };
+      for (int step = 0; step < 400; ++step) {
+        switch (random() % 4) {
+          case 0: {  // the terminal takes a piece of what waits, up to a control character
+            const std::size_t length =
+                std::min(queue.size(), queue.find_first_of("\r\n\x1b", std::min(queue.size(), random() % 3000)));
+            terminal.apply(queue.substr(0, length));
+            queue.erase(0, length);
+            break;
+          }
+          case 1: resize(randomSize()); break;
+          default: {  // some characters, a row or more, then a frame
+            for (int count = static_cast<int>(random() % 200); count > 0; --count) printCharacter();
+            draw();
+          }
+        }
+      }
+      while (!rest.empty()) printCharacter();
+      resize(full);
+      draw();
+      terminal.apply(queue);
+      ASSERT_NO_FATAL_FAILURE(expectShows(terminal, screen, full, 1, 1)) << "seed " << seed;
+      EXPECT_TRUE(everyRowWholeInOrder(terminal, printed, spare))
+          << "seed " << seed << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
     }
   }
 }

@@ -52,7 +52,7 @@ TEST_F(TerminalMonitorTest, PresentWritesTheFrameAndTheBellGoesWithTheNext) {
   EXPECT_EQ(written(), "");
   screen.placeCharacter('y', 7);
   view.present(screen);
-  EXPECT_EQ(written(), "\a\r\x1b[23A\x1b[Cy");
+  EXPECT_EQ(written(), "\a\x1b[Cy");
   view.present(screen);
   EXPECT_EQ(written(), "");
 }
@@ -65,7 +65,7 @@ TEST_F(TerminalMonitorTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
   written();
   screen.placeCharacter('n', 7);
   view.finish(screen);
-  EXPECT_EQ(written(), "\r\x1b[23An\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
+  EXPECT_EQ(written(), "n\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace
