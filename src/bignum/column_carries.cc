@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "bignum/four_doubles.h"
 #include "bignum/kernel_clones.h"
 #include "bignum/nearest_whole.h"
 
@@ -43,21 +44,35 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// ⌊s / 10^4⌋ for a whole s from 0 to 10^12. The fraction of s / 10^4 is a
-// whole number of 10^-4, and the computed product differs from s / 10^4 by
-// less than 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less
-// 0.49995 lies within 0.49996 of the quotient, and rounds to it.
-inline double smallQuotient(double s) { return nearestWhole(s * inverseSmallBase - 0.49995); }
+// ⌊s / 10^4⌋ for a whole s from 0 to 10^12, in each lane of a vector or
+// for one double. The fraction of s / 10^4 is a whole number of 10^-4, and
+// the computed product differs from s / 10^4 by less than
+// 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less 0.49995 lies
+// within 0.49996 of the quotient, and rounds to it.
+template <typename Value>
+[[gnu::always_inline]] inline Value smallQuotient(Value s) {
+  return nearestWhole(s * inverseSmallBase - 0.49995);
+}
 
-// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0).
-// The quotient out of in[count − 1] is 0 when the number is below
-// 10^(4·count).
+// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
+// four sums at a time, each quotient formed once and passed to the four
+// sums above within the registers. The quotient out of in[count − 1] is 0
+// when the number is below 10^(4·count).
 KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restrict out, int count) {
-  for (int k = 1; k < count; ++k) {
-    const double quotient = smallQuotient(in[k]), quotientBelow = smallQuotient(in[k - 1]);
-    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
+  Four below = {};  // the quotients of the four sums before
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const Four sums = loadFour(in + k);
+    const Four quotients = smallQuotient(sums);
+    storeFour(out + k, (sums - quotients * smallBase) + __builtin_shufflevector(below, quotients, 3, 4, 5, 6));
+    below = quotients;
   }
-  out[0] = in[0] - smallQuotient(in[0]) * smallBase;
+  double quotientBelow = below[3];
+  for (; k < count; ++k) {
+    const double quotient = smallQuotient(in[k]);
+    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
+    quotientBelow = quotient;
+  }
 }
 
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):

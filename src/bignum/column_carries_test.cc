@@ -93,7 +93,7 @@ TEST(FewSumsToLimbs, RipplesALimbOfTheBase) {
 // digits of 10,008).
 TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
   for (double largest : {1e12 - 1e8, 1e9 - 1, 1e8}) {
-    for (int count : {4, 5, 6, 64, 4302}) {
+    for (int count : {3, 4, 5, 6, 7, 64, 4302}) {
       for (int fill = 0; fill < 3; ++fill) {
         SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
         std::vector<double> sums = sumsUpTo(largest, count, 3, fill, count);
