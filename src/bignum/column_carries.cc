@@ -18,8 +18,6 @@
 namespace bignum {
 namespace {
 
-alignas(64) double quotients[maxColumnSums + 1];
-
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
 
@@ -102,14 +100,34 @@ KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restric
 
 }  // namespace
 
-// The division of each sum is that of divideByBase (column_carries.h).
+// divideByBase (column_carries.h) in each lane of four sums.
+[[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
+  const Four none = {}, one = none + 1;
+  const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
+  const Four remainder = sums - quotient * limbBase;
+  const Four correction = (remainder < 0 ? -one : none) + (remainder >= limbBase ? one : none);
+  quotients = quotient + correction;
+  remainders = remainder - correction * limbBase;
+}
+
+// Four sums at a time in one pass, each quotient passed to the sums above
+// within the registers, the last one to sums[count].
 KERNEL_CLONES void carryStep(double* sums, int count) {
-  for (int k = 0; k < count; ++k) {
-    const Division division = divideByBase(sums[k]);
-    quotients[k] = division.quotient;
-    sums[k] = division.remainder;
+  Four below = {};  // the quotients of the four sums before
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Four quotients, remainders;
+    divideFourByBase(loadFour(sums + k), quotients, remainders);
+    storeFour(sums + k, remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6));
+    below = quotients;
   }
-  for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
+  double quotientBelow = below[3];
+  for (; k < count; ++k) {
+    const Division division = divideByBase(sums[k]);
+    sums[k] = division.remainder + quotientBelow;
+    quotientBelow = division.quotient;
+  }
+  sums[count] += quotientBelow;
 }
 
 // With b the base and every sum at most S: after one carry step a sum is at
