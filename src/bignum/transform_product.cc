@@ -113,6 +113,21 @@ KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* _
   }
 }
 
+// z(j) = x(j)·ω^j from the `count` small digits x of a square, whose high
+// half x(j + M) is 0 (the square's 2·count − 1 coefficients fit 2M, so
+// count ≤ M): the same values as weightDigits gives, as a product with 0 adds
+// nothing, without reading a high half. Precondition: count ≤ length.
+KERNEL_CLONES void weightSquareDigits(const double* __restrict digits, int count, const double* __restrict wr,
+                                      const double* __restrict wi, double* __restrict re, double* __restrict im,
+                                      int length) {
+  for (int j = 0; j < count; ++j) {
+    re[j] = digits[j] * wr[j];
+    im[j] = digits[j] * wi[j];
+  }
+  std::fill(re + count, re + length, 0.0);
+  std::fill(im + count, im + length, 0.0);
+}
+
 // Weights the small digits in smallDigits[0 .. filled), with 0 up to
 // 2·length, into (re, im).
 void weightSmallDigits(int filled, int length, double* re, double* im) {
@@ -201,9 +216,11 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   const int limbCount = static_cast<int>(2 * a.size());
   assert(!a.empty() && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= square.size());
-  const int coefficientCount = 2 * smallDigitCount(static_cast<int>(a.size())) - 1;
-  const int length = transformLength(coefficientCount);
-  weightLimbs(a, length, firstRe, firstIm);
+  const int digitCount = smallDigitCount(static_cast<int>(a.size()));
+  const int length = transformLength(2 * digitCount - 1);
+  limbsToDigits(a, smallDigits);
+  weightSquareDigits(smallDigits, digitCount, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm,
+                     length);
   squareThroughTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
@@ -214,8 +231,7 @@ constexpr double largestCoefficient = 2048e8;
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
-  std::copy_n(digits, count, smallDigits);
-  weightSmallDigits(count, length, firstRe, firstIm);
+  weightSquareDigits(digits, count, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
   smallDigits[2 * count] = 0;  // as every coefficient above the square's
