@@ -159,13 +159,14 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
                                      const double* __restrict wr, const double* __restrict wi,
                                      double* __restrict coefficients, int length, double tolerance) {
   const double scale = 1.0 / length;  // a power of two: exact
-  int far = 0;
+  long far = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
     const double roundedLow = nearestWhole(low);
     const double roundedHigh = nearestWhole(high);
-    far += !(std::fabs(low - roundedLow) <= tolerance) + !(std::fabs(high - roundedHigh) <= tolerance);
+    far += !(std::fabs(low - roundedLow) <= tolerance);
+    far += !(std::fabs(high - roundedHigh) <= tolerance);
     coefficients[j] = roundedLow;
     coefficients[j + length] = roundedHigh;
   }
