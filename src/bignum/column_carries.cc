@@ -1,6 +1,5 @@
 #include "bignum/column_carries.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "bignum/four_doubles.h"
@@ -54,9 +53,10 @@ template <typename Value>
 
 // out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
 // four sums at a time, each quotient formed once and passed to the four
-// sums above within the registers. The quotient out of in[count − 1] is 0
-// when the number is below 10^(4·count).
-KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restrict out, int count) {
+// sums above within the registers; `out` may be `in`, as each sum is read
+// before its place is written. The quotient out of in[count − 1] is 0 when
+// the number is below 10^(4·count).
+KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
   Four below = {};  // the quotients of the four sums before
   int k = 0;
   for (; k + 4 <= count; k += 4) {
@@ -164,16 +164,13 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
 // so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
 // 9999 + 10^4, and the second at most 10^4.
 //
-// The steps go back and forth between the sums and the digits, so that no
-// third array is touched (a first run then meets fewer fresh pages).
-void carrySmallDigits(double* sums, int count, double* digits, double largestSum) {
+// The first step goes from the sums to the digits and the others stay there,
+// so that no third array is touched (a first run then meets fewer fresh
+// pages).
+void carrySmallDigits(const double* sums, int count, double* digits, double largestSum) {
   smallCarryStep(sums, digits, count);
-  smallCarryStep(digits, sums, count);
-  if (largestSum <= 1e8) {
-    std::copy_n(sums, count, digits);
-  } else {
-    smallCarryStep(sums, digits, count);
-  }
+  smallCarryStep(digits, digits, count);
+  if (largestSum > 1e8) smallCarryStep(digits, digits, count);
 }
 
 }  // namespace bignum
