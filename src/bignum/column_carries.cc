@@ -20,16 +20,6 @@ namespace {
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
 
-// Copies the sums into `limbs`, and tells whether one of them is 10^7 or more.
-KERNEL_CLONES bool copyLimbs(const double* sums, int count, double* limbs) {
-  int full = 0;
-  for (int k = 0; k < count; ++k) {
-    limbs[k] = sums[k];
-    full += sums[k] >= limbBase ? 1 : 0;
-  }
-  return full != 0;
-}
-
 // Passes the carry of every limb of 10^7 or more up the limbs above it.
 // Precondition: every limb is at most 2 × 10^7 − 2, so each carry is 0 or 1.
 void rippleCarries(double* limbs, int count) {
@@ -73,21 +63,71 @@ KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
   }
 }
 
+// divideByBase (column_carries.h) in each lane of four sums.
+[[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
+  const Four none = {}, one = none + 1;
+  const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
+  const Four remainder = sums - quotient * limbBase;
+  const Four correction = (remainder < 0 ? -one : none) + (remainder >= limbBase ? one : none);
+  quotients = quotient + correction;
+  remainders = remainder - correction * limbBase;
+}
+
+struct StepEnd {
+  double topQuotient;  // ⌊in[count − 1] / 10^7⌋, which no output takes
+  bool full;           // whether an output is 10^7 or more
+};
+
+// out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0),
+// each sum divided as by divideByBase, four at a time, and each quotient
+// passed to the four sums above within the registers; `out` may be `in`, as
+// each sum is read before its place is written. Every output is formed from
+// the inputs alone, so no load waits on a store just made.
+[[gnu::always_inline]] inline StepEnd carryFours(const double* in, double* out, int count) {
+  Four below = {};  // the quotients of the four sums before
+  Four full = {};   // 1 in each lane where an output reached 10^7
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Four quotients, remainders;
+    divideFourByBase(loadFour(in + k), quotients, remainders);
+    const Four carried = remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6);
+    full = carried >= limbBase ? full + 1 : full;
+    storeFour(out + k, carried);
+    below = quotients;
+  }
+  // The last one to three sums, each read before its place is written.
+  double quotientBelow = below[3];
+  bool fullAtTheTop = false;
+  for (; k < count; ++k) {
+    const Division division = divideByBase(in[k]);
+    out[k] = division.remainder + quotientBelow;
+    fullAtTheTop |= out[k] >= limbBase;
+    quotientBelow = division.quotient;
+  }
+  return {quotientBelow, fullAtTheTop || full[0] + full[1] + full[2] + full[3] != 0};
+}
+
+// The last carry step of sumsToLimbs, into the limbs, telling whether one
+// of them is 10^7 or more (and so needs the ripple).
+KERNEL_CLONES bool carryStepIntoLimbs(const double* sums, double* limbs, int count) {
+  return carryFours(sums, limbs, count).full;
+}
+
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
 // carryStep from one array to another, each output formed from the inputs
 // alone in one pass. The quotient out of in[count − 1] is 0 when the number
-// is below 10^(7·count).
-// (carryStep's second pass loads each sum across two of the stores just
-// made, which the processor cannot forward; over a few sums that wait is
-// most of the time.)
+// is below 10^(7·count). For the few sums of the short products, where each
+// output formed from its own two inputs takes less time than carryFours'
+// vector set-up and its last sums one after the other (measured at 30
+// digits).
 KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
   out[0] = divideByBase(in[0]).remainder;
   for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
 }
 
 // carryInto whose outputs are the limbs, and which tells whether one of
-// them is 10^7 or more: the step and the test of copyLimbs in one pass,
-// so that no pass waits on the stores of another.
+// them is 10^7 or more: the step and the test in one pass, so that no pass
+// waits on the stores of another.
 KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restrict limbs, int count) {
   limbs[0] = divideByBase(in[0]).remainder;
   int full = 0;
@@ -100,35 +140,7 @@ KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restric
 
 }  // namespace
 
-// divideByBase (column_carries.h) in each lane of four sums.
-[[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
-  const Four none = {}, one = none + 1;
-  const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
-  const Four remainder = sums - quotient * limbBase;
-  const Four correction = (remainder < 0 ? -one : none) + (remainder >= limbBase ? one : none);
-  quotients = quotient + correction;
-  remainders = remainder - correction * limbBase;
-}
-
-// Four sums at a time in one pass, each quotient passed to the sums above
-// within the registers, the last one to sums[count].
-KERNEL_CLONES void carryStep(double* sums, int count) {
-  Four below = {};  // the quotients of the four sums before
-  int k = 0;
-  for (; k + 4 <= count; k += 4) {
-    Four quotients, remainders;
-    divideFourByBase(loadFour(sums + k), quotients, remainders);
-    storeFour(sums + k, remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6));
-    below = quotients;
-  }
-  double quotientBelow = below[3];
-  for (; k < count; ++k) {
-    const Division division = divideByBase(sums[k]);
-    sums[k] = division.remainder + quotientBelow;
-    quotientBelow = division.quotient;
-  }
-  sums[count] += quotientBelow;
-}
+KERNEL_CLONES void carryStep(double* sums, int count) { sums[count] += carryFours(sums, sums, count).topQuotient; }
 
 // With b the base and every sum at most S: after one carry step a sum is at
 // most b − 1 + S / b (its remainder and the quotient from below; the sum
@@ -139,10 +151,12 @@ KERNEL_CLONES void carryStep(double* sums, int count) {
 // S ≤ 10^14 − 10^7 one step leaves at most 9,999,999 + 10^7 − 1; the rare
 // limbs then at 10^7 or above (a carry arriving under a large limb) are
 // settled by one ripple, whose carry is 0 or 1.
+//
+// The last step goes straight into the limbs; the quotient out of the top is
+// 0, as the number is below 10^(7·count).
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
-  carryStep(sums, count);
   if (largestSum > 1e14 - 1e7) carryStep(sums, count);
-  if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+  if (carryStepIntoLimbs(sums, limbs, count)) rippleCarries(limbs, count);
 }
 
 // The same steps as sumsToLimbs, from the sums to a second array and from

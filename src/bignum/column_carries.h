@@ -42,7 +42,7 @@ void carryStep(double* sums, int count);
 
 // Turns sums[0 .. count), each at most largestSum (at most 2^53), into the
 // `count` limbs of the number they add up to, in `limbs` (which may be
-// `sums` itself), and writes sums[count]: with one carry step when
+// `sums` itself), and may write sums[count]: with one carry step when
 // largestSum is at most 10^14 − 10^7, with two otherwise. Preconditions:
 // that number is below 10^(7·count), and sums[count] is 0.
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
