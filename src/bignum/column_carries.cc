@@ -63,12 +63,22 @@ KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
   }
 }
 
-// divideByBase (column_carries.h) in each lane of four sums.
+// ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
+// lane of four. The fraction of r / 10^7 is a whole number of 10^-7, at
+// most 1 − 10^-7, and the computed product and difference err by less than
+// 10^-15; so the product less 0.49999995 lies within 0.4999999501 of the
+// quotient, and rounds to it. (Formed by rounding, not by comparisons, which
+// the plain x86-64 clone would take lane by lane.)
+[[gnu::always_inline]] inline Four floorOfSmallByBase(Four r) {
+  return nearestWhole(r * (1 / limbBase) - 0.49999995);
+}
+
+// divideByBase (column_carries.h) in each lane of four sums, its correction
+// formed as floorOfSmallByBase of the remainder.
 [[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
-  const Four none = {}, one = none + 1;
   const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
   const Four remainder = sums - quotient * limbBase;
-  const Four correction = (remainder < 0 ? -one : none) + (remainder >= limbBase ? one : none);
+  const Four correction = floorOfSmallByBase(remainder);
   quotients = quotient + correction;
   remainders = remainder - correction * limbBase;
 }
@@ -85,13 +95,13 @@ struct StepEnd {
 // the inputs alone, so no load waits on a store just made.
 [[gnu::always_inline]] inline StepEnd carryFours(const double* in, double* out, int count) {
   Four below = {};  // the quotients of the four sums before
-  Four full = {};   // 1 in each lane where an output reached 10^7
+  Four full = {};   // in each lane, the count of outputs that reached 10^7
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     Four quotients, remainders;
     divideFourByBase(loadFour(in + k), quotients, remainders);
     const Four carried = remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6);
-    full = carried >= limbBase ? full + 1 : full;
+    full += floorOfSmallByBase(carried);  // 1 for a limb of 10^7 or more (below 2·10^7), else 0
     storeFour(out + k, carried);
     below = quotients;
   }
