@@ -69,7 +69,9 @@
 //
 // No part of the bound relies on fused multiply-adds or on precision beyond
 // the double's: each operation is a binary64 one rounded to nearest, and a
-// fused one only leaves out a rounding. Only μ comes from extended
+// fused one only leaves out a rounding. So it holds for every clone of
+// kernel_clones.h and for the stages written on vectors, which do the same
+// operations on four points at once. Only μ comes from extended
 // precision. Where long double is a double (32-bit ARM), the unit roots
 // come from double cos and sin of a double angle: μ ≤ 6.45·u for n up to
 // 8192, measured against the extended roots; the same bound is then 0.472 < 1/2, still exact, but above
