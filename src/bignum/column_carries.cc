@@ -126,10 +126,10 @@ KERNEL_CLONES bool carryStepIntoLimbs(const double* sums, double* limbs, int cou
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
 // carryStep from one array to another, each output formed from the inputs
 // alone in one pass. The quotient out of in[count − 1] is 0 when the number
-// is below 10^(7·count). For the few sums of the short products, where each
-// output formed from its own two inputs takes less time than carryFours'
-// vector set-up and its last sums one after the other (measured at 30
-// digits).
+// is below 10^(7·count). Kept for the few sums of the short products, where
+// forming each output from its own two inputs takes less time than
+// carryFours' vector set-up and its last sums taken one after the other
+// (measured at 30 digits).
 KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
   out[0] = divideByBase(in[0]).remainder;
   for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;

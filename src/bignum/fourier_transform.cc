@@ -262,7 +262,7 @@ template <bool inverse>
         r[q] = loadFour(blockRe + q * s + j);
         i[q] = loadFour(blockIm + q * s + j);
       }
-      if (inverse) {
+      if constexpr (inverse) {
         inverseFour(r, i, w);
       } else {
         forwardFour(r, i, w);

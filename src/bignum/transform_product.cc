@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
@@ -161,7 +162,7 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
                                      const double* __restrict wr, const double* __restrict wi,
                                      double* __restrict coefficients, int length, double tolerance) {
   const double scale = 1.0 / length;  // a power of two: exact
-  long far = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
+  std::int64_t far = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
