@@ -1,8 +1,8 @@
 #include "bignum/column_carries.h"
 
-#include <algorithm>
 #include <cassert>
 
+#include "bignum/four_doubles.h"
 #include "bignum/kernel_clones.h"
 #include "bignum/nearest_whole.h"
 
@@ -17,20 +17,8 @@
 namespace bignum {
 namespace {
 
-alignas(64) double quotients[maxColumnSums + 1];
-
 constexpr double smallBase = 10'000;
 constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
-
-// Copies the sums into `limbs`, and tells whether one of them is 10^7 or more.
-KERNEL_CLONES bool copyLimbs(const double* sums, int count, double* limbs) {
-  int full = 0;
-  for (int k = 0; k < count; ++k) {
-    limbs[k] = sums[k];
-    full += sums[k] >= limbBase ? 1 : 0;
-  }
-  return full != 0;
-}
 
 // Passes the carry of every limb of 10^7 or more up the limbs above it.
 // Precondition: every limb is at most 2 × 10^7 − 2, so each carry is 0 or 1.
@@ -43,38 +31,113 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// ⌊s / 10^4⌋ for a whole s from 0 to 10^12. The fraction of s / 10^4 is a
-// whole number of 10^-4, and the computed product differs from s / 10^4 by
-// less than 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less
-// 0.49995 lies within 0.49996 of the quotient, and rounds to it.
-inline double smallQuotient(double s) { return nearestWhole(s * inverseSmallBase - 0.49995); }
+// ⌊s / 10^4⌋ for a whole s from 0 to 10^12, in each lane of a vector or
+// for one double. The fraction of s / 10^4 is a whole number of 10^-4, and
+// the computed product differs from s / 10^4 by less than
+// 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less 0.49995 lies
+// within 0.49996 of the quotient, and rounds to it.
+template <typename Value>
+[[gnu::always_inline]] inline Value smallQuotient(Value s) {
+  return nearestWhole(s * inverseSmallBase - 0.49995);
+}
 
-// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0).
-// The quotient out of in[count − 1] is 0 when the number is below
-// 10^(4·count).
-KERNEL_CLONES void smallCarryStep(const double* __restrict in, double* __restrict out, int count) {
-  for (int k = 1; k < count; ++k) {
-    const double quotient = smallQuotient(in[k]), quotientBelow = smallQuotient(in[k - 1]);
-    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
+// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
+// four sums at a time, each quotient formed once and passed to the four
+// sums above within the registers; `out` may be `in`, as each sum is read
+// before its place is written. The quotient out of in[count − 1] is 0 when
+// the number is below 10^(4·count).
+KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
+  Four below = {};  // the quotients of the four sums before
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const Four sums = loadFour(in + k);
+    const Four quotients = smallQuotient(sums);
+    storeFour(out + k, (sums - quotients * smallBase) + __builtin_shufflevector(below, quotients, 3, 4, 5, 6));
+    below = quotients;
   }
-  out[0] = in[0] - smallQuotient(in[0]) * smallBase;
+  double quotientBelow = below[3];
+  for (; k < count; ++k) {
+    const double quotient = smallQuotient(in[k]);
+    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
+    quotientBelow = quotient;
+  }
+}
+
+// ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
+// lane of four. The fraction of r / 10^7 is a whole number of 10^-7, at
+// most 1 − 10^-7, and the computed product and difference err by less than
+// 10^-15; so the product less 0.49999995 lies within 0.4999999501 of the
+// quotient, and rounds to it. (Formed by rounding, not by comparisons, which
+// the plain x86-64 clone would take lane by lane.)
+[[gnu::always_inline]] inline Four floorOfSmallByBase(Four r) {
+  return nearestWhole(r * (1 / limbBase) - 0.49999995);
+}
+
+// divideByBase (column_carries.h) in each lane of four sums, its correction
+// formed as floorOfSmallByBase of the remainder.
+[[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
+  const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
+  const Four remainder = sums - quotient * limbBase;
+  const Four correction = floorOfSmallByBase(remainder);
+  quotients = quotient + correction;
+  remainders = remainder - correction * limbBase;
+}
+
+struct StepEnd {
+  double topQuotient;  // ⌊in[count − 1] / 10^7⌋, which no output takes
+  bool full;           // whether an output is 10^7 or more
+};
+
+// out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0),
+// each sum divided as by divideByBase, four at a time, and each quotient
+// passed to the four sums above within the registers; `out` may be `in`, as
+// each sum is read before its place is written. Every output is formed from
+// the inputs alone, so no load waits on a store just made.
+[[gnu::always_inline]] inline StepEnd carryFours(const double* in, double* out, int count) {
+  Four below = {};  // the quotients of the four sums before
+  Four full = {};   // in each lane, the count of outputs that reached 10^7
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Four quotients, remainders;
+    divideFourByBase(loadFour(in + k), quotients, remainders);
+    const Four carried = remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6);
+    full += floorOfSmallByBase(carried);  // 1 for a limb of 10^7 or more (below 2·10^7), else 0
+    storeFour(out + k, carried);
+    below = quotients;
+  }
+  // The last one to three sums, each read before its place is written.
+  double quotientBelow = below[3];
+  bool fullAtTheTop = false;
+  for (; k < count; ++k) {
+    const Division division = divideByBase(in[k]);
+    out[k] = division.remainder + quotientBelow;
+    fullAtTheTop |= out[k] >= limbBase;
+    quotientBelow = division.quotient;
+  }
+  return {quotientBelow, fullAtTheTop || full[0] + full[1] + full[2] + full[3] != 0};
+}
+
+// The last carry step of sumsToLimbs, into the limbs, telling whether one
+// of them is 10^7 or more (and so needs the ripple).
+KERNEL_CLONES bool carryStepIntoLimbs(const double* sums, double* limbs, int count) {
+  return carryFours(sums, limbs, count).full;
 }
 
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
 // carryStep from one array to another, each output formed from the inputs
 // alone in one pass. The quotient out of in[count − 1] is 0 when the number
-// is below 10^(7·count).
-// (carryStep's second pass loads each sum across two of the stores just
-// made, which the processor cannot forward; over a few sums that wait is
-// most of the time.)
+// is below 10^(7·count). Kept for the few sums of the short products, where
+// forming each output from its own two inputs takes less time than
+// carryFours' vector set-up and its last sums taken one after the other
+// (measured at 30 digits).
 KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
   out[0] = divideByBase(in[0]).remainder;
   for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
 }
 
 // carryInto whose outputs are the limbs, and which tells whether one of
-// them is 10^7 or more: the step and the test of copyLimbs in one pass,
-// so that no pass waits on the stores of another.
+// them is 10^7 or more: the step and the test in one pass, so that no pass
+// waits on the stores of another.
 KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restrict limbs, int count) {
   limbs[0] = divideByBase(in[0]).remainder;
   int full = 0;
@@ -87,15 +150,7 @@ KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restric
 
 }  // namespace
 
-// The division of each sum is that of divideByBase (column_carries.h).
-KERNEL_CLONES void carryStep(double* sums, int count) {
-  for (int k = 0; k < count; ++k) {
-    const Division division = divideByBase(sums[k]);
-    quotients[k] = division.quotient;
-    sums[k] = division.remainder;
-  }
-  for (int k = 0; k < count; ++k) sums[k + 1] += quotients[k];
-}
+KERNEL_CLONES void carryStep(double* sums, int count) { sums[count] += carryFours(sums, sums, count).topQuotient; }
 
 // With b the base and every sum at most S: after one carry step a sum is at
 // most b − 1 + S / b (its remainder and the quotient from below; the sum
@@ -106,10 +161,12 @@ KERNEL_CLONES void carryStep(double* sums, int count) {
 // S ≤ 10^14 − 10^7 one step leaves at most 9,999,999 + 10^7 − 1; the rare
 // limbs then at 10^7 or above (a carry arriving under a large limb) are
 // settled by one ripple, whose carry is 0 or 1.
+//
+// The last step goes straight into the limbs; the quotient out of the top is
+// 0, as the number is below 10^(7·count).
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
-  carryStep(sums, count);
   if (largestSum > 1e14 - 1e7) carryStep(sums, count);
-  if (copyLimbs(sums, count, limbs)) rippleCarries(limbs, count);
+  if (carryStepIntoLimbs(sums, limbs, count)) rippleCarries(limbs, count);
 }
 
 // The same steps as sumsToLimbs, from the sums to a second array and from
@@ -131,16 +188,13 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
 // so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
 // 9999 + 10^4, and the second at most 10^4.
 //
-// The steps go back and forth between the sums and the digits, so that no
-// third array is touched (a first run then meets fewer fresh pages).
-void carrySmallDigits(double* sums, int count, double* digits, double largestSum) {
+// The first step goes from the sums to the digits and the others stay there,
+// so that no third array is touched (a first run then meets fewer fresh
+// pages).
+void carrySmallDigits(const double* sums, int count, double* digits, double largestSum) {
   smallCarryStep(sums, digits, count);
-  smallCarryStep(digits, sums, count);
-  if (largestSum <= 1e8) {
-    std::copy_n(sums, count, digits);
-  } else {
-    smallCarryStep(sums, digits, count);
-  }
+  smallCarryStep(digits, digits, count);
+  if (largestSum > 1e8) smallCarryStep(digits, digits, count);
 }
 
 }  // namespace bignum

@@ -42,7 +42,7 @@ void carryStep(double* sums, int count);
 
 // Turns sums[0 .. count), each at most largestSum (at most 2^53), into the
 // `count` limbs of the number they add up to, in `limbs` (which may be
-// `sums` itself), and writes sums[count]: with one carry step when
+// `sums` itself), and may write sums[count]: with one carry step when
 // largestSum is at most 10^14 − 10^7, with two otherwise. Preconditions:
 // that number is below 10^(7·count), and sums[count] is 0.
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
@@ -61,9 +61,9 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,
 // but as small as the transform product needs; with two carry steps when
-// largestSum is at most 10^8, with three otherwise. Overwrites the sums.
+// largestSum is at most 10^8, with three otherwise.
 // Preconditions: the number they add up to is below 10^(4·count); count is
-// at most maxSmallColumnSums; `digits` is not `sums`.
-void carrySmallDigits(double* sums, int count, double* digits, double largestSum);
+// at most maxSmallColumnSums; `digits` does not overlap `sums`.
+void carrySmallDigits(const double* sums, int count, double* digits, double largestSum);
 
 }  // namespace bignum

@@ -28,7 +28,7 @@ std::vector<double> sumsUpTo(double largest, int count, int zeroTop, int fill, u
 // Each bound of the sums: the most for two carry steps and for one.
 TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
   for (double largest : {std::ldexp(1.0, 53), 1e14 - 1e7}) {
-    for (int count : {3, 4, 5, 64, 2151}) {
+    for (int count : {3, 4, 5, 6, 7, 64, 2151}) {
       for (int fill = 0; fill < 3; ++fill) {
         SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
         std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
@@ -93,7 +93,7 @@ TEST(FewSumsToLimbs, RipplesALimbOfTheBase) {
 // digits of 10,008).
 TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
   for (double largest : {1e12 - 1e8, 1e9 - 1, 1e8}) {
-    for (int count : {4, 5, 6, 64, 4302}) {
+    for (int count : {3, 4, 5, 6, 7, 64, 4302}) {
       for (int fill = 0; fill < 3; ++fill) {
         SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
         std::vector<double> sums = sumsUpTo(largest, count, 3, fill, count);

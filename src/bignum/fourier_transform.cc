@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 
+#include "bignum/four_doubles.h"
 #include "bignum/kernel_clones.h"
 #include "bignum/unit_root_tables.h"
 
@@ -146,22 +147,6 @@ KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im,
   for (int k = 0; k < n; ++k) squareInPlace(re[k], im[k]);
 }
 
-// Four doubles as one value (a GNU vector type: AVX registers in the
-// x86-64-v3 and v4 clones, pairs of SSE2 registers in the plain one). The functions
-// that take and give them are inlined into the one kernel below, so the
-// calling convention for such values, about which GCC and clang warn when
-// AVX is not enabled for the whole file, never comes into play.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Four __attribute__((vector_size(32)));
-
-Four loadFour(const double* at) {
-  Four v;
-  __builtin_memcpy(&v, at, sizeof v);
-  return v;
-}
-
-void storeFour(double* at, Four v) { __builtin_memcpy(at, &v, sizeof v); }
-
 // The rows of a 4 × 4 matrix become its columns.
 inline void transpose(Four& a, Four& b, Four& c, Four& d) {
   const Four ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
@@ -253,8 +238,53 @@ KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, 
   }
 }
 
+// The radix-4 stage of span s (a multiple of 4) over n points, forward or
+// inverse: the butterflies of forwardBlock or inverseBlock on four
+// consecutive points of each quarter at a time. Written on vectors so that
+// the loop keeps its points and twiddles in registers and addresses the
+// quarters and the six twiddle tables from a few base registers (the loop
+// over the quarters as the compiler vectorises it needs a register for
+// every array, and spills). Inlined into each clone of radix4Blocks.
+template <bool inverse>
+[[gnu::always_inline]] inline void radix4Vectors(double* re, double* im, int n, int s) {
+  const int offset = twiddleOffset(s);
+  for (int block = 0; block < n; block += 4 * s) {
+    double* blockRe = re + block;
+    double* blockIm = im + block;
+    for (int j = 0; j < s; j += 4) {
+      Four w[6];  // w^j, w^2j and w^3j, real and imaginary parts
+      for (int m = 0; m < 3; ++m) {
+        w[2 * m] = loadFour(twiddles.radix4Re[m] + offset + j);
+        w[2 * m + 1] = loadFour(twiddles.radix4Im[m] + offset + j);
+      }
+      Four r[4], i[4];
+      for (int q = 0; q < 4; ++q) {
+        r[q] = loadFour(blockRe + q * s + j);
+        i[q] = loadFour(blockIm + q * s + j);
+      }
+      if constexpr (inverse) {
+        inverseFour(r, i, w);
+      } else {
+        forwardFour(r, i, w);
+      }
+      for (int q = 0; q < 4; ++q) {
+        storeFour(blockRe + q * s + j, r[q]);
+        storeFour(blockIm + q * s + j, i[q]);
+      }
+    }
+  }
+}
+
 // The radix-4 stage of span s over n points, forward or inverse.
 KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inverse) {
+  if (s % 4 == 0) {
+    if (inverse) {
+      radix4Vectors<true>(re, im, n, s);
+    } else {
+      radix4Vectors<false>(re, im, n, s);
+    }
+    return;
+  }
   const int offset = twiddleOffset(s);
   const double* w1r = twiddles.radix4Re[0] + offset;
   const double* w1i = twiddles.radix4Im[0] + offset;

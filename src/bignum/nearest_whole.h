@@ -8,6 +8,14 @@ namespace bignum {
 
 inline constexpr double roundingShift = 6755399441055744.0;
 
-inline double nearestWhole(double x) { return (x + roundingShift) - roundingShift; }
+// For a double or, lane by lane, a vector of doubles (four_doubles.h, whose
+// note on the calling convention holds here too).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename Value>
+[[gnu::always_inline]] inline Value nearestWhole(Value x) {
+  return (x + roundingShift) - roundingShift;
+}
+#pragma GCC diagnostic pop
 
 }  // namespace bignum

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
@@ -69,7 +70,9 @@
 //
 // No part of the bound relies on fused multiply-adds or on precision beyond
 // the double's: each operation is a binary64 one rounded to nearest, and a
-// fused one only leaves out a rounding. Only μ comes from extended
+// fused one only leaves out a rounding. So it holds for every clone of
+// kernel_clones.h and for the stages written on vectors, which do the same
+// operations on four points at once. Only μ comes from extended
 // precision. Where long double is a double (32-bit ARM), the unit roots
 // come from double cos and sin of a double angle: μ ≤ 6.45·u for n up to
 // 8192, measured against the extended roots; the same bound is then 0.472 < 1/2, still exact, but above
@@ -113,6 +116,21 @@ KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* _
   }
 }
 
+// z(j) = x(j)·ω^j from the `count` small digits x of a square, whose high
+// half x(j + M) is 0 (the square's 2·count − 1 coefficients fit 2M, so
+// count ≤ M): the same values as weightDigits gives, as a product with 0 adds
+// nothing, without reading a high half. Precondition: count ≤ length.
+KERNEL_CLONES void weightSquareDigits(const double* __restrict digits, int count, const double* __restrict wr,
+                                      const double* __restrict wi, double* __restrict re, double* __restrict im,
+                                      int length) {
+  for (int j = 0; j < count; ++j) {
+    re[j] = digits[j] * wr[j];
+    im[j] = digits[j] * wi[j];
+  }
+  std::fill(re + count, re + length, 0.0);
+  std::fill(im + count, im + length, 0.0);
+}
+
 // Weights the small digits in smallDigits[0 .. filled), with 0 up to
 // 2·length, into (re, im).
 void weightSmallDigits(int filled, int length, double* re, double* im) {
@@ -144,13 +162,14 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
                                      const double* __restrict wr, const double* __restrict wi,
                                      double* __restrict coefficients, int length, double tolerance) {
   const double scale = 1.0 / length;  // a power of two: exact
-  int far = 0;
+  std::int64_t far = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
     const double roundedLow = nearestWhole(low);
     const double roundedHigh = nearestWhole(high);
-    far += !(std::fabs(low - roundedLow) <= tolerance) + !(std::fabs(high - roundedHigh) <= tolerance);
+    far += !(std::fabs(low - roundedLow) <= tolerance);
+    far += !(std::fabs(high - roundedHigh) <= tolerance);
     coefficients[j] = roundedLow;
     coefficients[j + length] = roundedHigh;
   }
@@ -201,9 +220,11 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   const int limbCount = static_cast<int>(2 * a.size());
   assert(!a.empty() && limbCount <= maxColumnSums);
   assert(static_cast<std::size_t>(limbCount) <= square.size());
-  const int coefficientCount = 2 * smallDigitCount(static_cast<int>(a.size())) - 1;
-  const int length = transformLength(coefficientCount);
-  weightLimbs(a, length, firstRe, firstIm);
+  const int digitCount = smallDigitCount(static_cast<int>(a.size()));
+  const int length = transformLength(2 * digitCount - 1);
+  limbsToDigits(a, smallDigits);
+  weightSquareDigits(smallDigits, digitCount, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm,
+                     length);
   squareThroughTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
@@ -214,8 +235,7 @@ constexpr double largestCoefficient = 2048e8;
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
-  std::copy_n(digits, count, smallDigits);
-  weightSmallDigits(count, length, firstRe, firstIm);
+  weightSquareDigits(digits, count, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
   smallDigits[2 * count] = 0;  // as every coefficient above the square's
