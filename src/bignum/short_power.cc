@@ -1,0 +1,157 @@
+#include "bignum/short_power.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "bignum/limb_stores.h"
+#include "bignum/nearest_whole.h"
+
+// Exactness. Every value is a whole number of magnitude below 2^53, so no
+// sum or product rounds, and fusing a multiply with the add that follows
+// it changes nothing. The only rounding is that of a quotient to the
+// nearest whole number, and the bounds below hold for any such quotient.
+//
+// - A carry step splits each sum s, |s| ≤ 9·10^15, as s = q·10^7 + r with q
+//   the whole number nearest the computed s·10^-7 (nearestWhole is exact
+//   below 2^51). That product lies within |s / 10^7|·2^-52 < 2.1·10^-7 of
+//   s / 10^7, so |r| ≤ 10^7 / 2 + 2.1, and r, a whole number, is at most
+//   5,000,002 in magnitude; |q| ≤ 9·10^8 + 1 and |q·10^7| < 2^53. Each
+//   output adds the quotient from the position below: at most
+//   905,000,003.
+// - The second step over those outputs leaves remainders of at most
+//   5,000,000 (the product is then off by less than 10^-13) and quotients of
+//   at most 91, so every limb it leaves is at most 5,000,091 in magnitude:
+//   balanced again, whatever the sums were.
+// - A power below 2^53 goes through the same two steps: its nearest
+//   quotient is at most 900,719,925, and that times 10^7 is below 2^53.
+// - A square of c balanced limbs adds at most c products of at most
+//   5,000,091² < 2.5001·10^13 per column: below 9·10^15 for c ≤ 359, so
+//   maxShortSquareLimbs = 90 leaves a wide margin. Partial sums of a column
+//   are bounded the same way, in any order.
+// - A multiplication by x ≤ 9,999,999 forms products of at most
+//   5,000,091 · 9,999,999 < 5.1·10^13.
+// - Both steps keep the value when the last two sums they pass over are 0:
+//   the quotients out of the top are then 0.
+//
+// This file is built with -ffp-contract=fast and -fno-trapping-math (exact,
+// see above; no operation on these values can raise an exception).
+
+namespace bignum {
+namespace {
+
+constexpr double inverseLimbBase = 1 / limbBase;  // the double nearest 10^-7
+
+// Columns of a square formed together: one vector of eight doubles, two of
+// four, or four of two.
+constexpr int blockColumns = 8;
+
+// The power's balanced limbs, with blockColumns zeros below limb 0 (never
+// written). Every limb above the power's top is 0 too, between calculations
+// as well, so that a block of columns reads the limbs outside the number as
+// 0: a step writes limbs up to its highest possible one, and a calculation
+// sets its limbs back to 0 when it ends.
+alignas(64) double paddedPower[blockColumns + maxShortPowerLimbs];
+double* const power = paddedPower + blockColumns;
+
+// A block reads limbs up to blockColumns − 2 above the top of a square's
+// operand, within the power's limbs.
+static_assert(maxShortSquareLimbs + blockColumns - 2 < maxShortPowerLimbs);
+
+// Column sums of a square, in whole blocks.
+alignas(64) double columnSums[maxShortPowerLimbs + blockColumns];
+
+// Two carry steps over factor·sums[0 .. count) into out[0 .. count) (which
+// may be `sums`), each output formed as soon as its sum is read: the
+// quotients passed up wait in registers, not in memory. Leaves balanced
+// limbs. Precondition: every factor·sums[k] is at most 9·10^15 in
+// magnitude, and the last two are 0.
+inline void carryTwice(const double* sums, double factor, int count, double* out) {
+  double firstQuotientBelow = 0, secondQuotientBelow = 0;
+  for (int k = 0; k < count; ++k) {
+    const double sum = sums[k] * factor;
+    const double firstQuotient = nearestWhole(sum * inverseLimbBase);
+    const double once = (sum - firstQuotient * limbBase) + firstQuotientBelow;
+    firstQuotientBelow = firstQuotient;
+    const double secondQuotient = nearestWhole(once * inverseLimbBase);
+    out[k] = (once - secondQuotient * limbBase) + secondQuotientBelow;
+    secondQuotientBelow = secondQuotient;
+  }
+}
+
+// The count of a power of `count` limbs up to its highest non-zero limb.
+inline int countWithoutZerosAtTheTop(int count) {
+  while (count > 1 && power[count - 1] == 0) --count;
+  return count;
+}
+
+// power = power², for a power of `count` limbs; returns the new count. The
+// columns go blockColumns at a time, each block summing every row that
+// reaches it in registers.
+inline int squarePower(int count) {
+  const int columns = 2 * count + 1;  // the square's 2·count − 1 and two 0s
+  for (int first = 0; first < columns; first += blockColumns) {
+    double sums[blockColumns] = {};
+    const int lowestRow = std::max(0, first - count + 1), highestRow = std::min(count - 1, first + blockColumns - 1);
+    for (int row = lowestRow; row <= highestRow; ++row) {
+      const double limb = power[row];
+      const double* partners = power + first - row;  // from −(blockColumns − 1) on
+      for (int k = 0; k < blockColumns; ++k) sums[k] += limb * partners[k];
+    }
+    std::copy_n(sums, blockColumns, columnSums + first);
+  }
+  carryTwice(columnSums, 1, columns, power);
+  return countWithoutZerosAtTheTop(columns);
+}
+
+// power = power · x; returns the new count.
+inline int multiplyPower(int count, double x) {
+  carryTwice(power, x, count + 2, power);  // limbs count and count + 1 are 0
+  return countWithoutZerosAtTheTop(count + 2);
+}
+
+}  // namespace
+
+// Not cloned for wider vectors: measured, a clone for x86-64-v3 is no
+// faster at these lengths, and it makes a power of 30 digits twice as slow.
+ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs,
+                                         int squareLimbs) {
+  assert(squareLimbs <= maxShortSquareLimbs);
+  power[0] = start;
+  carryTwice(power, 1, 3, power);  // limbs 1 and 2 are 0
+  int count = countWithoutZerosAtTheTop(3);
+  for (; digit >= 0 && count <= squareLimbs; --digit) {
+    count = squarePower(count);
+    if (bits[digit] != 0) count = multiplyPower(count, x);
+  }
+  const int top = balancedToLimbs(power, count, limbs);
+  std::fill_n(power, count, 0.0);
+  return {digit, top};
+}
+
+// Each limb below 0 borrows one from the limb above: limb k becomes
+// balanced[k] + 10^7 when that is below 0, less 1 when limb k − 1 is below
+// 0. From |balanced[k]| ≤ 5,000,091 every result is in 0..9,999,999 except
+// a 0 that lends to the limb below and becomes −1; those few borrows go up
+// one by one. (The top limb is positive and lends nothing, so the number
+// keeps its value in `count` limbs.)
+int balancedToLimbs(const double* balanced, int count, double* limbs) {
+  bool borrowing = false;
+  double borrowBelow = 0;
+  for (int k = 0; k < count; ++k) {
+    const double borrow = balanced[k] < 0 ? 1.0 : 0.0;
+    limbs[k] = balanced[k] + borrow * limbBase - borrowBelow;
+    borrowBelow = borrow;
+    borrowing |= limbs[k] < 0;
+  }
+  for (int k = 0; borrowing && k < count - 1; ++k) {
+    if (limbs[k] < 0) {
+      limbs[k] += limbBase;
+      limbs[k + 1] -= 1;
+    }
+  }
+  int top = count - 1;
+  while (top > 0 && limbs[top] == 0) --top;
+  return top;
+}
+
+}  // namespace bignum
