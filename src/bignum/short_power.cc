@@ -7,31 +7,35 @@
 #include "bignum/nearest_whole.h"
 
 // Exactness. Every value is a whole number of magnitude below 2^53, so no
-// sum or product rounds, and fusing a multiply with the add that follows
-// it changes nothing. The only rounding is that of a quotient to the
-// nearest whole number, and the bounds below hold for any such quotient.
+// sum or product of them rounds, and fusing a multiply with the add that
+// follows it changes nothing. The only rounding is that of a quotient to
+// the nearest whole number, and the bounds below hold for any such
+// quotient, from the product s·10^-7 rounded or exact (fused with the
+// addition of nearestWhole).
 //
 // - A carry step splits each sum s, |s| ≤ 9·10^15, as s = q·10^7 + r with q
-//   the whole number nearest the computed s·10^-7 (nearestWhole is exact
-//   below 2^51). That product lies within |s / 10^7|·2^-52 < 2.1·10^-7 of
+//   the whole number nearest that product (nearestWhole is exact below
+//   2^51). The product lies within |s / 10^7|·2^-52 < 2.1·10^-7 of
 //   s / 10^7, so |r| ≤ 10^7 / 2 + 2.1, and r, a whole number, is at most
 //   5,000,002 in magnitude; |q| ≤ 9·10^8 + 1 and |q·10^7| < 2^53. Each
 //   output adds the quotient from the position below: at most
 //   905,000,003.
-// - The second step over those outputs leaves remainders of at most
-//   5,000,000 (the product is then off by less than 10^-13) and quotients of
-//   at most 91, so every limb it leaves is at most 5,000,091 in magnitude:
-//   balanced again, whatever the sums were.
+// - A step over those outputs leaves remainders of at most 5,000,000 (the
+//   product is then off by less than 10^-13) and quotients of at most 91,
+//   so every limb it leaves is at most 5,000,091 in magnitude: balanced
+//   again, whatever the sums were.
 // - A power below 2^53 goes through the same two steps: its nearest
 //   quotient is at most 900,719,925, and that times 10^7 is below 2^53.
 // - A square of c balanced limbs adds at most c products of at most
-//   5,000,091² < 2.5001·10^13 per column: below 9·10^15 for c ≤ 359, so
-//   maxShortSquareLimbs = 90 leaves a wide margin. Partial sums of a column
-//   are bounded the same way, in any order.
-// - A multiplication by x ≤ 9,999,999 forms products of at most
-//   5,000,091 · 9,999,999 < 5.1·10^13.
-// - Both steps keep the value when the last two sums they pass over are 0:
-//   the quotients out of the top are then 0.
+//   5,000,091² < 2.5001·10^13 per column: below 9·10^15 for c ≤ 359.
+//   Partial sums of a column are bounded the same way, in any order.
+// - A square times x ≤ 9,999,999 takes x after the first step: for
+//   c ≤ maxShortSquareLimbs = 90 each output of that step is at most
+//   5,000,003 + 90 · 2.5001·10^13 / 10^7 < 2.31·10^8, and times x below
+//   2.31·10^15; two more steps make the limbs balanced.
+// - A step keeps the value when the last sum it passes over is 0 (the
+//   quotient out of the top is then 0), and leaves one 0 fewer at the top
+//   than it was given: two steps need two 0s, three need three.
 //
 // This file is built with -ffp-contract=fast and -fno-trapping-math (exact,
 // see above; no operation on these values can raise an exception).
@@ -40,6 +44,10 @@ namespace bignum {
 namespace {
 
 constexpr double inverseLimbBase = 1 / limbBase;  // the double nearest 10^-7
+
+// The most limbs squared column by column (measured, powermod/…: faster
+// than by blocks up to about this count).
+constexpr int columnSquareLimbs = 12;
 
 // Columns of a square formed together: one vector of eight doubles, two of
 // four, or four of two.
@@ -60,21 +68,35 @@ static_assert(maxShortSquareLimbs + blockColumns - 2 < maxShortPowerLimbs);
 // Column sums of a square, in whole blocks.
 alignas(64) double columnSums[maxShortPowerLimbs + blockColumns];
 
-// Two carry steps over factor·sums[0 .. count) into out[0 .. count) (which
-// may be `sums`), each output formed as soon as its sum is read: the
-// quotients passed up wait in registers, not in memory. Leaves balanced
-// limbs. Precondition: every factor·sums[k] is at most 9·10^15 in
-// magnitude, and the last two are 0.
-inline void carryTwice(const double* sums, double factor, int count, double* out) {
-  double firstQuotientBelow = 0, secondQuotientBelow = 0;
+// A carry step over sums taken one by one, from the lowest: each keeps its
+// remainder, to which the quotient of the sum below is added, and passes
+// its own quotient up.
+class CarryStep {
+ public:
+  double pass(double sum) {
+    const double quotient = nearestWhole(sum * inverseLimbBase);
+    const double carried = (sum - quotient * limbBase) + quotientBelow_;
+    quotientBelow_ = quotient;
+    return carried;
+  }
+
+ private:
+  double quotientBelow_ = 0;
+};
+
+// Carries sums[0 .. count) into balanced limbs out[0 .. count) (which may be
+// `sums`): one step, then for a factor other than 1 the product by it and
+// one more step, then a last step. Each output is formed as soon as its sum
+// is read, and the quotients passed up wait in registers, not in memory.
+// Preconditions: every sum is at most 9·10^15 in magnitude, and so is each
+// once-carried one times the factor (see above); the last three sums are 0
+// (the last two for a factor of 1).
+inline void carrySums(const double* sums, int count, double* out, double factor = 1) {
+  CarryStep first, scaled, last;
   for (int k = 0; k < count; ++k) {
-    const double sum = sums[k] * factor;
-    const double firstQuotient = nearestWhole(sum * inverseLimbBase);
-    const double once = (sum - firstQuotient * limbBase) + firstQuotientBelow;
-    firstQuotientBelow = firstQuotient;
-    const double secondQuotient = nearestWhole(once * inverseLimbBase);
-    out[k] = (once - secondQuotient * limbBase) + secondQuotientBelow;
-    secondQuotientBelow = secondQuotient;
+    double carried = first.pass(sums[k]);
+    if (factor != 1) carried = scaled.pass(carried * factor);
+    out[k] = last.pass(carried);
   }
 }
 
@@ -84,12 +106,25 @@ inline int countWithoutZerosAtTheTop(int count) {
   return count;
 }
 
-// power = power², for a power of `count` limbs; returns the new count. The
-// columns go blockColumns at a time, each block summing every row that
-// reaches it in registers.
-inline int squarePower(int count) {
-  const int columns = 2 * count + 1;  // the square's 2·count − 1 and two 0s
-  for (int first = 0; first < columns; first += blockColumns) {
+// The column sums of the square of a power of `count` limbs, one column at
+// a time, each cross product formed once and doubled. For the shortest
+// powers: the carries have just stored their limbs one by one, and a
+// vector load of two of them would wait until those stores have left (the
+// processor forwards one store to a load, not two), while these loads
+// are scalar and the sums are not vectorised.
+inline void squareByColumns(int count) {
+  for (int column = 0; column < 2 * count + 2; ++column) {
+    double cross = 0;
+    int low = std::max(0, column - count + 1), high = column - low;
+    for (; low < high; ++low, --high) cross += power[low] * power[high];
+    columnSums[column] = 2 * cross + (low == high ? power[low] * power[low] : 0);
+  }
+}
+
+// The same blockColumns columns at a time, each block summing every row
+// that reaches it in registers.
+inline void squareByBlocks(int count) {
+  for (int first = 0; first < 2 * count + 2; first += blockColumns) {
     double sums[blockColumns] = {};
     const int lowestRow = std::max(0, first - count + 1), highestRow = std::min(count - 1, first + blockColumns - 1);
     for (int row = lowestRow; row <= highestRow; ++row) {
@@ -99,14 +134,19 @@ inline int squarePower(int count) {
     }
     std::copy_n(sums, blockColumns, columnSums + first);
   }
-  carryTwice(columnSums, 1, columns, power);
-  return countWithoutZerosAtTheTop(columns);
 }
 
-// power = power · x; returns the new count.
-inline int multiplyPower(int count, double x) {
-  carryTwice(power, x, count + 2, power);  // limbs count and count + 1 are 0
-  return countWithoutZerosAtTheTop(count + 2);
+// power = power² · factor, for a power of `count` limbs and a factor of 1
+// or x; returns the new count.
+inline int squarePower(int count, double factor) {
+  if (count <= columnSquareLimbs) {
+    squareByColumns(count);
+  } else {
+    squareByBlocks(count);
+  }
+  const int columns = 2 * count + 2;  // the square's 2·count − 1 and three 0s
+  carrySums(columnSums, columns, power, factor);
+  return countWithoutZerosAtTheTop(columns);
 }
 
 }  // namespace
@@ -117,11 +157,10 @@ ShortPower raiseShortPower(double start, double x, const double* bits, int digit
                                          int squareLimbs) {
   assert(squareLimbs <= maxShortSquareLimbs);
   power[0] = start;
-  carryTwice(power, 1, 3, power);  // limbs 1 and 2 are 0
+  carrySums(power, 3, power);  // limbs 1 and 2 are 0
   int count = countWithoutZerosAtTheTop(3);
   for (; digit >= 0 && count <= squareLimbs; --digit) {
-    count = squarePower(count);
-    if (bits[digit] != 0) count = multiplyPower(count, x);
+    count = squarePower(count, bits[digit] != 0 ? x : 1);
   }
   const int top = balancedToLimbs(power, count, limbs);
   std::fill_n(power, count, 0.0);
