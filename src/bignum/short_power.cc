@@ -24,8 +24,9 @@
 //   product is then off by less than 10^-13) and quotients of at most 91,
 //   so every limb it leaves is at most 5,000,091 in magnitude: balanced
 //   again, whatever the sums were.
-// - A power below 2^53 goes through the same two steps: its nearest
-//   quotient is at most 900,719,925, and that times 10^7 is below 2^53.
+// - A power below 2^53 is split once, and its quotient once more: that
+//   nearest quotient is at most 900,719,925, and that times 10^7 is below
+//   2^53; the three limbs are at most 5,000,002, 5,000,000 and 91.
 // - A square of c balanced limbs adds at most c products of at most
 //   5,000,091² < 2.5001·10^13 per column: below 9·10^15 for c ≤ 359.
 //   Partial sums of a column are bounded the same way, in any order.
@@ -156,8 +157,11 @@ inline int squarePower(int count, double factor) {
 ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs,
                                          int squareLimbs) {
   assert(squareLimbs <= maxShortSquareLimbs);
-  power[0] = start;
-  carrySums(power, 3, power);  // limbs 1 and 2 are 0
+  // The start's remainder, and its quotient split into the two limbs above.
+  CarryStep low, high;
+  power[0] = low.pass(start);
+  power[1] = high.pass(low.pass(0));
+  power[2] = high.pass(0);
   int count = countWithoutZerosAtTheTop(3);
   for (; digit >= 0 && count <= squareLimbs; --digit) {
     count = squarePower(count, bits[digit] != 0 ? x : 1);

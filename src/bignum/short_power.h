@@ -4,8 +4,7 @@
 // by rounding to the nearest quotient keep balanced without any correction
 // or ripple, and each square is formed by columns in registers. Only the
 // power that leaves is turned into limbs of 0..9,999,999. A short step thus
-// costs a few passes over a few limbs, with no call and no store that a
-// later load must wait for.
+// costs two passes over a few limbs, with no call.
 #pragma once
 
 namespace bignum {
