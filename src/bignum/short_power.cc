@@ -154,8 +154,7 @@ inline int squarePower(int count, double factor) {
 
 // Not cloned for wider vectors: measured, a clone for x86-64-v3 is no
 // faster at these lengths, and it makes a power of 30 digits twice as slow.
-ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs,
-                                         int squareLimbs) {
+ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs, int squareLimbs) {
   assert(squareLimbs <= maxShortSquareLimbs);
   // The start's remainder, and its quotient split into the two limbs above.
   CarryStep low, high;

@@ -22,14 +22,14 @@ struct ShortPower {
   int top;    // the index of the highest non-zero limb
 };
 
-// From power = x^e, a whole number from 1 to 2^53, continues the chain from
+// From start = x^e, a whole number below 2^53, continues the chain from
 // the top over bits[digit], bits[digit − 1], …, 0 (square, then multiply by
 // x for a 1), for as long as the power to square has at most
 // `squareLimbs` limbs; writes its limbs into limbs[0 .. top] and returns the
 // digit of the first step left and that top. Preconditions: x is a whole
 // number 0..9,999,999; squareLimbs is at most maxShortSquareLimbs; `limbs`
 // has room for maxShortPowerLimbs of them.
-ShortPower raiseShortPower(double power, double x, const double* bits, int digit, double* limbs,
+ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs,
                            int squareLimbs = maxShortSquareLimbs);
 
 // Writes the limbs 0..9,999,999 of the number that balanced[0 .. count)
