@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "bignum/column_carries.h"
@@ -12,6 +13,7 @@
 #include "bignum/kernel_clones.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
+#include "bignum/short_power.h"
 #include "bignum/small_digits.h"
 
 namespace bignum {
@@ -75,13 +77,20 @@ void multiplyResultByBase() {
   std::copy_n(productScratch, resultTop + 1, resultLimbs);
 }
 
+// The most limbs a power squares by the short steps: measured
+// (powermod/…, 500 to 1000 digits), squares of up to 24 limbs take as long
+// by the schoolbook kernel; from about 48 limbs on, the kernel is faster.
+constexpr int shortSquareLimbs = 24;
+static_assert(shortSquareLimbs <= maxShortSquareLimbs && maxShortPowerLimbs <= resultCapacity);
+
 // The steps of the chain from the top for a base of one limb, from the digit
-// given down, for as long as the power stays below 2^53: a double holds such
-// a power exactly, and one product of doubles takes the place of a limb
-// product. (A product that reaches 2^53 is rounded to 2^53 or above, never
-// below, so the test stops at the right step.) Leaves the power in
-// resultLimbs/resultTop and returns the digit of the first step left.
-int raiseInOneDouble(int digit) {
+// given down: first for as long as the power stays below 2^53, where a
+// double holds it exactly and one product of doubles takes the place of a
+// limb product (a product that reaches 2^53 is rounded to 2^53 or above,
+// never below, so the test stops at the right step); then the short steps,
+// while the power is short. Leaves the power in resultLimbs/resultTop and
+// returns the digit of the first step left.
+int raiseOneLimbBase(int digit) {
   constexpr double exactLimit = 9007199254740992.0;  // 2^53
   const double x = baseLimbs[0];
   double power = x;
@@ -91,14 +100,9 @@ int raiseInOneDouble(int digit) {
     if (!(next < exactLimit)) break;
     power = next;
   }
-  // Below 2^53 < 10^16: three limbs, the top one at most 90.
-  const Division low = divideByBase(power);
-  const Division high = divideByBase(low.quotient);
-  resultLimbs[0] = low.remainder;
-  resultLimbs[1] = high.remainder;
-  resultLimbs[2] = high.quotient;
-  resultTop = topWithoutZeroLimbs(resultLimbs, 2);
-  return digit;
+  const ShortPower shortPower = raiseShortPower(power, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
+  resultTop = shortPower.top;
+  return shortPower.digit;
 }
 
 }  // namespace
@@ -110,11 +114,19 @@ std::span<const double> computePower(std::string_view xDigits, double q) {
   return limbsUpTo(resultLimbs, resultTop);
 }
 
-// Cloned for the floor, one instruction from SSE4.1 on and a library call
-// before it.
+// A q below 2^64 gives its digits as a whole number of 64 bits does; a
+// larger one by halving, cloned for the floor (one instruction from SSE4.1
+// on, a library call before it).
 KERNEL_CLONES int binaryDigitsOfExponent(double q) {
-  // Halving a whole double is exact, and so is the floor of the half.
   bitCount = 0;
+  if (q < 18446744073709551616.0) {  // 2^64: the conversion is exact
+    for (auto digits = static_cast<std::uint64_t>(q); digits != 0; digits >>= 1) {
+      exponentBits[bitCount] = static_cast<double>(digits & 1);
+      ++bitCount;
+    }
+    return bitCount;
+  }
+  // Halving a whole double is exact, and so is the floor of the half.
   for (double t = q; t >= 1; t = std::floor(t / 2)) {
     exponentBits[bitCount] = t - 2 * std::floor(t / 2);
     ++bitCount;
@@ -139,7 +151,7 @@ void exponentiate() {
 void exponentiateFromTheTop() {
   int digit = bitCount - 2;
   if (baseTop == 0) {
-    digit = raiseInOneDouble(digit);
+    digit = raiseOneLimbBase(digit);
   } else {
     std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
     resultTop = baseTop;

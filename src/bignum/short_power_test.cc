@@ -1,0 +1,136 @@
+#include "bignum/short_power.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bignum/limb_stores.h"
+#include "bignum/testing/gmp_digits.h"
+
+namespace bignum {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// The binary digits of q, least significant first.
+std::vector<double> binaryDigits(unsigned long q) {
+  std::vector<double> digits;
+  for (; q != 0; q >>= 1) digits.push_back(static_cast<double>(q & 1));
+  return digits;
+}
+
+// The limbs of x^q up to the highest non-zero one, from GMP.
+std::vector<double> exactPower(unsigned long x, unsigned long q) {
+  const std::string digits = gmpPowerDigits(std::to_string(x), q);
+  return digitsToLimbs(digits, (digits.size() + digitsPerLimb - 1) / digitsPerLimb);
+}
+
+struct Raised {
+  ShortPower steps;
+  std::vector<double> limbs;
+};
+
+// The short steps for x^q from x^(first digits of q), where those digits
+// are the `leading` highest ones.
+Raised raise(unsigned long x, unsigned long q, int leading, int squareLimbs = maxShortSquareLimbs) {
+  const std::vector<double> bits = binaryDigits(q);
+  const int digit = static_cast<int>(bits.size()) - 1 - leading;
+  double start = 1;  // exact: below 2^53
+  for (unsigned long e = q >> (digit + 1); e != 0; --e) start *= static_cast<double>(x);
+  std::vector<double> limbs(maxShortPowerLimbs, -1.0);
+  const ShortPower steps = raiseShortPower(start, static_cast<double>(x), bits.data(), digit, limbs.data(), squareLimbs);
+  limbs.resize(steps.top + 1);
+  return {steps, limbs};
+}
+
+// Bases of one limb: small ones, those about half the limb base (whose
+// balanced limbs lie at the edge of their range) and the largest; each
+// to every q whose power the short steps hold, from a start of x alone.
+TEST(RaiseShortPower, GivesTheExactLimbsOfEveryPowerItHolds) {
+  for (unsigned long x : {2ul, 3ul, 7ul, 10ul, 99ul, 9741ul, 4999999ul, 5000000ul, 5000001ul, 1234567ul, 9999999ul}) {
+    const double limbsPerStep = std::log10(static_cast<double>(x)) / digitsPerLimb;
+    for (unsigned long q = 2; q * limbsPerStep < 2 * maxShortSquareLimbs - 10; q += 1 + q / 16) {
+      SCOPED_TRACE(testing::Message() << x << " ^ " << q);
+      const Raised raised = raise(x, q, 1);
+      EXPECT_EQ(raised.steps.digit, -1);
+      EXPECT_THAT(raised.limbs, ElementsAreArray(exactPower(x, q)));
+    }
+  }
+}
+
+// Powers of ten keep every limb but the top one 0, and 10^7 − 1 raised
+// gives limbs of 9,999,999 beside small ones: balanced limbs of 0 that
+// borrow.
+TEST(RaiseShortPower, GivesZeroLimbsAndLargestLimbs) {
+  for (unsigned long x : {10ul, 1000ul, 10'000'000ul - 1, 3'162'277ul /* about 10^6.5 */}) {
+    for (unsigned long q : {20ul, 33ul, 64ul, 127ul}) {
+      SCOPED_TRACE(testing::Message() << x << " ^ " << q);
+      EXPECT_THAT(raise(x, q, 1).limbs, ElementsAreArray(exactPower(x, q)));
+    }
+  }
+}
+
+// A start just below 2^53 (208063³), and the steps left when the power to
+// square passes the limb count given: the digit of the next step, and the
+// limbs of the power so far.
+TEST(RaiseShortPower, StartsFromAnyPowerBelowTwoTo53AndStopsAtTheLimbsGiven) {
+  const Raised fromCube = raise(208063, 3 * 32 + 1, 2);
+  EXPECT_EQ(fromCube.steps.digit, -1);
+  EXPECT_THAT(fromCube.limbs, ElementsAreArray(exactPower(208063, 3 * 32 + 1)));
+
+  for (int squareLimbs : {1, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << "squares of at most " << squareLimbs << " limbs");
+    const unsigned long q = 0b1011011101;  // 733
+    const Raised raised = raise(2, q, 1, squareLimbs);
+    ASSERT_GE(raised.steps.digit, 0);
+    EXPECT_GT(raised.limbs.size(), static_cast<std::size_t>(squareLimbs));
+    EXPECT_THAT(raised.limbs, ElementsAreArray(exactPower(2, q >> (raised.steps.digit + 1))));
+  }
+}
+
+// Balanced limbs turned into limbs one by one in 64-bit integers.
+std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
+  std::vector<double> limbs;
+  std::int64_t carry = 0;
+  for (double limb : balanced) {
+    const std::int64_t value = static_cast<std::int64_t>(limb) + carry;
+    carry = value < 0 ? -1 : value / 10'000'000;
+    limbs.push_back(static_cast<double>(value - carry * 10'000'000));
+  }
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  return limbs;
+}
+
+TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
+  const double most = 5'000'091;
+  std::vector<std::vector<double>> cases = {
+      {5},
+      {1234567, 0, 7},
+      {-1, 0, 0, 1},              // 10^21 − 1: every limb borrows, the top is 0
+      {-1, 0, 5, 0, 0, -3, 1},    // borrows that stop and start again
+      {-most, most, -most, most}, // every limb at the edge
+      {0, -most, 0, 0, 1}};
+  std::mt19937_64 generator(18);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<double> balanced(1 + generator() % 40);
+    for (double& limb : balanced) limb = static_cast<double>(generator() % (2 * 5'000'092)) - most;
+    for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
+    balanced.back() = 1 + static_cast<double>(generator() % 5'000'091);
+    cases.push_back(balanced);
+  }
+  for (const std::vector<double>& balanced : cases) {
+    SCOPED_TRACE(testing::Message() << "balanced limbs " << testing::PrintToString(balanced));
+    std::vector<double> limbs(balanced.size(), -2.0);
+    const int top = balancedToLimbs(balanced.data(), static_cast<int>(balanced.size()), limbs.data());
+    limbs.resize(top + 1);
+    EXPECT_THAT(limbs, ElementsAreArray(limbsOneByOne(balanced)));
+  }
+}
+
+}  // namespace
+}  // namespace bignum
