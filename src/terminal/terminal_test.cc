@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +195,30 @@ TEST_F(PseudoTerminalTest, ASizeWithoutRowsOrColumnsIsTheDefault) {
     ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &window), 0);
     EXPECT_EQ(Terminal(terminal_, terminal_).size(), TerminalSize{}) << c.rows << "x" << c.columns;
   }
+}
+
+// Keys that wait in the terminal, not yet read, are dropped too: the
+// closing prompt takes only a key typed after it.
+TEST_F(PseudoTerminalTest, DiscardedInputDropsTheKeysTheTerminalHolds) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_EQ(::write(master_, "12\r", 3), 3);
+  ASSERT_TRUE(terminal.waitForInput(5000));
+  terminal.discardInput();
+  EXPECT_FALSE(terminal.waitForInput(0));
+}
+
+// A signal wakes a wait once: the wait after it sleeps again for its
+// whole time, rather than returning at once for the same wake-up.
+TEST_F(PseudoTerminalTest, AWaitAfterASignalSleepsAgain) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  ASSERT_EQ(raise(SIGWINCH), 0);
+  EXPECT_FALSE(terminal.waitForInput(0));
+  EXPECT_TRUE(terminal.takeRedraw());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(terminal.waitForInput(100));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+  terminal.restore();
 }
 
 }  // namespace
