@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{"50", 8192}, DigitsCase{"50", 8200}, DigitsCase{"50", 8240}, DigitsCase{"1000", 4096},
                       DigitsCase{"1000", 4500}, DigitsCase{"1000", 4666}, DigitsCase{"2" + std::string(300, '0'), 46},
                       DigitsCase{"00000002", 2048}, DigitsCase{"00000002", 4096}, DigitsCase{"00000002", 46506},
-                      DigitsCase{"0000000000000003", 29342}, DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300}));
+                      DigitsCase{"0000000000000003", 29342}, DigitsCase{"1", 1e300}, DigitsCase{"00000001", 1e300},
+                      // A product that would reach past the scratch store exactly at its capacity
+                      DigitsCase{"00000002", 2150}));
 
 // The largest q the 14000-digit limit admits for x (at least 1), or 10^6
 // for x = 1, which it admits with any q.

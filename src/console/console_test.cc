@@ -75,12 +75,17 @@ TEST_F(ConsoleTest, PrintBlanksCountsModuloTheLineWidth) {
 }
 
 TEST_F(ConsoleTest, CharactersTakeTheCurrentAttribute) {
-  setForeground(14);
-  printText("a");
-  setForeground(31);
-  printText("b");
-  EXPECT_EQ(screen_.cell(1, 1).attribute, 14);
-  EXPECT_EQ(screen_.cell(1, 2).attribute, 128 + 15);
+  // From foreground 16 on the characters blink: colour mod 16, plus 128.
+  const struct {
+    int colour;
+    int attribute;
+  } cases[] = {{14, 14}, {15, 15}, {16, 128}, {31, 128 + 15}};
+  int column = 1;
+  for (const auto& c : cases) {
+    setForeground(c.colour);
+    printText("a");
+    EXPECT_EQ(screen_.cell(1, column++).attribute, c.attribute) << "foreground " << c.colour;
+  }
 }
 
 TEST_F(ConsoleTest, ForegroundOutOfRangeIsAnIllegalFunctionCall) {

@@ -92,7 +92,8 @@ TEST(ExtendedFloat, RaisesNoCheckedFloatingPointFlag) {
     const ExtendedFloat v(x);
     sink = (floor(v * large / v) + v).toDouble();
   }
-  sink = (large * large).toDouble();  // an infinity
+  sink = (large * large).toDouble();                         // an infinity
+  sink = parts(false, 1023, 0xfffffffffffffc00).toDouble();  // an infinity by the carry of its rounding
   EXPECT_EQ(flags.raised(), 0);
   (void)sink;
 }

@@ -127,6 +127,7 @@ TEST(LineEditorTest, WordMovesFollowRunsOfLettersAndDigits) {
       {"abc def", 0, ctrlLeft, 0},  // nothing at position 0
       {"  ab", 2, ctrlLeft, 0},     // no word before: the line's start
       {"x1+y2", 5, ctrl('B'), 3},   // + separates words
+      {"ab 05", 5, ctrlLeft, 3},    // 0 is a digit of the word
       {"abc def", 0, ctrlRight, 4},
       {"abc def", 4, ctrlRight, 7},  // no further word: the end
       {"abc  def", 2, ctrlRight, 5},

@@ -161,6 +161,11 @@ TEST(Screen, RowsLeavingTheTopGoIntoTheScrollLog) {
   EXPECT_EQ(cleared.scrolledOff().row(5)[79], (Cell{' ', 0x17}));
   cleared.clear(7);
   EXPECT_EQ(cleared.scrolledOff().count(), 5u);  // a blank screen leaves nothing
+
+  Screen topRowOnly;
+  print(topRowOnly, "a", 7);
+  topRowOnly.clear(7);
+  EXPECT_EQ(topRowOnly.scrolledOff().count(), 1u);
 }
 
 // Many more scrolls than the window has rows, of the window and of the

@@ -73,5 +73,16 @@ TEST(TextOperations, EqualsComparesLengthAndCase) {
   EXPECT_EQ(textLength(Text("\x8A\x97")), 2);
 }
 
+// 32767 characters are within a text's length: such a repeat is asked of
+// the store, which cannot hold it.
+TEST(TextOperations, TheLongestRepeatFailsForWantOfStringSpace) {
+  try {
+    repeatChar(32767, "0");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, FailureCode::outOfStringSpace);
+  }
+}
+
 }  // namespace
 }  // namespace console

@@ -53,6 +53,7 @@ TEST(CommandLineTest, ControlBytesOfAnArgumentAreShownEscaped) {
   EXPECT_EQ(firstLine("\x1b[31m"), "powermod: unexpected operand '\\033[31m'");
   EXPECT_EQ(firstLine(std::string_view("-\r\b\x7f\0\x1f\\\xc3\xa8", 9)),
             "powermod: unrecognized option '-\\015\\010\\177\\000\\037\\\xc3\xa8'");
+  EXPECT_EQ(firstLine("1 2"), "powermod: unexpected operand '1 2'");  // a blank is shown as it is
 }
 
 TEST(CommandLineTest, TheHelpSaysThereAreNoOperandsAndWhereTheManualIs) {

@@ -108,5 +108,29 @@ TEST(ProgramTest, AnErrorAtTheCloseOfStandardOutputFailsTheRun) {
   }
 }
 
+int flagsWithTheInputClosed(int fd) {
+  if (fd != STDIN_FILENO) return O_RDWR;
+  errno = EBADF;
+  return -1;
+}
+
+int openWithoutDevNull(const char*, int) {
+  errno = ENOENT;
+  return -1;
+}
+
+// Standard input closed and no /dev/null to put in its place (a bare
+// container): the start fails, with its message, before any dialogue.
+TEST(ProgramTest, AClosedStandardInputWithoutDevNullFailsTheStart) {
+  const ReplacedSystemCall write{&SystemCalls::write, keptWrite};
+  const ReplacedSystemCall statusFlags{&SystemCalls::statusFlags, flagsWithTheInputClosed};
+  const ReplacedSystemCall open{&SystemCalls::open, openWithoutDevNull};
+  char program[] = "powermod";
+  char* argv[] = {program, nullptr};
+  written.clear();
+  EXPECT_EQ(runProgram(1, argv, nullptr), startUpFailureStatus);
+  EXPECT_EQ(written[STDERR_FILENO], "powermod: /dev/null: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace terminal

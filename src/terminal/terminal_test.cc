@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,6 +154,71 @@ TEST_F(PseudoTerminalTest, AFailedRestoreKeepsItsError) {
   terminal.restore();  // nothing more to give back: the error stays
   EXPECT_EQ(terminal.restoreError(), EIO);
   tcsetattr(terminal_, TCSANOW, &found_);
+}
+
+int interruptionsLeft = 0;
+
+// A tcsetattr that a signal interrupts `interruptionsLeft` times first.
+int interruptedSetModes(int fd, int when, const termios* modes) {
+  if (interruptionsLeft > 0) {
+    --interruptionsLeft;
+    errno = EINTR;
+    return -1;
+  }
+  return ::tcsetattr(fd, when, modes);
+}
+
+TEST_F(PseudoTerminalTest, AnInterruptedRestoreIsMadeAgain) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  interruptionsLeft = 2;
+  {
+    const ReplacedSystemCall setModes(&SystemCalls::tcsetattr, interruptedSetModes);
+    terminal.restore();
+  }
+  EXPECT_EQ(terminal.restoreError(), 0);
+  EXPECT_EQ(modes().c_lflag, found_.c_lflag);
+  tcsetattr(terminal_, TCSANOW, &found_);
+}
+
+// A terminal that tells no width or no height has no size of its own: the
+// screen's 24 by 80 stands in for it.
+TEST_F(PseudoTerminalTest, ASizeWithoutRowsOrColumnsIsTheDefault) {
+  const struct {
+    unsigned short rows;
+    unsigned short columns;
+  } cases[] = {{30, 0}, {0, 100}};
+  for (const auto& c : cases) {
+    winsize window{};
+    window.ws_row = c.rows;
+    window.ws_col = c.columns;
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &window), 0);
+    EXPECT_EQ(Terminal(terminal_, terminal_).size(), TerminalSize{}) << c.rows << "x" << c.columns;
+  }
+}
+
+// Keys that wait in the terminal, not yet read, are dropped too: the
+// closing prompt takes only a key typed after it.
+TEST_F(PseudoTerminalTest, DiscardedInputDropsTheKeysTheTerminalHolds) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_EQ(::write(master_, "12\r", 3), 3);
+  ASSERT_TRUE(terminal.waitForInput(5000));
+  terminal.discardInput();
+  EXPECT_FALSE(terminal.waitForInput(0));
+}
+
+// A signal wakes a wait once: the wait after it sleeps again for its
+// whole time, rather than returning at once for the same wake-up.
+TEST_F(PseudoTerminalTest, AWaitAfterASignalSleepsAgain) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  ASSERT_EQ(raise(SIGWINCH), 0);
+  EXPECT_FALSE(terminal.waitForInput(0));
+  EXPECT_TRUE(terminal.takeRedraw());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(terminal.waitForInput(100));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+  terminal.restore();
 }
 
 }  // namespace
