@@ -81,9 +81,10 @@ TEST(ExtendedFloat, StoredAsDoubleRoundsSubnormalsAndOverflowsToInfinity) {
   }
 }
 
-// The program runs with the invalid-operation, division-by-zero and
-// overflow traps on: the estimate's arithmetic raises none of their flags,
-// also where a value rounds to an infinity (the caller then fails).
+// The failure checks stand in for traps, and a fuzz target runs the
+// dialogue with the invalid-operation, division-by-zero and overflow traps
+// on: the estimate's arithmetic raises none of their flags, also where a
+// value rounds to an infinity (the caller then fails).
 TEST(ExtendedFloat, RaisesNoCheckedFloatingPointFlag) {
   const fixtures::ExceptionFlagsWatch flags;
   const ExtendedFloat large(0x1.fffffffffffffp1023);
