@@ -32,6 +32,9 @@ struct TakenTerminal {
 };
 TakenTerminal taken;
 std::atomic<bool> terminalTaken{false};  // the saved modes must go back
+// Given back for a stop and not taken again yet (continued in the
+// background): the terminal is the shell's then, its keys and modes too.
+std::atomic<bool> givenBackForAStop{false};
 
 std::atomic<bool> breakPending{false};
 std::atomic<bool> redrawPending{false};
@@ -105,7 +108,7 @@ std::string_view currentLeaveBytes() {
 // dropped, so that they do not spill into the shell as stray escape
 // sequences.
 void giveBackAtOnce() {
-  if (!terminalTaken.load()) return;
+  if (!terminalTaken.load() || givenBackForAStop.load()) return;
   writeWithoutWaiting(taken.outputFd, currentLeaveBytes());
   if (!taken.modesChanged) return;
   systemCalls().tcflush(taken.inputFd, TCIFLUSH);
@@ -116,7 +119,7 @@ void giveBackAtOnce() {
 // the output has drained (TCSAFLUSH), the unread keys dropped. The errno of
 // modes that could not be set, or 0.
 int giveBackWhenDrained() {
-  if (!terminalTaken.load()) return 0;
+  if (!terminalTaken.load() || givenBackForAStop.load()) return 0;
   writeWhole(taken.outputFd, currentLeaveBytes());  // a terminal gone: the modes still go back
   if (!taken.modesChanged) return 0;
   while (systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved) != 0) {
@@ -138,10 +141,13 @@ bool inForeground(int fd) {
   return foreground == -1 || foreground == taken.processGroup;
 }
 
+bool inBackground(int fd) { return !inForeground(fd); }
+
 // Raw mode again after a stop, and the screen redrawn, once the program is
 // in the foreground.
 void takeAgain() {
   if (!terminalTaken.load() || !inForeground(taken.inputFd)) return;
+  givenBackForAStop = false;
   if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.raw);
   redrawPending = true;
   wake();
@@ -234,6 +240,7 @@ bool takeStop() {
   const unsigned continuesBefore = continueCount.load();
   stopBeingTaken = true;
   giveBackAtOnce();
+  givenBackForAStop = true;
   sigprocmask(SIG_UNBLOCK, &heldStops, nullptr);  // stopped here until continued
   sigprocmask(SIG_BLOCK, &heldStops, nullptr);
   stopBeingTaken = false;
@@ -253,12 +260,21 @@ void takePendingStop() {
 }
 
 // What the terminal's job control does to a background job that it stops
-// (a stop signal it blocks is never sent, the read failing with EIO
-// instead and the write going through), done here: the signal sent, then
-// the stop taken as any other. True when the program was continued; false
-// when it did not stop, in an orphaned process group.
-bool stopAsTheTerminalWould(int signal) {
+// (a stop signal that the job blocks is never sent: the read fails with EIO
+// instead, and the write goes through), done here: the signal sent, then
+// the stop taken as any other. A shell brings a job to the foreground
+// before it continues it, so a SIGCONT that came between the refused call
+// and the signal sent here finds the program in the foreground: the stop is
+// dropped then, as that SIGCONT would have dropped the terminal's own. True
+// when the call may be made again; false when the program did not stop, in
+// an orphaned process group.
+bool stopAsTheTerminalWould(int signal, bool (*refused)(int fd), int fd) {
   raise(signal);
+  if (!refused(fd)) {
+    setHandler(signal, SIG_IGN);  // drops the pending stop
+    setHandler(signal, SIG_DFL);
+    return true;
+  }
   return takeStop();
 }
 
@@ -346,6 +362,7 @@ bool Terminal::enter(KeyboardMode mode) {
     if (systemCalls().tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
     typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
+  givenBackForAStop = false;
   terminalTaken = true;
   installHandlers();
   if (inputIsTerminal_ || outputIsTerminal_) holdStopSignals();
@@ -369,7 +386,7 @@ void Terminal::setLeaveBytes(std::string_view bytes) {
 void Terminal::write(std::string_view bytes) {
   takePendingStop();
   while (outputIsTerminal_ && stopIsHeld(SIGTTOU) && stoppedForWriting(outputFd_)) {
-    if (!stopAsTheTerminalWould(SIGTTOU)) break;  // orphaned: the write goes through
+    if (!stopAsTheTerminalWould(SIGTTOU, stoppedForWriting, outputFd_)) break;  // orphaned: the write goes through
   }
   if (const int error = writeWhole(outputFd_, bytes)) throw StreamError{StandardStream::output, error};
 }
@@ -425,7 +442,8 @@ std::optional<std::string> Terminal::readInput() {
   const int error = errno;
   if (error == EAGAIN || error == EINTR) return std::string();  // back to the wait
   // A background job's read: the keys belong to the foreground job.
-  if (error == EIO && stopIsHeld(SIGTTIN) && !inForeground(inputFd_) && stopAsTheTerminalWould(SIGTTIN)) {
+  if (error == EIO && stopIsHeld(SIGTTIN) && inBackground(inputFd_) &&
+      stopAsTheTerminalWould(SIGTTIN, inBackground, inputFd_)) {
     return std::string();
   }
   throw StreamError{StandardStream::input, error};
