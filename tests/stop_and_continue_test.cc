@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -112,6 +114,30 @@ TEST(IgnoredStopTest, ASigtstpThatTheParentIgnoresChangesNothing) {
   EXPECT_FALSE(session.stopped());
   EXPECT_FALSE(session.modesUnchanged()) << "raw mode kept";
   EXPECT_EQ(session.output().find("CALCOLO DI x^q", before), std::string::npos) << "a repaint";
+}
+
+// Continued in the background (`bg`), the program leaves the terminal to
+// the shell; a read there stops it (SIGTTIN) and leaves the keys typed in
+// the terminal, and brought to the foreground (`fg`) it takes the terminal
+// and those keys again. A shell with job control runs it and says when the
+// job has stopped for input.
+TEST(BackgroundJobTest, AReadInTheBackgroundStopsTheProgramUntilItIsBroughtBack) {
+  const std::string jobs = testing::TempDir() + "powermod-jobs-" + std::to_string(getpid());
+  const std::string script =
+      "set -m; \"$0\"; echo 'the program stopped'; bg; "
+      "until jobs > \"$1\"; grep -q 'tty input' \"$1\"; do sleep 0.05; done; echo 'stopped for input'; fg";
+  PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH, jobs});
+  const auto shown = [&session](const std::string& text) {
+    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
+  };
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.signalForeground(SIGTSTP);
+  ASSERT_TRUE(shown("the program stopped"));
+  session.type("2\r");
+  ASSERT_TRUE(shown("stopped for input"));
+  EXPECT_TRUE(session.waitForText(baseEntryRow, basePrompt + "2"));
+  EXPECT_TRUE(session.waitUntil([&session] { return !session.modesUnchanged(); }, "raw mode again"));
+  std::remove(jobs.c_str());
 }
 
 }  // namespace
