@@ -324,6 +324,15 @@ void PtySession::sendSignal(int signal) {
   kill(pid_, signal);
 }
 
+void PtySession::signalForeground(int signal) {
+  const pid_t foreground = tcgetpgrp(master_);  // the master side tells the group of its terminal
+  if (foreground <= 0) {
+    ADD_FAILURE() << "cannot signal the terminal's foreground: " << std::strerror(errno);
+    return;
+  }
+  kill(-foreground, signal);
+}
+
 bool PtySession::stopped() const {
   std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
   std::string line;

@@ -113,6 +113,9 @@ class PtySession {
 
   // The program and its terminal.
   void sendSignal(int signal);
+  // A signal to the terminal's foreground process group, as the terminal's
+  // own keys send one: to the job that a shell in the session runs there.
+  void signalForeground(int signal);
   // True while the program is stopped (by SIGTSTP or SIGSTOP).
   bool stopped() const;
   // A new window size: the emulator's and the pseudo-terminal's (SIGWINCH).

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -58,22 +62,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, EveryStopTest, testing::Values(SIGTSTP, SIGTTI
                            return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
-// A SIGCONT right behind each SIGTSTP, some while the terminal is being
-// given back: after each pair the program runs, and at the end it takes
-// keys as before.
+// Bursts of stops and continues with pauses from a microsecond (the stop
+// still pending when the continue comes) to a tenth of a second (the stop
+// taken before it), through the moments where the program gives the
+// terminal back: after each burst the program runs with raw mode again when
+// the last signal was SIGCONT, and is stopped with the terminal's modes
+// given back when it was a stop. At the end it takes keys as before.
 TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> pause(0, 300);
-  for (int round = 0; round < 300; ++round) {
-    session.sendSignal(SIGTSTP);
-    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-    session.sendSignal(SIGCONT);
-    ASSERT_TRUE(waitUntilRunning()) << "left stopped after round " << round;
+  std::uniform_int_distribution<int> burstLength(1, 4);
+  std::uniform_int_distribution<int> stopSignal(0, 2);
+  std::uniform_real_distribution<double> pauseExponent(0.0, 5.0);  // 10^0 to 10^5 µs
+  std::bernoulli_distribution endsWithAStop(0.25);
+  for (int round = 0; round < 150; ++round) {
+    const int length = burstLength(random);
+    const bool stopLast = endsWithAStop(random);
+    for (int signal = 0; signal < length; ++signal) {
+      const bool last = signal == length - 1;
+      const bool stop = last ? stopLast : signal % 2 == 0;
+      session.sendSignal(stop ? std::array{SIGTSTP, SIGTTIN, SIGTTOU}[stopSignal(random)] : SIGCONT);
+      std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(std::pow(10.0, pauseExponent(random))));
+    }
+    if (stopLast) {
+      ASSERT_TRUE(session.waitUntil([this] { return session.stopped() && session.modesUnchanged(); },
+                                    "the program stopped with the terminal given back"))
+          << "round " << round;
+    } else {
+      ASSERT_TRUE(session.waitUntil([this] { return !session.stopped() && !session.modesUnchanged(); },
+                                    "the program running in raw mode", 2000ms))
+          << "left stopped after round " << round;
+    }
   }
-  // Keys typed before the program has its raw mode back would go through
-  // the terminal's own line editing, as with any program resumed.
-  ASSERT_TRUE(session.waitUntil([this] { return !session.modesUnchanged(); }, "raw mode again"));
+  session.sendSignal(SIGCONT);
+  ASSERT_TRUE(session.waitUntil([this] { return !session.stopped() && !session.modesUnchanged(); },
+                                "the program running in raw mode"));
   session.type("2\r");
   EXPECT_TRUE(session.waitForEntry(exponentEntryRow, exponentEntryColumn));
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");
@@ -91,6 +114,30 @@ TEST(IgnoredStopTest, ASigtstpThatTheParentIgnoresChangesNothing) {
   EXPECT_FALSE(session.stopped());
   EXPECT_FALSE(session.modesUnchanged()) << "raw mode kept";
   EXPECT_EQ(session.output().find("CALCOLO DI x^q", before), std::string::npos) << "a repaint";
+}
+
+// Continued in the background (`bg`), the program leaves the terminal to
+// the shell; a read there stops it (SIGTTIN) and leaves the keys typed in
+// the terminal, and brought to the foreground (`fg`) it takes the terminal
+// and those keys again. A shell with job control runs it and says when the
+// job has stopped for input.
+TEST(BackgroundJobTest, AReadInTheBackgroundStopsTheProgramUntilItIsBroughtBack) {
+  const std::string jobs = testing::TempDir() + "powermod-jobs-" + std::to_string(getpid());
+  const std::string script =
+      "set -m; \"$0\"; echo 'the program stopped'; bg; "
+      "until jobs > \"$1\"; grep -q 'tty input' \"$1\"; do sleep 0.05; done; echo 'stopped for input'; fg";
+  PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH, jobs});
+  const auto shown = [&session](const std::string& text) {
+    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
+  };
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.signalForeground(SIGTSTP);
+  ASSERT_TRUE(shown("the program stopped"));
+  session.type("2\r");
+  ASSERT_TRUE(shown("stopped for input"));
+  EXPECT_TRUE(session.waitForText(baseEntryRow, basePrompt + "2"));
+  EXPECT_TRUE(session.waitUntil([&session] { return !session.modesUnchanged(); }, "raw mode again"));
+  std::remove(jobs.c_str());
 }
 
 }  // namespace

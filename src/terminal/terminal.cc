@@ -32,6 +32,9 @@ struct TakenTerminal {
 };
 TakenTerminal taken;
 std::atomic<bool> terminalTaken{false};  // the saved modes must go back
+// Given back for a stop and not taken again yet (continued in the
+// background): the terminal is the shell's then, its keys and modes too.
+std::atomic<bool> givenBackForAStop{false};
 
 std::atomic<bool> breakPending{false};
 std::atomic<bool> redrawPending{false};
@@ -69,6 +72,9 @@ constexpr int endingSignals[] = {SIGHUP,    SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1
 #endif
                                  SIGIO};
 
+// How long a wait goes at most before it looks for a stop that was sent.
+constexpr int stopLookIntervalMs = 50;
+
 // The signals that stop the process: a stop asked from outside (SIGTSTP)
 // and the terminal's job control (SIGTTIN, SIGTTOU: a background job that
 // reads its terminal, or writes to it or sets its modes under TOSTOP).
@@ -102,7 +108,7 @@ std::string_view currentLeaveBytes() {
 // dropped, so that they do not spill into the shell as stray escape
 // sequences.
 void giveBackAtOnce() {
-  if (!terminalTaken.load()) return;
+  if (!terminalTaken.load() || givenBackForAStop.load()) return;
   writeWithoutWaiting(taken.outputFd, currentLeaveBytes());
   if (!taken.modesChanged) return;
   systemCalls().tcflush(taken.inputFd, TCIFLUSH);
@@ -113,7 +119,7 @@ void giveBackAtOnce() {
 // the output has drained (TCSAFLUSH), the unread keys dropped. The errno of
 // modes that could not be set, or 0.
 int giveBackWhenDrained() {
-  if (!terminalTaken.load()) return 0;
+  if (!terminalTaken.load() || givenBackForAStop.load()) return 0;
   writeWhole(taken.outputFd, currentLeaveBytes());  // a terminal gone: the modes still go back
   if (!taken.modesChanged) return 0;
   while (systemCalls().tcsetattr(taken.inputFd, TCSAFLUSH, &taken.saved) != 0) {
@@ -128,34 +134,32 @@ void wake() {
 }
 
 // False when the job was continued in the background (`bg`): the terminal
-// then belongs to the shell's foreground job, and the next read stops the
-// program again (SIGTTIN). True also for a terminal that is no one's
-// controlling terminal.
-bool inForeground() {
-  const pid_t foreground = systemCalls().tcgetpgrp(taken.inputFd);
+// then belongs to the shell's foreground job. True also for a terminal that
+// is no one's controlling terminal.
+bool inForeground(int fd) {
+  const pid_t foreground = systemCalls().tcgetpgrp(fd);
   return foreground == -1 || foreground == taken.processGroup;
 }
+
+bool inBackground(int fd) { return !inForeground(fd); }
 
 // Raw mode again after a stop, and the screen redrawn, once the program is
 // in the foreground.
 void takeAgain() {
-  if (!terminalTaken.load() || !inForeground()) return;
+  if (!terminalTaken.load() || !inForeground(taken.inputFd)) return;
+  givenBackForAStop = false;
   if (taken.modesChanged) systemCalls().tcsetattr(taken.inputFd, TCSANOW, &taken.raw);
   redrawPending = true;
   wake();
 }
 
 // No handler runs inside another: each gives the terminal back or touches
-// the state whole. A call that a handler interrupted goes on, unless the
-// handler is one that stops the program (`restart` false): a read of the
-// terminal that a stop interrupted is not resumed, as the keys it waited
-// for may have gone to the shell meanwhile, and the program goes back to
-// its wait, where the redraw after the stop is taken.
-void setHandler(int signal, void (*handler)(int), bool restart = true) {
+// the state whole. A call that a handler interrupted goes on.
+void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
-  action.sa_flags = restart ? SA_RESTART : 0;
+  action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
 }
 
@@ -187,9 +191,32 @@ void onResize(int) {
   errno = savedErrno;
 }
 
+// A stop is never answered by a handler: the delivery would take the
+// signal off the pending set, and the stop the handler then raised itself
+// would wipe out a SIGCONT sent in between (sending a stop signal drops a
+// pending SIGCONT), leaving the program stopped after the last continue.
+// The stop signals stay blocked instead, with their default action: the
+// system keeps one that is sent pending and drops it when a SIGCONT
+// follows, so it alone knows which came last. The program looks at the
+// pending set at each wait (every stopLookIntervalMs while it waits) and
+// before each write; for a pending stop it gives the terminal back and
+// unblocks the stop signals, and the system takes the stop then, or has
+// dropped it already. Under qemu-user the emulator blocks on the host what
+// its program blocks, and leaves a blocked stop with its default action to
+// the host system, so the same holds there.
+sigset_t heldStops;                        // the stop signals the parent did not set to be ignored
+bool stopsHeld = false;                    // heldStops filled and blocked
+std::atomic<bool> stopBeingTaken{false};   // the terminal given back for a stop
+std::atomic<unsigned> continueCount{0};    // the SIGCONTs answered so far
+
+static_assert(std::atomic<unsigned>::is_always_lock_free, "signal handlers need lock-free atomics");
+
 void onContinue(int) {
   const int savedErrno = errno;
-  takeAgain();
+  ++continueCount;
+  // During a stop, the terminal is taken again once the stop signals are
+  // blocked again: one sent before that stops the program as it is.
+  if (!stopBeingTaken.load()) takeAgain();
   errno = savedErrno;
 }
 
@@ -203,49 +230,60 @@ void onEndingSignal(int signal) {
   raiseWithDefaultAction(signal);
 }
 
-void onStop(int signal);
+bool stopIsHeld(int signal) { return stopsHeld && sigismember(&heldStops, signal) == 1; }
 
-// A SIGCONT sent since the stop signal came waits blocked while the
-// handler runs: it continues the stop asked, so none is taken, as the
-// system drops a pending stop when a SIGCONT comes.
-bool continuedSince() {
-  sigset_t pending;
-  sigpending(&pending);
-  return sigismember(&pending, SIGCONT) == 1;
-}
-
-// The stop as the signal's default action takes it, then the terminal taken
-// again at once, before the keys typed after the continue arrive. Raised
-// while blocked, the stop waits pending until it is unblocked, and a
-// SIGCONT sent in between drops it. A process group that no shell controls
-// (orphaned) does not stop at all. Only a SIGCONT that arrives in the one
-// system call between the look at the pending signals and the raise is
-// lost.
-void stopAsTheSignalWould(int signal) {
-  setHandler(signal, SIG_DFL);
-  if (!continuedSince()) raise(signal);
-  setSignalMask(SIG_UNBLOCK, {signal});  // stopped here until continued
-  setSignalMask(SIG_BLOCK, {signal});
-  takeAgain();
-  setHandler(signal, onStop, false);
-}
-
-// The terminal given back and the stop taken; once continued, the
-// terminal taken again and the screen redrawn.
-void onStop(int signal) {
-  if (continuedSince()) return;
-  const int savedErrno = errno;
+// The terminal given back, the stop taken by the system if it is still
+// pending (a process group that no shell controls, orphaned, does not stop
+// at all), and after it the terminal taken again. True when a SIGCONT came
+// meanwhile.
+bool takeStop() {
+  const unsigned continuesBefore = continueCount.load();
+  stopBeingTaken = true;
   giveBackAtOnce();
-  stopAsTheSignalWould(signal);
-  errno = savedErrno;
+  givenBackForAStop = true;
+  sigprocmask(SIG_UNBLOCK, &heldStops, nullptr);  // stopped here until continued
+  sigprocmask(SIG_BLOCK, &heldStops, nullptr);
+  stopBeingTaken = false;
+  takeAgain();
+  return continueCount.load() != continuesBefore;
+}
+
+void takePendingStop() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return;
+  for (int signal : stopSignals) {
+    if (stopIsHeld(signal) && sigismember(&pending, signal) == 1) {
+      takeStop();
+      return;
+    }
+  }
+}
+
+// What the terminal's job control does to a background job that it stops
+// (a stop signal that the job blocks is never sent: the read fails with EIO
+// instead, and the write goes through), done here: the signal sent, then
+// the stop taken as any other. A shell brings a job to the foreground
+// before it continues it, so a SIGCONT that came between the refused call
+// and the signal sent here finds the program in the foreground: the stop is
+// dropped then, as that SIGCONT would have dropped the terminal's own. True
+// when the call may be made again; false when the program did not stop, in
+// an orphaned process group.
+bool stopAsTheTerminalWould(int signal, bool (*refused)(int fd), int fd) {
+  raise(signal);
+  if (!refused(fd)) {
+    setHandler(signal, SIG_IGN);  // drops the pending stop
+    setHandler(signal, SIG_DFL);
+    return true;
+  }
+  return takeStop();
 }
 
 // A signal that the parent set to be ignored (nohup, a background job)
 // stays ignored.
-void setHandlerUnlessIgnored(int signal, void (*handler)(int), bool restart = true) {
+void setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) setHandler(signal, handler, restart);
+  if (current.sa_handler != SIG_IGN) setHandler(signal, handler);
 }
 
 void installHandlers() {
@@ -261,11 +299,24 @@ void installHandlers() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) setHandlerUnlessIgnored(signal, onEndingSignal);
 }
 
-void installStopHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : stopSignals) setHandlerUnlessIgnored(signal, onStop, false);
+void holdStopSignals() {
+  if (stopsHeld) return;
+  sigemptyset(&heldStops);
+  for (int signal : stopSignals) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;
+    setHandler(signal, SIG_DFL);
+    sigaddset(&heldStops, signal);
+  }
+  sigprocmask(SIG_BLOCK, &heldStops, nullptr);
+  stopsHeld = true;
+}
+
+// Under TOSTOP a background job that writes to its terminal is stopped.
+bool stoppedForWriting(int fd) {
+  termios modes{};
+  return !inForeground(fd) && systemCalls().tcgetattr(fd, &modes) == 0 && (modes.c_lflag & TOSTOP) != 0;
 }
 
 void makeWakePipe() {
@@ -311,9 +362,10 @@ bool Terminal::enter(KeyboardMode mode) {
     if (systemCalls().tcsetattr(inputFd_, TCSADRAIN, &taken.raw) != 0) return false;
     typedBeforeStart_ = typeAheadOfCookedInput(taken.saved);
   }
+  givenBackForAStop = false;
   terminalTaken = true;
   installHandlers();
-  if (inputIsTerminal_ || outputIsTerminal_) installStopHandlers();
+  if (inputIsTerminal_ || outputIsTerminal_) holdStopSignals();
   return true;
 }
 
@@ -332,6 +384,10 @@ void Terminal::setLeaveBytes(std::string_view bytes) {
 }
 
 void Terminal::write(std::string_view bytes) {
+  takePendingStop();
+  while (outputIsTerminal_ && stopIsHeld(SIGTTOU) && stoppedForWriting(outputFd_)) {
+    if (!stopAsTheTerminalWould(SIGTTOU, stoppedForWriting, outputFd_)) break;  // orphaned: the write goes through
+  }
   if (const int error = writeWhole(outputFd_, bytes)) throw StreamError{StandardStream::output, error};
 }
 
@@ -359,13 +415,22 @@ std::string Terminal::typeAheadOfCookedInput(const termios& cooked) {
 }
 
 bool Terminal::waitForInput(int timeoutMs) {
-  if (!typedBeforeStart_.empty()) return true;
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-  if (systemCalls().poll(fds, 2, timeoutMs) <= 0) return false;  // timeout, or a signal came in
-  if (fds[1].revents & POLLIN) drainWakePipe();
-  // An input that hung up or is invalid is read: the read tells its end or
-  // its error.
-  return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  for (;;) {
+    takePendingStop();
+    if (!typedBeforeStart_.empty()) return true;
+    const int slice = timeoutMs < 0 ? stopLookIntervalMs : std::min(timeoutMs, stopLookIntervalMs);
+    pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    const int ready = systemCalls().poll(fds, 2, slice);
+    if (ready < 0) return false;  // a signal came in
+    if (ready == 0) {
+      if (timeoutMs >= 0 && (timeoutMs -= slice) <= 0) return false;
+      continue;
+    }
+    if (fds[1].revents & POLLIN) drainWakePipe();
+    // An input that hung up or is invalid is read: the read tells its end or
+    // its error.
+    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
 }
 
 std::optional<std::string> Terminal::readInput() {
@@ -374,8 +439,14 @@ std::optional<std::string> Terminal::readInput() {
   const ssize_t count = systemCalls().read(inputFd_, buffer, sizeof buffer);
   if (count > 0) return std::string(buffer, static_cast<std::size_t>(count));
   if (count == 0) return std::nullopt;
-  if (errno == EAGAIN || errno == EINTR) return std::string();  // back to the wait
-  throw StreamError{StandardStream::input, errno};
+  const int error = errno;
+  if (error == EAGAIN || error == EINTR) return std::string();  // back to the wait
+  // A background job's read: the keys belong to the foreground job.
+  if (error == EIO && stopIsHeld(SIGTTIN) && inBackground(inputFd_) &&
+      stopAsTheTerminalWould(SIGTTIN, inBackground, inputFd_)) {
+    return std::string();
+  }
+  throw StreamError{StandardStream::input, error};
 }
 
 void Terminal::discardInput() {

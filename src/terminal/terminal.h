@@ -7,9 +7,11 @@
 // up.
 //
 // Signals: SIGINT is the PC's Ctrl+Break (a terminal has no such key);
-// SIGWINCH asks for a redraw; SIGTSTP, SIGTTIN and SIGTTOU give the
-// terminal back and stop, SIGCONT takes it again and asks for a redraw;
-// SIGTERM gives it back and ends the process with 143. Every other signal whose default action ends
+// SIGWINCH asks for a redraw; SIGTSTP, SIGTTIN and SIGTTOU are kept
+// pending and taken at the next wait (which looks for them every 50 ms) or
+// write: the terminal given back, then the stop taken, or not when a
+// SIGCONT came after the stop signal; SIGCONT takes it again and asks for a
+// redraw; SIGTERM gives it back and ends the process with 143. Every other signal whose default action ends
 // the process (SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, the faults, the
 // real-time signals, ...) gives it back and then ends the process with that
 // default action. Signals that the parent set to be ignored stay ignored,
@@ -72,15 +74,16 @@ class Terminal {
   void setLeaveBytes(std::string_view bytes);
 
   // Writes all of `bytes` to the output, waiting while a non-blocking
-  // output takes nothing; a write error throws StreamError.
+  // output takes nothing; a write error throws StreamError. A stop sent
+  // before is taken first.
   void write(std::string_view bytes);
 
   // The output terminal's size; 24 × 80 when it cannot be told.
   TerminalSize size() const;
 
   // Sleeps until the input can be read, a handled signal arrives, or
-  // `timeoutMs` milliseconds pass (-1: no limit, 0: just look). True when
-  // the input can be read now.
+  // `timeoutMs` milliseconds pass (-1: no limit, 0: just look), taking a
+  // stop sent meanwhile. True when the input can be read now.
   bool waitForInput(int timeoutMs);
 
   // The bytes the input holds now, after waitForInput said it can be read:
