@@ -25,11 +25,13 @@ struct ProductRule {
 };
 
 // Measured with powermod_bench (square/… and multiply/…, the README's
-// Performance section): a square by transform ties with the schoolbook
-// square at 256 limbs (a transform of 512 points) and wins from about 384
-// limbs on (1024 points and more); a product of a shorter operand by 1000
-// limbs wins from about 400.
-inline constexpr ProductRule measuredRule{384, 400, roundingTolerance};
+// Performance section): the chain's square in small digits wins over the
+// schoolbook square from 224 limbs on (10 to 25 % from 224 to 256 limbs, a
+// transform of 512 points; less above, up to 1024 points from 320 limbs)
+// and loses between 160 and 223; a square by transform from limbs, which
+// only the chain from the bottom takes, is about even there and wins from
+// 384. A product of a shorter operand by 1000 limbs wins from about 400.
+inline constexpr ProductRule measuredRule{224, 400, roundingTolerance};
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and
