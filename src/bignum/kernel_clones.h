@@ -11,6 +11,7 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(POWERMOD_PLAIN_KERNELS)
 #define KERNEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define POWERMOD_KERNEL_CLONES 1
 #else
 #define KERNEL_CLONES
 #endif

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "bignum/column_carries.h"
+#include "bignum/kernel_clones.h"
 #include "bignum/transform_product.h"
 
 namespace bignum {
@@ -25,11 +26,20 @@ struct ProductRule {
 };
 
 // Measured with powermod_bench (square/… and multiply/…, the README's
-// Performance section): a square by transform ties with the schoolbook
-// square at 256 limbs (a transform of 512 points) and wins from about 384
-// limbs on (1024 points and more); a product of a shorter operand by 1000
-// limbs wins from about 400.
+// Performance section). With the clones for wider instructions, the chain's
+// square in small digits wins over the schoolbook square from 224 limbs on
+// (10 to 25 % from 224 to 256 limbs, a transform of 512 points; less above,
+// up to 1024 points from 320 limbs) and loses between 160 and 223; a square
+// by transform from limbs, which only the chain from the bottom takes, is
+// about even there and wins from 384. The plain kernels keep 384, where
+// their schoolbook square is still the faster one (the transform wins there
+// only between 512 and 1000 limbs): a lower crossover would slow them. A
+// product of a shorter operand by 1000 limbs wins from about 400.
+#ifdef POWERMOD_KERNEL_CLONES
+inline constexpr ProductRule measuredRule{224, 400, roundingTolerance};
+#else
 inline constexpr ProductRule measuredRule{384, 400, roundingTolerance};
+#endif
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and
