@@ -15,3 +15,19 @@
 #else
 #define KERNEL_CLONES
 #endif
+
+namespace bignum {
+
+// Whether the loader picks one of the wider clones (x86-64-v3 or v4) on this
+// processor, as it does for every KERNEL_CLONES function: the crossovers
+// measured for the wider kernels hold only then.
+inline bool widerClonesChosen() {
+#ifdef POWERMOD_KERNEL_CLONES
+  __builtin_cpu_init();  // may run before the constructors that would call it
+  return __builtin_cpu_supports("x86-64-v3");
+#else
+  return false;
+#endif
+}
+
+}  // namespace bignum

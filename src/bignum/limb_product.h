@@ -33,13 +33,10 @@ struct ProductRule {
 // by transform from limbs, which only the chain from the bottom takes, is
 // about even there and wins from 384. The plain kernels keep 384, where
 // their schoolbook square is still the faster one (the transform wins there
-// only between 512 and 1000 limbs): a lower crossover would slow them. A
-// product of a shorter operand by 1000 limbs wins from about 400.
-#ifdef POWERMOD_KERNEL_CLONES
-inline constexpr ProductRule measuredRule{224, 400, roundingTolerance};
-#else
-inline constexpr ProductRule measuredRule{384, 400, roundingTolerance};
-#endif
+// only between 512 and 1000 limbs): a lower crossover would slow them, so
+// the crossover follows the clones the processor gets. A product of a
+// shorter operand by 1000 limbs wins from about 400.
+inline const ProductRule measuredRule{widerClonesChosen() ? 224 : 384, 400, roundingTolerance};
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and
