@@ -102,6 +102,29 @@ TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");
 }
 
+// With the keys redirected from elsewhere and the screen on the terminal, a
+// stop still gives the screen's terminal back (the cursor shown below the
+// screen) and the continue draws it again. The keys come from a pipe that
+// never ends, opened for reading and writing so that the open does not wait.
+TEST(RedirectedInputStopTest, AStopGivesTheScreenBackWhenOnlyTheOutputIsATerminal) {
+  const std::string pipe = testing::TempDir() + "powermod-keys-" + std::to_string(getpid());
+  PtySession session({"/bin/sh", "-c", "rm -f \"$1\"; mkfifo \"$1\" && exec \"$0\" <> \"$1\"", POWERMOD_PATH,
+                      pipe},
+                     PtyOptions{.asAJob = true});
+  ASSERT_TRUE(session.waitForText(baseEntryRow, basePrompt));
+  ASSERT_TRUE(
+      session.waitUntil([&session] { return session.cursor().row == baseEntryRow; }, "the cursor at the entry"));
+  session.sendSignal(SIGTSTP);
+  ASSERT_TRUE(session.waitUntil([&session] { return session.stopped(); }, "the program stopped"));
+  EXPECT_TRUE(session.waitUntil([&session] { return session.cursorVisible() && session.cursor().row > baseEntryRow; },
+                                "the cursor shown below the screen"));
+  const std::size_t before = session.output().size();
+  session.sendSignal(SIGCONT);
+  EXPECT_TRUE(session.waitUntil([&] { return session.output().find("CALCOLO DI x^q", before) != std::string::npos; },
+                                "the screen drawn again"));
+  std::remove(pipe.c_str());
+}
+
 // A stop that the parent set to be ignored stays ignored: the program goes
 // on, neither giving the terminal back nor drawing the screen anew.
 TEST(IgnoredStopTest, ASigtstpThatTheParentIgnoresChangesNothing) {

@@ -42,6 +42,27 @@ TEST(SumsToLimbs, GivesTheLimbsOfTheNumber) {
   }
 }
 
+// A limb that one step leaves at 10^7 (a remainder of 1 under a quotient of
+// 9,999,999), which the ripple settles: among the sums taken four at a time
+// and among the last ones after them.
+TEST(SumsToLimbs, RipplesALimbOfTheBase) {
+  const struct {
+    std::vector<double> sums;
+    std::vector<double> limbs;
+  } cases[] = {
+      {{1e14 - 1e7, 1, 0, 0, 0}, {0, 0, 1, 0, 0}},
+      {{0, 0, 0, 1e14 - 1e7, 1, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    const int count = static_cast<int>(c.sums.size());
+    std::vector<double> sums = c.sums;
+    sums.push_back(0);
+    std::vector<double> limbs(count, -1.0);
+    sumsToLimbs(sums.data(), count, limbs.data(), 1e14 - 1e7);
+    EXPECT_EQ(limbs, c.limbs) << weightedSumDigits(c.sums, 7);
+  }
+}
+
 // Each bound of the sums, one step's and two steps', at every count of
 // blocks the short products give; the sums are left as they were, and no
 // limb beyond the count is written.
