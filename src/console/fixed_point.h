@@ -1,6 +1,6 @@
 // Fixed-point magnitudes of a few hundred bits and the logarithm of their
 // ratios, for the extended logarithm and the tables it reads: integer
-// arithmetic throughout (the one double, a seed, is exact on every
+// arithmetic throughout (the one double, a seed, is rounded alike on every
 // processor), so the same bits everywhere.
 #pragma once
 
