@@ -35,7 +35,8 @@ TEST(LogarithmTables, HoldWhatTheComputationGivesBitForBit) {
 template <std::size_t N>
 double toDouble(const Fixed<N>& f) {
   double value = 0;
-  for (std::size_t i = 0; i < f.words.size(); ++i) value += std::ldexp(f.words[i], 32 * static_cast<int>(i) - f.fractionBits);
+  for (std::size_t i = 0; i < f.words.size(); ++i)
+    value += std::ldexp(f.words[i], 32 * static_cast<int>(i) - f.fractionBits);
   return value;
 }
 

@@ -11,10 +11,11 @@ namespace {
 
 // One magnitude as a braced initializer, its words least significant first.
 template <std::size_t N>
-void printFixed(const console::Fixed<N>& f, const char* comment) {
+void printFixed(const console::Fixed<N>& f) {
   std::printf("  {{{");
-  for (std::size_t i = 0; i < f.words.size(); ++i) std::printf("%s0x%08x", i == 0 ? "" : ", ", f.words[i]);
-  std::printf("}}},%s\n", comment);
+  for (std::size_t i = 0; i < f.words.size(); ++i)
+    std::printf("%s0x%08x", i == 0 ? "" : ", ", static_cast<unsigned>(f.words[i]));
+  std::printf("}}},\n");
 }
 
 template <std::size_t N>
@@ -23,11 +24,13 @@ void printTables(const char* name) {
   std::printf("\nconst LogarithmTables<%zu> %s = {\n  {{  // lnOfTableEntry\n", N, name);
   for (const auto& entry : tables.lnOfTableEntry) {
     std::printf("  ");
-    printFixed(entry, "");
+    printFixed(entry);
   }
   std::printf("  }},\n");
-  printFixed(tables.inverseLn2, "  // inverseLn2");
-  printFixed(tables.processorLn2, "  // processorLn2");
+  std::printf("  // inverseLn2\n");
+  printFixed(tables.inverseLn2);
+  std::printf("  // processorLn2\n");
+  printFixed(tables.processorLn2);
   std::printf("};\n");
 }
 
