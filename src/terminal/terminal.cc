@@ -295,6 +295,7 @@ void installHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // Every signal held while the handlers go in (see setHandlerUnlessIgnored).
   sigset_t every, heldBefore;
   sigfillset(&every);
   sigprocmask(SIG_BLOCK, &every, &heldBefore);
