@@ -1,223 +1,14 @@
 #include "console/extended_logarithm.h"
 
-#include <array>
-#include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "console/fixed_point.h"
+#include "console/logarithm_tables.h"
 
 namespace console {
 
 namespace {
-
-// A fixed-point magnitude: 32 integer bits over 32·FractionWords fraction
-// bits, in 32-bit words, least significant first. Every operation
-// truncates, each by less than one unit of the last word.
-template <std::size_t FractionWords>
-struct Fixed {
-  static constexpr std::size_t fractionWords = FractionWords;
-  static constexpr std::size_t wordCount = FractionWords + 1;
-  static constexpr int fractionBits = 32 * FractionWords;
-  std::array<std::uint32_t, wordCount> words{};
-
-  static Fixed whole(std::uint32_t value) {
-    Fixed f;
-    f.words[fractionWords] = value;
-    return f;
-  }
-
-  // significand × 2^(bit − fractionBits), the bits below the last word
-  // dropped; bit may be negative.
-  static Fixed shifted(std::uint64_t significand, int bit) {
-    if (bit < 0) {
-      significand = bit > -64 ? significand >> -bit : 0;
-      bit = 0;
-    }
-    Fixed f;
-    const std::size_t word = static_cast<std::size_t>(bit / 32);
-    const int offset = bit % 32;
-    const std::uint64_t lowPart = significand << offset;
-    const std::uint64_t highPart = offset == 0 ? 0 : significand >> (64 - offset);
-    const std::uint32_t parts[] = {static_cast<std::uint32_t>(lowPart), static_cast<std::uint32_t>(lowPart >> 32),
-                                   static_cast<std::uint32_t>(highPart)};
-    for (std::size_t i = 0; i < 3 && word + i < wordCount; ++i) f.words[word + i] = parts[i];
-    return f;
-  }
-
-  // The 64 bits from bit `low` up (bits below bit 0 read as 0).
-  std::uint64_t bitsFrom(int low) const {
-    std::uint64_t bits = 0;
-    const int first = low >= 0 ? low / 32 : -((31 - low) / 32);
-    for (int i = first; i < first + 3; ++i) {
-      if (i < 0 || i >= static_cast<int>(wordCount)) continue;
-      const int at = 32 * i - low;  // where the word's bit 0 lands
-      if (at >= 64 || at <= -32) continue;
-      bits |= at >= 0 ? std::uint64_t{words[i]} << at : std::uint64_t{words[i]} >> -at;
-    }
-    return bits;
-  }
-
-  // Whether any bit below bit `low` is set.
-  bool anyBitBelow(int low) const {
-    for (int i = 0; i < static_cast<int>(wordCount) && 32 * i < low; ++i) {
-      const std::uint32_t below =
-          32 * (i + 1) <= low ? words[i] : words[i] & ((std::uint32_t{1} << (low - 32 * i)) - 1);
-      if (below != 0) return true;
-    }
-    return false;
-  }
-
-  bool isZero() const {
-    for (const std::uint32_t w : words) {
-      if (w != 0) return false;
-    }
-    return true;
-  }
-
-  // The highest set bit, counted from bit 0 of the lowest word; −1 for zero.
-  int topBit() const {
-    for (std::size_t i = wordCount; i-- > 0;) {
-      if (words[i] != 0) return static_cast<int>(32 * i) + 31 - std::countl_zero(words[i]);
-    }
-    return -1;
-  }
-};
-
-template <std::size_t N>
-Fixed<N> operator+(const Fixed<N>& a, const Fixed<N>& b) {
-  Fixed<N> sum;
-  std::uint64_t carry = 0;
-  for (std::size_t i = 0; i < Fixed<N>::wordCount; ++i) {
-    carry += std::uint64_t{a.words[i]} + b.words[i];
-    sum.words[i] = static_cast<std::uint32_t>(carry);
-    carry >>= 32;
-  }
-  return sum;
-}
-
-// a − b for a ≥ b.
-template <std::size_t N>
-Fixed<N> operator-(const Fixed<N>& a, const Fixed<N>& b) {
-  Fixed<N> difference;
-  std::uint32_t borrow = 0;
-  for (std::size_t i = 0; i < Fixed<N>::wordCount; ++i) {
-    const std::uint64_t subtrahend = std::uint64_t{b.words[i]} + borrow;
-    borrow = a.words[i] < subtrahend ? 1 : 0;
-    difference.words[i] = static_cast<std::uint32_t>(a.words[i] - subtrahend);
-  }
-  return difference;
-}
-
-// a × b, truncated; the product's integer part fits 32 bits. Zero words of
-// a, many in the small powers of the series, are passed over.
-template <std::size_t N>
-Fixed<N> operator*(const Fixed<N>& a, const Fixed<N>& b) {
-  constexpr std::size_t count = Fixed<N>::wordCount;
-  std::array<std::uint32_t, 2 * count> product{};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (a.words[i] == 0) continue;
-    std::uint64_t carry = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-      carry += std::uint64_t{a.words[i]} * b.words[j] + product[i + j];
-      product[i + j] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    product[i + count] = static_cast<std::uint32_t>(carry);
-  }
-  Fixed<N> f;
-  for (std::size_t i = 0; i < count; ++i) f.words[i] = product[i + N];
-  return f;
-}
-
-template <std::size_t N>
-Fixed<N> operator/(const Fixed<N>& a, std::uint32_t divisor) {
-  Fixed<N> quotient;
-  std::uint64_t remainder = 0;
-  for (std::size_t i = Fixed<N>::wordCount; i-- > 0;) {
-    remainder = (remainder << 32) | a.words[i];
-    quotient.words[i] = static_cast<std::uint32_t>(remainder / divisor);
-    remainder %= divisor;
-  }
-  return quotient;
-}
-
-// 1 / d for 1/2 ≤ d < 4, by Newton's iteration r ← r (2 − d r) from the
-// double nearest 1 / d: each step doubles the correct bits, from 53 to 106,
-// 212 and 424, until the truncations (a few units of the last word) stop it.
-template <std::size_t N>
-Fixed<N> reciprocal(const Fixed<N>& d) {
-  double top = 0;
-  for (std::size_t i = 0; i < 3; ++i) top += std::ldexp(d.words[N - i], -32 * static_cast<int>(i));
-  // Below 2, with 53 bits: a whole number once scaled by 2^62.
-  const auto scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(1 / top, 62)));
-  Fixed<N> r = Fixed<N>::shifted(scaled, Fixed<N>::fractionBits - 62);
-  const Fixed<N> two = Fixed<N>::whole(2);
-  for (int correctBits = 53; correctBits < Fixed<N>::fractionBits; correctBits *= 2) r = r * (two - d * r);
-  return r;
-}
-
-// 2 artanh s = ln((1 + s) / (1 − s)) for 0 ≤ s < 1/3: the series
-// 2 (s + s³/3 + s⁵/5 + …), each term at least 3 bits below the one before.
-template <std::size_t N>
-Fixed<N> twiceArtanh(const Fixed<N>& s) {
-  const Fixed<N> sSquared = s * s;
-  Fixed<N> sum = s;
-  Fixed<N> power = s;
-  for (std::uint32_t odd = 3;; odd += 2) {
-    power = power * sSquared;
-    if (power.isZero()) break;
-    sum = sum + power / odd;
-  }
-  return sum + sum;
-}
-
-// ln(m / c) for 1 ≤ c ≤ m ≤ 2, as 2 artanh((m − c) / (m + c)).
-template <std::size_t N>
-Fixed<N> logarithmOfRatio(const Fixed<N>& m, const Fixed<N>& c) {
-  return twiceArtanh((m - c) * reciprocal(m + c));
-}
-
-// m in [1, 2) is reduced by the nearest c = 1 + j/64 below it, whose
-// logarithm is in a table; the series then gains 14 bits a term.
-constexpr int tableBits = 6;
-constexpr std::size_t tableSize = std::size_t{1} << tableBits;
-
-template <std::size_t N>
-Fixed<N> tableEntry(std::size_t j) {
-  return Fixed<N>::whole(1) + Fixed<N>::shifted(j, Fixed<N>::fractionBits - tableBits);
-}
-
-template <std::size_t N>
-struct LogarithmConstants {
-  std::array<Fixed<N>, tableSize> lnOfTableEntry;  // ln(1 + j/64)
-  Fixed<N> inverseLn2;                             // 1 / ln 2
-  Fixed<N> processorLn2;                           // ln 2 rounded to nearest on 64 bits
-};
-
-// The magnitude f rounded to nearest on 64 bits.
-template <std::size_t N>
-ExtendedFloat rounded(bool negative, const Fixed<N>& f) {
-  if (f.isZero()) return ExtendedFloat();
-  const int top = f.topBit();
-  const std::uint64_t high = f.bitsFrom(top - 63), low = f.bitsFrom(top - 127);
-  const bool sticky = f.anyBitBelow(top - 127);
-  return ExtendedFloat::rounded(negative, top - Fixed<N>::fractionBits, high, low, sticky);
-}
-
-template <std::size_t N>
-const LogarithmConstants<N>& logarithmConstants() {
-  static const LogarithmConstants<N> constants = [] {
-    LogarithmConstants<N> c;
-    const Fixed<N> one = Fixed<N>::whole(1);
-    for (std::size_t j = 0; j < tableSize; ++j) c.lnOfTableEntry[j] = logarithmOfRatio(tableEntry<N>(j), one);
-    const Fixed<N> ln2 = logarithmOfRatio(Fixed<N>::whole(2), one);
-    c.inverseLn2 = reciprocal(ln2);
-    // ln 2 lies in [1/2, 1): its 64 bits end 64 places below the point.
-    c.processorLn2 = Fixed<N>::shifted(rounded(false, ln2).significand(), Fixed<N>::fractionBits - 64);
-    return c;
-  }();
-  return constants;
-}
 
 // ln 2 on 64 bits × log2 x, in fixed point, for x other than 1: its sign,
 // and its magnitude within `errorUnits` units of the last word.
@@ -230,16 +21,16 @@ struct Approximation {
 
 template <std::size_t N>
 Approximation<N> approximateLogarithm(ExtendedFloat x) {
-  const LogarithmConstants<N>& constants = logarithmConstants<N>();
+  const LogarithmTables<N>& tables = logarithmTables<N>();
   // x = m × 2^e with 1 ≤ m < 2: log2 x = e + log2 m, 0 ≤ log2 m < 1.
   const Fixed<N> m = Fixed<N>::shifted(x.significand(), Fixed<N>::fractionBits - 63);
-  const std::size_t j = m.words[N - 1] >> (32 - tableBits);
-  const Fixed<N> lnOfM = constants.lnOfTableEntry[j] + logarithmOfRatio(m, tableEntry<N>(j));
-  const Fixed<N> binaryLogOfM = lnOfM * constants.inverseLn2;
+  const std::size_t j = m.words[N - 1] >> (32 - logarithmTableBits);
+  const Fixed<N> lnOfM = tables.lnOfTableEntry[j] + logarithmOfRatio(m, logarithmTableEntry<N>(j));
+  const Fixed<N> binaryLogOfM = lnOfM * tables.inverseLn2;
   const std::int32_t e = x.exponent();
   const Fixed<N> binaryLog = e >= 0 ? Fixed<N>::whole(static_cast<std::uint32_t>(e)) + binaryLogOfM
                                     : Fixed<N>::whole(static_cast<std::uint32_t>(-e)) - binaryLogOfM;
-  return {e < 0, binaryLog * constants.processorLn2};
+  return {e < 0, binaryLog * tables.processorLn2};
 }
 
 // Whether every value within the approximation's error rounds the same;
@@ -253,12 +44,6 @@ bool roundsSurely(const Approximation<N>& a, ExtendedFloat& result) {
   result = below;
   return true;
 }
-
-// 128 fraction bits decide nearly every rounding; 256 the rest, which lie
-// within 2^−116 of a tie (the closest that a double's logarithm comes is
-// far wider than 2^−244).
-constexpr std::size_t quickWords = 4;
-constexpr std::size_t carefulWords = 8;
 
 }  // namespace
 

@@ -154,13 +154,14 @@ void takeAgain() {
 }
 
 // No handler runs inside another: each gives the terminal back or touches
-// the state whole. A call that a handler interrupted goes on.
-void setHandler(int signal, void (*handler)(int)) {
+// the state whole. A call that a handler interrupted goes on. The action
+// replaced goes to `replaced` when given.
+void setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, nullptr);
+  sigaction(signal, &action, replaced);
 }
 
 void setSignalMask(int how, std::initializer_list<int> signals) {
@@ -279,17 +280,25 @@ bool stopAsTheTerminalWould(int signal, bool (*refused)(int fd), int fd) {
 }
 
 // A signal that the parent set to be ignored (nohup, a background job)
-// stays ignored.
+// stays ignored. One call sets the handler and reads the action it
+// replaces, and a second puts that back only where it was SIG_IGN: a system
+// call saved for every signal that was not ignored. The caller holds every
+// signal meanwhile, so that one arriving between the two calls stays
+// pending and is discarded as SIG_IGN comes back.
 void setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
-  struct sigaction current {};
-  sigaction(signal, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) setHandler(signal, handler);
+  struct sigaction replaced {};
+  setHandler(signal, handler, &replaced);
+  if (replaced.sa_handler == SIG_IGN) sigaction(signal, &replaced, nullptr);
 }
 
 void installHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // Every signal held while the handlers go in (see setHandlerUnlessIgnored).
+  sigset_t every, heldBefore;
+  sigfillset(&every);
+  sigprocmask(SIG_BLOCK, &every, &heldBefore);
   setHandlerUnlessIgnored(SIGINT, onBreak);
   setHandler(SIGWINCH, onResize);
   setHandler(SIGCONT, onContinue);
@@ -297,6 +306,7 @@ void installHandlers() {
   for (int signal : faultSignals) setHandler(signal, onEndingSignal);
   for (int signal : endingSignals) setHandlerUnlessIgnored(signal, onEndingSignal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) setHandlerUnlessIgnored(signal, onEndingSignal);
+  sigprocmask(SIG_SETMASK, &heldBefore, nullptr);
 }
 
 void holdStopSignals() {
