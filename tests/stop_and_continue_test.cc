@@ -212,5 +212,23 @@ TEST(BackgroundJobTest, AWriteInTheBackgroundStopsTheProgramOnlyUnderTostop) {
   }
 }
 
+// In a process group that no shell controls any more (the shell that ran
+// it, stopped it and continued it in the background has ended: the group is
+// orphaned) a stop would never be continued, so the system does not stop
+// it: the read of the terminal from the background fails and the program
+// ends at once with the read error, as for any other.
+TEST(BackgroundJobTest, AReadInAnOrphanedGroupEndsTheProgramWithTheError) {
+  const std::string script = "sh -c 'set -m; \"$0\"; bg' \"$0\"; echo 'its shell ended'; sleep 60";
+  PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH});
+  const auto shown = [&session](const std::string& text) {
+    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
+  };
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.signalForeground(SIGTSTP);
+  ASSERT_TRUE(shown("its shell ended"));
+  session.type("2\r");
+  EXPECT_TRUE(shown("powermod: standard input: Input/output error"));
+}
+
 }  // namespace
 }  // namespace e2e
