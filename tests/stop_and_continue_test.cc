@@ -163,5 +163,72 @@ TEST(BackgroundJobTest, AReadInTheBackgroundStopsTheProgramUntilItIsBroughtBack)
   std::remove(jobs.c_str());
 }
 
+// Continued in the background, the program draws the screen anew when the
+// window changes (SIGWINCH sent to the job). Under `stty tostop` that write
+// stops it as the terminal would (SIGTTOU), the terminal given back, and
+// brought to the foreground it draws the screen; without TOSTOP the write
+// goes through from the background. The shell says when the job has
+// stopped for output, or brings it back once the test has seen the screen
+// drawn from the background (a file made by the test).
+TEST(BackgroundJobTest, AWriteInTheBackgroundStopsTheProgramOnlyUnderTostop) {
+  for (const bool tostop : {true, false}) {
+    SCOPED_TRACE(tostop ? "stty tostop" : "stty -tostop");
+    const std::string base = testing::TempDir() + "powermod-" + std::to_string(getpid());
+    const std::string jobs = base + "-jobs";
+    const std::string seen = base + "-seen";
+    std::remove(seen.c_str());
+    const std::string waitForTheTest = tostop ? "until jobs > \"$1\"; grep -q 'tty output' \"$1\"; do sleep 0.05; done; "
+                                                "echo 'stopped for output'; "
+                                              : "until [ -e \"$2\" ]; do sleep 0.05; done; ";
+    const std::string script = std::string(tostop ? "stty tostop; " : "stty -tostop; ") +
+                               "set -m; \"$0\"; echo 'the program stopped'; bg; kill -s WINCH %1; " +
+                               waitForTheTest + "fg";
+    PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH, jobs, seen});
+    const auto shownAfter = [&session](const std::string& text, std::size_t from) {
+      return session.waitUntil([&] { return session.output().find(text, from) != std::string::npos; }, text);
+    };
+    ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+    session.signalForeground(SIGTSTP);
+    ASSERT_TRUE(shownAfter("the program stopped", 0));
+    const std::size_t stoppedAt = session.output().find("the program stopped");
+    if (tostop) {
+      ASSERT_TRUE(shownAfter("stopped for output", stoppedAt));
+      const std::size_t stoppedForOutputAt = session.output().find("stopped for output", stoppedAt);
+      EXPECT_EQ(session.output().substr(stoppedAt, stoppedForOutputAt - stoppedAt).find("CALCOLO DI x^q"),
+                std::string::npos)
+          << "drawn from the background";
+      EXPECT_TRUE(shownAfter("CALCOLO DI x^q", stoppedForOutputAt)) << "not drawn once in the foreground";
+    } else {
+      ASSERT_TRUE(shownAfter("CALCOLO DI x^q", stoppedAt)) << "not drawn from the background";
+      std::FILE* file = std::fopen(seen.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fclose(file);
+    }
+    EXPECT_TRUE(session.waitUntil([&session] { return !session.modesUnchanged(); }, "raw mode again"));
+    session.type("2");
+    EXPECT_TRUE(session.waitForText(baseEntryRow, basePrompt + "2"));
+    std::remove(jobs.c_str());
+    std::remove(seen.c_str());
+  }
+}
+
+// In a process group that no shell controls any more (the shell that ran
+// it, stopped it and continued it in the background has ended: the group is
+// orphaned) a stop would never be continued, so the system does not stop
+// it: the read of the terminal from the background fails and the program
+// ends at once with the read error, as for any other.
+TEST(BackgroundJobTest, AReadInAnOrphanedGroupEndsTheProgramWithTheError) {
+  const std::string script = "sh -c 'set -m; \"$0\"; bg' \"$0\"; echo 'its shell ended'; sleep 60";
+  PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH});
+  const auto shown = [&session](const std::string& text) {
+    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
+  };
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.signalForeground(SIGTSTP);
+  ASSERT_TRUE(shown("its shell ended"));
+  session.type("2\r");
+  EXPECT_TRUE(shown("powermod: standard input: Input/output error"));
+}
+
 }  // namespace
 }  // namespace e2e
