@@ -114,13 +114,16 @@ std::span<const double> computePower(std::string_view xDigits, double q) {
   return limbsUpTo(resultLimbs, resultTop);
 }
 
-// A q below 2^64 gives its digits as a whole number of 64 bits does; a
+// A q below 2^63 gives its digits as a whole number of 64 bits does; a
 // larger one by halving, cloned for the floor (one instruction from SSE4.1
-// on, a library call before it).
+// on, a library call before it). The bound is 2^63, not 2^64: the signed
+// conversion is one instruction that raises no flag below it, where an
+// unsigned one may convert through a signed one that overflows and raises
+// the invalid-operation flag for q from 2^63 on.
 KERNEL_CLONES int binaryDigitsOfExponent(double q) {
   bitCount = 0;
-  if (q < 18446744073709551616.0) {  // 2^64: the conversion is exact
-    for (auto digits = static_cast<std::uint64_t>(q); digits != 0; digits >>= 1) {
+  if (q < 9223372036854775808.0) {  // 2^63: the conversion is exact
+    for (auto digits = static_cast<std::uint64_t>(static_cast<std::int64_t>(q)); digits != 0; digits >>= 1) {
       exponentBits[bitCount] = static_cast<double>(digits & 1);
       ++bitCount;
     }

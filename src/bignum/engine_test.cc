@@ -66,7 +66,8 @@ TEST(BinaryDigitsOfExponent, SmallExponentsLeastSignificantFirst) {
 }
 
 // Exact at and beside every power of two a double holds, and for the
-// largest doubles, up to 1024 digits.
+// largest doubles, up to 1024 digits; no conversion raises the
+// invalid-operation flag (a q from 2^63 on overflows a signed conversion).
 TEST(BinaryDigitsOfExponent, ExactForEveryWholeDouble) {
   std::vector<double> exponents = {46506, 1e300, DBL_MAX, 9007199254740993.0 /* 2^53 + 2 */};
   for (int k = 1; k < 1024; ++k) {
@@ -76,7 +77,9 @@ TEST(BinaryDigitsOfExponent, ExactForEveryWholeDouble) {
   for (double q : exponents) {
     SCOPED_TRACE(testing::Message() << "q = " << q);
     const std::vector<double> expected = exactBinaryDigits(q);
+    std::feclearexcept(FE_ALL_EXCEPT);
     ASSERT_EQ(binaryDigitsOfExponent(q), static_cast<int>(expected.size()));
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID));
     EXPECT_EQ(bitCount, static_cast<int>(expected.size()));
     EXPECT_THAT(std::vector<double>(exponentBits, exponentBits + bitCount), ElementsAreArray(expected));
   }
