@@ -216,6 +216,10 @@ void PtySession::reap() {
   }
 }
 
+testing::AssertionResult PtySession::waitForOutput(std::string_view text, std::size_t from, milliseconds timeout) {
+  return waitUntil([&] { return output_.find(text, from) != std::string::npos; }, text, timeout);
+}
+
 testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& condition, std::string_view what,
                                                milliseconds timeout) {
   const auto deadline = SteadyClock::now() + timeout;

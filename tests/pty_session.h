@@ -87,6 +87,9 @@ class PtySession {
   // Waits until `condition` holds; `what` names it in the failure message.
   testing::AssertionResult waitUntil(const std::function<bool()>& condition, std::string_view what,
                                      milliseconds timeout = defaultTimeout);
+  // Waits until the bytes written from offset `from` of output() on hold `text`.
+  testing::AssertionResult waitForOutput(std::string_view text, std::size_t from = 0,
+                                         milliseconds timeout = defaultTimeout);
   // Waits for the program's end and takes in all it wrote; nullopt on timeout.
   std::optional<ExitStatus> waitForExit(milliseconds timeout = defaultTimeout);
 

@@ -120,8 +120,7 @@ TEST(RedirectedInputStopTest, AStopGivesTheScreenBackWhenOnlyTheOutputIsATermina
                                 "the cursor shown below the screen"));
   const std::size_t before = session.output().size();
   session.sendSignal(SIGCONT);
-  EXPECT_TRUE(session.waitUntil([&] { return session.output().find("CALCOLO DI x^q", before) != std::string::npos; },
-                                "the screen drawn again"));
+  EXPECT_TRUE(session.waitForOutput("CALCOLO DI x^q", before)) << "the screen drawn again";
   std::remove(pipe.c_str());
 }
 
@@ -150,14 +149,11 @@ TEST(BackgroundJobTest, AReadInTheBackgroundStopsTheProgramUntilItIsBroughtBack)
       "set -m; \"$0\"; echo 'the program stopped'; bg; "
       "until jobs > \"$1\"; grep -q 'tty input' \"$1\"; do sleep 0.05; done; echo 'stopped for input'; fg";
   PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH, jobs});
-  const auto shown = [&session](const std::string& text) {
-    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
-  };
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   session.signalForeground(SIGTSTP);
-  ASSERT_TRUE(shown("the program stopped"));
+  ASSERT_TRUE(session.waitForOutput("the program stopped"));
   session.type("2\r");
-  ASSERT_TRUE(shown("stopped for input"));
+  ASSERT_TRUE(session.waitForOutput("stopped for input"));
   EXPECT_TRUE(session.waitForText(baseEntryRow, basePrompt + "2"));
   EXPECT_TRUE(session.waitUntil([&session] { return !session.modesUnchanged(); }, "raw mode again"));
   std::remove(jobs.c_str());
@@ -184,22 +180,19 @@ TEST(BackgroundJobTest, AWriteInTheBackgroundStopsTheProgramOnlyUnderTostop) {
                                "set -m; \"$0\"; echo 'the program stopped'; bg; kill -s WINCH %1; " +
                                waitForTheTest + "fg";
     PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH, jobs, seen});
-    const auto shownAfter = [&session](const std::string& text, std::size_t from) {
-      return session.waitUntil([&] { return session.output().find(text, from) != std::string::npos; }, text);
-    };
     ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
     session.signalForeground(SIGTSTP);
-    ASSERT_TRUE(shownAfter("the program stopped", 0));
+    ASSERT_TRUE(session.waitForOutput("the program stopped"));
     const std::size_t stoppedAt = session.output().find("the program stopped");
     if (tostop) {
-      ASSERT_TRUE(shownAfter("stopped for output", stoppedAt));
+      ASSERT_TRUE(session.waitForOutput("stopped for output", stoppedAt));
       const std::size_t stoppedForOutputAt = session.output().find("stopped for output", stoppedAt);
       EXPECT_EQ(session.output().substr(stoppedAt, stoppedForOutputAt - stoppedAt).find("CALCOLO DI x^q"),
                 std::string::npos)
           << "drawn from the background";
-      EXPECT_TRUE(shownAfter("CALCOLO DI x^q", stoppedForOutputAt)) << "not drawn once in the foreground";
+      EXPECT_TRUE(session.waitForOutput("CALCOLO DI x^q", stoppedForOutputAt)) << "not drawn once in the foreground";
     } else {
-      ASSERT_TRUE(shownAfter("CALCOLO DI x^q", stoppedAt)) << "not drawn from the background";
+      ASSERT_TRUE(session.waitForOutput("CALCOLO DI x^q", stoppedAt)) << "not drawn from the background";
       std::FILE* file = std::fopen(seen.c_str(), "w");
       ASSERT_NE(file, nullptr);
       std::fclose(file);
@@ -220,14 +213,11 @@ TEST(BackgroundJobTest, AWriteInTheBackgroundStopsTheProgramOnlyUnderTostop) {
 TEST(BackgroundJobTest, AReadInAnOrphanedGroupEndsTheProgramWithTheError) {
   const std::string script = "sh -c 'set -m; \"$0\"; bg' \"$0\"; echo 'its shell ended'; sleep 60";
   PtySession session({"/bin/sh", "-c", script, POWERMOD_PATH});
-  const auto shown = [&session](const std::string& text) {
-    return session.waitUntil([&] { return session.output().find(text) != std::string::npos; }, text);
-  };
   ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
   session.signalForeground(SIGTSTP);
-  ASSERT_TRUE(shown("its shell ended"));
+  ASSERT_TRUE(session.waitForOutput("its shell ended"));
   session.type("2\r");
-  EXPECT_TRUE(shown("powermod: standard input: Input/output error"));
+  EXPECT_TRUE(session.waitForOutput("powermod: standard input: Input/output error"));
 }
 
 }  // namespace
