@@ -148,17 +148,8 @@ void Renderer::appendScreen(const Screen& screen, std::string& out) {
   const ScrollLog& log = screen.scrolledOff();
   const std::uint64_t wanted = log.count() + static_cast<std::uint64_t>(top_);
   const std::uint64_t from = std::clamp(firstShown_, log.firstKept(), wanted);
-  std::vector<Cell> written;
-  for (std::uint64_t number = from; number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
-    const ScreenRow& cells = tapeRow(screen, number);
-    if (number > from || !shellScrolledAway_) {
-      appendRow(cells, out);
-    } else {
-      out += '\r';
-      writeRow(cells, out);
-    }
-    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
-  }
+  if (shellScrolledAway_) out += '\r';
+  std::vector<Cell> written = writeTapeRows(screen, from, wanted, shellScrolledAway_, out);
   const int lift = size_.rows - shownRows_;
   if (lift > 0) {
     resetPen(out);
@@ -179,6 +170,25 @@ void Renderer::appendRow(const ScreenRow& cells, std::string& out) {
   if (size_.columns > Screen::columnCount) resetPen(out);
   out += "\r\n";
   writeRow(cells, out);
+}
+
+// Writes the tape rows from `first` to the last one shown, one below the
+// other: the first from column 1 of the cursor's row when `firstInPlace`,
+// else on a new line as every one after it. Returns the cells of the rows
+// from `wanted` on, the ones that stay on the screen.
+std::vector<Cell> Renderer::writeTapeRows(const Screen& screen, std::uint64_t first, std::uint64_t wanted,
+                                          bool firstInPlace, std::string& out) {
+  std::vector<Cell> written;
+  for (std::uint64_t number = first; number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
+    const ScreenRow& cells = tapeRow(screen, number);
+    if (number == first && firstInPlace) {
+      writeRow(cells, out);
+    } else {
+      appendRow(cells, out);
+    }
+    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
+  }
+  return written;
 }
 
 // Writes `cells` from column 1 of the cursor's row and erases what lies
@@ -238,16 +248,7 @@ void Renderer::scrollAway(const Screen& screen, std::string& out) {
   setCursorShown(false, out);
   const std::uint64_t first = firstShown_ + static_cast<std::uint64_t>(firstRewritten) - 1;
   moveTo(std::min(firstRewritten, shownRows_), 1, out);
-  std::vector<Cell> written;  // the rows written that stay on the screen
-  for (std::uint64_t number = first; number < wanted + static_cast<std::uint64_t>(shownRows_); ++number) {
-    const ScreenRow& cells = tapeRow(screen, number);
-    if (number == first && firstRewritten <= shownRows_) {
-      writeRow(cells, out);
-    } else {
-      appendRow(cells, out);
-    }
-    if (number >= wanted) written.insert(written.end(), cells.begin(), cells.end());
-  }
+  const std::vector<Cell> written = writeTapeRows(screen, first, wanted, firstRewritten <= shownRows_, out);
   row_ = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size_.rows),
                                                   static_cast<std::uint64_t>(shownRows_) + leaving));
   column_ = Screen::columnCount + 1;

@@ -79,6 +79,8 @@ class Renderer {
   void startOverNarrow(TerminalSize size, std::string& out);
   void appendScreen(const console::Screen& screen, std::string& out);
   void appendRow(const console::ScreenRow& cells, std::string& out);
+  std::vector<console::Cell> writeTapeRows(const console::Screen& screen, std::uint64_t first, std::uint64_t wanted,
+                                           bool firstInPlace, std::string& out);
   void writeRow(const console::ScreenRow& cells, std::string& out);
   void writeCells(const console::ScreenRow& cells, std::string& out);
   void followCursor(const console::Screen& screen);
