@@ -31,7 +31,7 @@ target_link_options(powermod_page PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createPowermod -sSINGLE_FILE
   -sENVIRONMENT=web,node -sUSE_OFFSET_CONVERTER
   -sEXPORTED_FUNCTIONS=_main,_powermodDomKey,_powermodPushEvent
-  -sEXPORTED_RUNTIME_METHODS=ccall)
+  -sEXPORTED_RUNTIME_METHODS=stackSave,stackAlloc,stackRestore,stringToUTF8,lengthBytesUTF8)
 
 set(page_font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
 if(NOT EXISTS ${page_font})
