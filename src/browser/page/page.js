@@ -17,7 +17,7 @@
   const view = new ScreenView(canvas);
   const screenText = new PowermodScreenText.ScreenText(view, byId('screen-text'), byId('announcement'));
   // What the tests and the timing of the page look at.
-  const state = { view, bells: 0, status: null, firstPromptAt: null, copied: null, program: null };
+  const state = { view, bells: 0, status: null, firstPromptAt: null, copied: null, program: null, warmedUpAt: null };
   window.powermodPage = state;
 
   // CSS pixels per cell pixel. A whole number of device pixels per cell
@@ -63,8 +63,12 @@
   let framesShown = 0;
   let framesTold = 0;
   let rowsShown = null;
+  let afterFirstPrompt = () => {};
   view.onDrawn = () => {
-    if (view.cursor.shape !== cursorShapes.hidden && state.firstPromptAt === null) state.firstPromptAt = performance.now();
+    if (view.cursor.shape !== cursorShapes.hidden && state.firstPromptAt === null) {
+      state.firstPromptAt = performance.now();
+      setTimeout(afterFirstPrompt);
+    }
     const shown = `${framesShown} ${view.firstShownRow()}`;
     if (shown !== rowsShown) {
       rowsShown = shown;
@@ -307,11 +311,86 @@
     setNote('Questo browser non esegue WebAssembly con le istruzioni vettoriali (SIMD): il programma richiede un browser più recente.');
     return;
   }
-  createPowermod({ page }).then((module) => {
-    program = module;
-    state.program = module;
-  }, (failure) => {
+  // The program's code, compiled once: as it streams in where the page is
+  // served (the browser then keeps the compiled code with the file), from
+  // powermod-wasm.js where the page is opened as a file and can fetch
+  // nothing.
+  function compileProgram() {
+    if (window.location.protocol === 'file:') {
+      return new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'powermod-wasm.js';
+        script.onload = () => resolve(WebAssembly.compile(bytesOfHex(globalThis.powermodWasm)));
+        script.onerror = () => reject(new Error('powermod-wasm.js non trovato'));
+        document.head.appendChild(script);
+      });
+    }
+    // A server that does not name the file application/wasm gets it read whole.
+    return WebAssembly.compileStreaming(fetch('powermod.wasm')).catch(() =>
+      fetch('powermod.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  }
+  function bytesOfHex(hex) {
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+  // An instance of the program on the compiled code, with its own memory.
+  const startProgram = (compiled, options) => createPowermod({
+    ...options,
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};
+    },
+  });
+
+  // While the first prompt waits, a second instance of the program, never
+  // shown, runs cycles of 2^46506 on the same compiled code: the browser
+  // compiles each function when it first runs and optimises those that run
+  // often, so the user's first cycles find them ready (400 cycles leave the
+  // first 200 of the user's as fast as later ones; 40 do not). They run in
+  // chunks of ten typed ahead, a millisecond or two each, between which the
+  // page goes on. The instance shares no memory with the program and is
+  // dropped after.
+  const warmUpChunks = 40;
+  function warmUp(compiled) {
+    let instance = null;
+    let chunks = 0;
+    const keys = [...'2\r46506\r\rs\r'.repeat(10)].map((character) => character.charCodeAt(0));
+    const unseen = {
+      addScrolledRows() {},
+      show() {},
+      ended() {},
+      microsecondsSinceMidnight: () => 0,
+      waitingForKey() {
+        if (chunks++ === warmUpChunks) {
+          instance = null;
+          state.warmedUpAt = performance.now();
+          return;
+        }
+        setTimeout(() => {
+          for (const code of keys) instance?._powermodPushEvent(0, code);
+        });
+      },
+    };
+    startProgram(compiled, { page: unseen, print() {}, printErr() {} }).then((module) => {
+      instance = module;
+    });
+  }
+
+  compileProgram().then((compiled) => {
+    startProgram(compiled, { page }).then((module) => {
+      program = module;
+      state.program = module;
+      afterFirstPrompt = () => warmUp(compiled);
+    });
+  }).catch((failure) => {
     setNote(`Il programma non si è potuto avviare: ${failure}`);
   });
   keyboard.focus({ preventScroll: true });
+
+  // Kept for use with no network once opened (not from a file, where
+  // browsers run no service worker).
+  if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  }
 })();
