@@ -924,7 +924,7 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
   }
 }
 
-TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
+TEST(Renderer, TheLeaveBytesLeaveTheShellBelowTheLastRowInUse) {
   struct FinishCase {
     const char* what;
     Screen screen;
@@ -944,7 +944,7 @@ TEST(Renderer, FinishLeavesTheShellBelowTheLastRowInUse) {
   for (const FinishCase& c : cases) {
     Renderer renderer;
     frameOf(renderer, c.screen, full);
-    EXPECT_EQ(renderer.finish(), c.expected) << c.what;
+    EXPECT_EQ(renderer.leaveBytes(), c.expected) << c.what;
   }
 }
 
@@ -994,8 +994,8 @@ TEST(Renderer, FinishOnANarrowTerminalLeavesTheShellBelowTheLastRowInUse) {
   }
 }
 
-TEST(Renderer, FinishBeforeAnyFrameOnlyResetsTheTerminal) {
-  EXPECT_EQ(Renderer().finish(), "\x1b[0m\x1b[0 q\x1b[?25h");
+TEST(Renderer, TheLeaveBytesBeforeAnyFrameOnlyResetTheTerminal) {
+  EXPECT_EQ(Renderer().leaveBytes(), "\x1b[0m\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace
