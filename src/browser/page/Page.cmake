@@ -58,7 +58,9 @@ add_custom_command(OUTPUT ${page_dir}/DejaVuSansMono.woff
 add_custom_command(OUTPUT ${page_dir}/DejaVu-copyright.txt
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${page_dir}/DejaVu-copyright.txt
   DEPENDS /usr/share/doc/fonts-dejavu-core/copyright)
-file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.html ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
+# The page names the version at its foot, from project().
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${page_dir}/index.html @ONLY)
+file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
 set(page_copies "")
 foreach(source IN LISTS page_sources)
   get_filename_component(name ${source} NAME)
@@ -66,3 +68,4 @@ foreach(source IN LISTS page_sources)
   list(APPEND page_copies ${page_dir}/${name})
 endforeach()
 add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_dir}/DejaVu-copyright.txt ${page_copies})
+install(DIRECTORY ${page_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/powermod/page)
