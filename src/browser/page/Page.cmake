@@ -63,7 +63,9 @@ add_custom_command(OUTPUT ${page_dir}/DejaVuSansMono.woff
 add_custom_command(OUTPUT ${page_dir}/DejaVu-copyright.txt
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${page_dir}/DejaVu-copyright.txt
   DEPENDS /usr/share/doc/fonts-dejavu-core/copyright)
-file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.html ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
+# The page names the version at its foot, from project().
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${page_dir}/index.html @ONLY)
+file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
 file(GLOB page_assets CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.webmanifest ${CMAKE_CURRENT_LIST_DIR}/*.svg)
 list(APPEND page_sources ${page_assets})
 set(page_copies "")
@@ -78,8 +80,9 @@ set(kept_files index.html page.css screen.js screen_text.js page.js powermod.js 
 add_custom_command(OUTPUT ${page_dir}/service_worker.js ${page_dir}/powermod-wasm.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} "-DFILES=${kept_files}"
     -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in -P ${CMAKE_CURRENT_LIST_DIR}/PageFiles.cmake
-  DEPENDS $<TARGET_FILE:powermod_page> ${page_copies} ${page_dir}/DejaVuSansMono.woff ${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in
+  DEPENDS $<TARGET_FILE:powermod_page> ${page_dir}/index.html ${page_copies} ${page_dir}/DejaVuSansMono.woff ${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in
     ${CMAKE_CURRENT_LIST_DIR}/PageFiles.cmake
   COMMENT "The page's service worker and its code for file://" VERBATIM)
 add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_dir}/DejaVu-copyright.txt ${page_copies}
   ${page_dir}/service_worker.js)
+install(DIRECTORY ${page_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/powermod/page)
