@@ -28,6 +28,12 @@ std::optional<char32_t> singleCodePoint(std::string_view key) {
   return point;
 }
 
+// The browser's zoom keys, Ctrl with = (or +), - and 0, which the page
+// leaves to it where it has the room to show the screen larger.
+bool isZoomKey(char32_t c, Modifiers modifiers) {
+  return modifiers.ctrl && !modifiers.alt && (c == '=' || c == '+' || c == '-' || c == '0');
+}
+
 // Ctrl with a character key: the control codes of the letters and of
 // [ \ ] ^ _, and Ctrl+@ (Ctrl+2), which the PC reports by its scan code.
 KeyEvent withCtrl(char32_t c) {
@@ -39,8 +45,7 @@ KeyEvent withCtrl(char32_t c) {
     case ']': return KeyEvent::character(29);
     case '^':
     case '6': return KeyEvent::character(30);
-    case '_':
-    case '-': return KeyEvent::character(31);
+    case '_': return KeyEvent::character(31);
     case '@':
     case '2': return KeyEvent::scan(scan::ctrlAt);
     default: return KeyEvent::unmapped();
@@ -114,7 +119,10 @@ std::optional<KeyEvent> namedKey(std::string_view key, Modifiers modifiers) {
 
 std::optional<KeyEvent> keyEventFromDom(std::string_view key, Modifiers modifiers, bool meta) {
   if (meta) return std::nullopt;
-  if (const std::optional<char32_t> c = singleCodePoint(key)) return characterKey(*c, modifiers);
+  if (const std::optional<char32_t> c = singleCodePoint(key)) {
+    if (isZoomKey(*c, modifiers)) return std::nullopt;
+    return characterKey(*c, modifiers);
+  }
   return namedKey(key, modifiers);
 }
 

@@ -2,7 +2,8 @@
 // `key` name and modifiers, becomes the character or scan code that the PC
 // keyboard gives for the same key (console/pc_keys.h for the keys without
 // a character), or nothing when the key is not the program's (a modifier
-// alone, a Meta combination), so that the browser keeps it.
+// alone, a Meta combination, the browser's zoom keys Ctrl with =, +, - and
+// 0), so that the browser keeps it.
 #pragma once
 
 #include <optional>

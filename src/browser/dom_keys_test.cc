@@ -63,6 +63,8 @@ TEST(DomKeys, KeysGiveThePcCharacterOrScanCode) {
       {"Backspace", alt, KeyEvent::scan(scan::altBackspace)},
       {"Cancel", ctrl, KeyEvent::breakKey()},
       {"Pause", ctrl, KeyEvent::breakKey()},
+      {"_", Modifiers{.shift = true, .ctrl = true}, KeyEvent::character(31)},
+      {"-", Modifiers{.ctrl = true, .alt = true}, KeyEvent::character('-')},  // AltGr
   };
   for (const DomCase& c : cases) {
     EXPECT_EQ(keyEventFromDom(c.key, c.modifiers, false), std::optional(c.event)) << c.key;
@@ -74,6 +76,11 @@ TEST(DomKeys, KeysThatAreNotTheProgramsStayWithTheBrowser) {
     EXPECT_EQ(keyEventFromDom(key, none, false), std::nullopt) << key;
   }
   EXPECT_EQ(keyEventFromDom("c", none, true), std::nullopt);
+  // The browser's zoom.
+  for (const char* key : {"=", "+", "-", "0"}) {
+    EXPECT_EQ(keyEventFromDom(key, ctrl, false), std::nullopt) << key;
+    EXPECT_EQ(keyEventFromDom(key, Modifiers{.shift = true, .ctrl = true}, false), std::nullopt) << key;
+  }
 }
 
 }  // namespace
