@@ -15,6 +15,7 @@
 #include "console/program_end.h"
 #include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
+#include "terminal/signal_handlers.h"
 #include "terminal/standard_streams.h"
 #include "terminal/stream_keys.h"
 #include "terminal/system_clock.h"

@@ -9,9 +9,9 @@ StreamKeySource::StreamKeySource(Terminal& terminal) : terminal_(terminal) {}
 
 std::optional<KeyEvent> StreamKeySource::next(Wait wait) {
   for (;;) {
-    if (terminal_.takeBreak()) return KeyEvent::breakKey();
+    if (terminal_.breakArrived()) return KeyEvent::breakKey();
     // The output may still be a terminal that was resized.
-    if (terminal_.takeRedraw()) return KeyEvent::redraw();
+    if (terminal_.redrawAsked()) return KeyEvent::redraw();
     if (std::optional<KeyEvent> key = takeBuffered()) return key;
     if (ended_) return KeyEvent::endOfInput();
     if (terminal_.waitForInput(wait == Wait::untilEvent ? -1 : 0)) {
