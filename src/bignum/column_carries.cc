@@ -23,6 +23,9 @@
 // configuration checks (FLT_EVAL_METHOD 0).
 
 namespace bignum {
+
+alignas(64) double columnSums[columnSumsRoom];
+
 namespace {
 
 constexpr double smallBase = 10'000;
@@ -179,7 +182,7 @@ void carryStep(double* sums, int count) { return Kernel<carryStepBody>{}(sums, c
 // The last step goes straight into the limbs; the quotient out of the top is
 // 0, as the number is below 10^(7·count).
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
-  if (largestSum > 1e14 - 1e7) carryStep(sums, count);
+  if (largestSum > largestSumForOneStep) carryStep(sums, count);
   if (carryStepIntoLimbs(sums, limbs, count)) rippleCarries(limbs, count);
 }
 
@@ -190,7 +193,7 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
   assert(count <= maxFewSums);
   double once[maxFewSums];
   const double* last = sums;
-  if (largestSum > 1e14 - 1e7) {
+  if (largestSum > largestSumForOneStep) {
     carryInto(sums, once, count);
     last = once;
   }

@@ -32,12 +32,6 @@ static_assert(maxSquareDigits >= 3501 / 2 + 2, "the small-digit squares take eve
 
 std::span<const double> limbsUpTo(const double* limbs, int top) { return {limbs, static_cast<std::size_t>(top) + 1}; }
 
-// The top index of a number less the zero limbs at its top (never below 0).
-int topWithoutZeroLimbs(const double* limbs, int top) {
-  while (top > 0 && limbs[top] == 0) --top;
-  return top;
-}
-
 // The top index of a product whose highest possible index is `candidate`:
 // one less when the limb there is 0, once only.
 int adjustedTop(const double* product, int candidate) { return product[candidate] == 0 ? candidate - 1 : candidate; }
@@ -91,13 +85,12 @@ static_assert(shortSquareLimbs <= maxShortSquareLimbs && maxShortPowerLimbs <= r
 // while the power is short. Leaves the power in resultLimbs/resultTop and
 // returns the digit of the first step left.
 int raiseOneLimbBase(int digit) {
-  constexpr double exactLimit = 9007199254740992.0;  // 2^53
   const double x = baseLimbs[0];
   double power = x;
   for (; digit >= 0; --digit) {
     double next = power * power;
     if (exponentBits[digit] != 0) next *= x;
-    if (!(next < exactLimit)) break;
+    if (!(next < largestExactWhole)) break;
     power = next;
   }
   const ShortPower shortPower = raiseShortPower(power, x, exponentBits, digit, resultLimbs, shortSquareLimbs);

@@ -320,6 +320,16 @@ constexpr Kernel<radix4BlocksBody> radix4Blocks;
 
 bool hasOddLog2(int n) { return (std::countr_zero(static_cast<unsigned>(n)) & 1) != 0; }
 
+// The stages of spans `span` down to 1, the squares and the inverse stages
+// back up to `span`, on one block of 4·span points that no other point
+// enters.
+void squareBlock(double* re, double* im, int span) {
+  const int n = 4 * span;
+  for (int s = span; s > 4; s /= 4) radix4Blocks(re, im, n, s, false);
+  squareSpanFour(re, im, n);
+  for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
+}
+
 }  // namespace
 
 void forwardTransform(double* re, double* im, int n) {
@@ -336,16 +346,6 @@ void inverseTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
   for (int span = 1; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
-}
-
-// The stages of spans `span` down to 1, the squares and the inverse stages
-// back up to `span`, on one block of 4·span points that no other point
-// enters.
-void squareBlock(double* re, double* im, int span) {
-  const int n = 4 * span;
-  for (int s = span; s > 4; s /= 4) radix4Blocks(re, im, n, s, false);
-  squareSpanFour(re, im, n);
-  for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
 }
 
 // Blocks of up to 1024 points (16 KB of parts) are squared one after the
