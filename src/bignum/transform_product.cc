@@ -82,11 +82,14 @@
 // the double's: each operation is a binary64 one rounded to nearest, and a
 // fused one only leaves out a rounding. So it holds for every level of
 // kernel_levels.h and for the stages written on vectors, which do the same
-// operations on four points at once. Only μ comes from extended
-// precision: every build, on every processor, reads the same tables of unit
-// roots, made with the 80-bit long double before the build
-// (unit_root_tables.h), so μ holds wherever the program runs, also where
-// long double is only a double (32-bit ARM).
+// operations on four points at once, or on eight in the x86-64-v4 variant:
+// each lane of a vector takes the operations of one point, in the same
+// order as the scalar stages, and the squares of span 4 take two blocks of
+// 16 points side by side in the two halves of a vector of eight. Only μ
+// comes from extended precision: every build, on every processor, reads
+// the same tables of unit roots, made with the 80-bit long double before
+// the build (unit_root_tables.h), so μ holds wherever the program runs,
+// also where long double is only a double (32-bit ARM).
 //
 // Exactness after the rounding. Each coefficient is a whole number from 0 to
 // min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
