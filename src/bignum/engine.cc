@@ -98,7 +98,89 @@ int raiseOneLimbBase(int digit) {
   return shortPower.digit;
 }
 
+// The highest index of a non-zero limb of x^e, x the base without the zero
+// limbs at its top: ⌊⌊e·log10 x⌋ / 7⌋, or −1 when e·log10 x lies too near a
+// whole number to be sure of its floor. For x a power of ten, e·log10 x is
+// a whole number and exact; otherwise x^e is no power of ten, and e·log10 x
+// (at most about 14,001, as x^e has at most 14,001 digits for every e the
+// chains take but for x = 1) is computed within 10^-10, so a floor more
+// than 10^-8 from it is that of the exact value.
+class PowerTops {
+ public:
+  explicit PowerTops(int top) {
+    const double topLimb = baseLimbs[top];
+    bool powerOfTen = topLimb == 1 || topLimb == 10 || topLimb == 100 || topLimb == 1000 || topLimb == 1e4 ||
+                      topLimb == 1e5 || topLimb == 1e6;
+    for (int k = 0; k < top && powerOfTen; ++k) powerOfTen = baseLimbs[k] == 0;
+    powerOfTen_ = powerOfTen;
+    const long double leading =
+        topLimb + (top > 0 ? baseLimbs[top - 1] / 1e7L : 0) + (top > 1 ? baseLimbs[top - 2] / 1e14L : 0);
+    logarithm_ = digitsPerLimb * top + (powerOfTen ? std::round(std::log10(topLimb)) : std::log10(leading));
+  }
+
+  int of(double e) const {
+    const long double digitsLess1 = e * logarithm_;
+    const long double floor = std::floor(digitsLess1);
+    if (!powerOfTen_ && (digitsLess1 - floor < 1e-8L || floor + 1 - digitsLess1 < 1e-8L)) return -1;
+    return static_cast<int>(std::floor(floor / digitsPerLimb));
+  }
+
+ private:
+  bool powerOfTen_;
+  long double logarithm_;
+};
+
+// A number's top index as the chain from the bottom keeps it, and whether
+// the number has zero limbs at its top there.
+struct KeptTop {
+  int top;
+  bool zerosAtTheTop;
+};
+
+// The top index of x^q that the chain from the bottom leaves for a base with
+// zero limbs at its top, from the rules of its steps: a product with a
+// factor that has zero limbs at its top has its candidate top lowered once
+// (the limb there is 0, and the one below it too), so it keeps zero limbs
+// at its top; a product of numbers without them has the top of its
+// highest non-zero limb; and a product that would not fit its store first
+// drops the zero limbs at its factors' tops. Returns −1 when a top index
+// of a number without zero limbs at its top is not sure (PowerTops).
+int topOfTheChainFromTheBottom() {
+  const PowerTops tops(topWithoutZeroLimbs(baseLimbs, baseTop));
+  KeptTop power{baseTop, true};
+  KeptTop result = exponentBits[0] != 0 ? power : KeptTop{0, false};
+  double powerExponent = 1, resultExponent = exponentBits[0];
+  for (int digit = 1; digit < bitCount; ++digit) {
+    powerExponent *= 2;
+    if (2 * power.top + 1 >= squareCapacity) power = {tops.of(powerExponent / 2), false};
+    power = power.zerosAtTheTop ? KeptTop{2 * power.top, true} : KeptTop{tops.of(powerExponent), false};
+    if (power.top < 0) return -1;
+    if (exponentBits[digit] == 0) continue;
+    resultExponent += powerExponent;
+    if (power.top + result.top + 1 >= productCapacity) {
+      result = {tops.of(resultExponent - powerExponent), false};
+      power = {tops.of(powerExponent), false};
+    }
+    const bool zeros = power.zerosAtTheTop || result.zerosAtTheTop;
+    result = zeros ? KeptTop{power.top + result.top, true} : KeptTop{tops.of(resultExponent), false};
+    if (power.top < 0 || result.top < 0) return -1;
+  }
+  return result.top;
+}
+
 }  // namespace
+
+bool exponentiateWithZeroTopLimbs() {
+  const int top = topOfTheChainFromTheBottom();
+  if (top < 0) return false;
+  const int keptBaseTop = baseTop;
+  baseTop = topWithoutZeroLimbs(baseLimbs, baseTop);
+  exponentiateFromTheTop();
+  baseTop = keptBaseTop;
+  std::fill(resultLimbs + resultTop + 1, resultLimbs + top + 1, 0.0);
+  resultTop = top;
+  return true;
+}
 
 std::span<const double> computePower(std::string_view xDigits, double q) {
   baseTop = textToLimbs(xDigits, baseLimbs);
@@ -135,7 +217,7 @@ int binaryDigitsOfExponent(double q) { return Kernel<binaryDigitsOfExponentBody>
 void exponentiate() {
   if (baseTop == 0 || baseLimbs[baseTop] != 0) {
     exponentiateFromTheTop();
-  } else {
+  } else if (!exponentiateWithZeroTopLimbs()) {
     exponentiateFromTheBottom();
   }
 }
