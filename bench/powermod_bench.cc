@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -293,6 +294,36 @@ void printKernelRate(const RatioReporter& reporter) {
               100 * matching / peak);
 }
 
+// The size sweep: every 50 digits from 30 to 14000, for a base of one limb
+// (2 and 7), of two and of three limbs, and 2 typed with a zero limb at its
+// top: sweep/powermod/X/DIGITS and sweep/gmp/X/DIGITS, x^q with the least q
+// that gives at least DIGITS digits. Short runs each (tools/sweep runs them
+// all and writes the table of ratios).
+const char* const sweepBases[] = {"2", "7", "12345678", "123456789012345", "00000002"};
+
+void timeSweepPowermod(benchmark::State& state, std::string digits, unsigned long q) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bignum::computePower(digits, q).data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void registerSweep() {
+  for (const std::string base : sweepBases) {
+    const unsigned long x = std::stoul(base);
+    for (int digits = 30; digits <= 14000; digits += 50) {
+      const unsigned long q = static_cast<unsigned long>(std::ceil((digits - 1) / std::log10(static_cast<double>(x))));
+      const std::string name = base + "/" + std::to_string(digits);
+      benchmark::RegisterBenchmark(("sweep/powermod/" + name).c_str(), timeSweepPowermod, base, q)
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.02);
+      benchmark::RegisterBenchmark(("sweep/gmp/" + name).c_str(), timeGmp, Pair{x, q})
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.02);
+    }
+  }
+}
+
 void registerBenchmarks() {
   for (const Pair& pair : pairs) {
     benchmark::RegisterBenchmark(("powermod/" + pair.name()).c_str(), timePowermod, pair)
@@ -315,6 +346,7 @@ void registerBenchmarks() {
 int main(int argc, char** argv) {
   registerBenchmarks();
   registerMeasurements();
+  registerSweep();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -107,18 +107,10 @@ int raiseOneLimbBase(int digit) {
 // than 10^-8 from it is that of the exact value.
 class PowerTops {
  public:
-  explicit PowerTops(int top) {
-    const double topLimb = baseLimbs[top];
-    bool powerOfTen = topLimb == 1 || topLimb == 10 || topLimb == 100 || topLimb == 1000 || topLimb == 1e4 ||
-                      topLimb == 1e5 || topLimb == 1e6;
-    for (int k = 0; k < top && powerOfTen; ++k) powerOfTen = baseLimbs[k] == 0;
-    powerOfTen_ = powerOfTen;
-    const long double leading =
-        topLimb + (top > 0 ? baseLimbs[top - 1] / 1e7L : 0) + (top > 1 ? baseLimbs[top - 2] / 1e14L : 0);
-    logarithm_ = digitsPerLimb * top + (powerOfTen ? std::round(std::log10(topLimb)) : std::log10(leading));
-  }
+  explicit PowerTops(int top) : top_(top) {}
 
   int of(double e) const {
+    if (!known_) learnTheLogarithm();
     const long double digitsLess1 = e * logarithm_;
     const long double floor = std::floor(digitsLess1);
     if (!powerOfTen_ && (digitsLess1 - floor < 1e-8L || floor + 1 - digitsLess1 < 1e-8L)) return -1;
@@ -126,8 +118,22 @@ class PowerTops {
   }
 
  private:
-  bool powerOfTen_;
-  long double logarithm_;
+  // At the first top asked for, which most short powers never ask.
+  void learnTheLogarithm() const {
+    const double topLimb = baseLimbs[top_];
+    powerOfTen_ = topLimb == 1 || topLimb == 10 || topLimb == 100 || topLimb == 1000 || topLimb == 1e4 ||
+                  topLimb == 1e5 || topLimb == 1e6;
+    for (int k = 0; k < top_ && powerOfTen_; ++k) powerOfTen_ = baseLimbs[k] == 0;
+    const long double leading =
+        topLimb + (top_ > 0 ? baseLimbs[top_ - 1] / 1e7L : 0) + (top_ > 1 ? baseLimbs[top_ - 2] / 1e14L : 0);
+    logarithm_ = digitsPerLimb * top_ + (powerOfTen_ ? std::round(std::log10(topLimb)) : std::log10(leading));
+    known_ = true;
+  }
+
+  int top_;
+  mutable bool known_ = false;
+  mutable bool powerOfTen_ = false;
+  mutable long double logarithm_ = 0;
 };
 
 // A number's top index as the chain from the bottom keeps it, and whether
