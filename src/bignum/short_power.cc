@@ -108,7 +108,7 @@ class CarryStep {
 template <int factorLimbs>
 inline void carrySums(const double* sums, int count, double* out, const double* x, bool multiply) {
   CarryStep first, scaled, last;
-  double factor[factorLimbs];      // in registers: `out` may be where `x` is
+  double factor[factorLimbs];     // in registers: `out` may be where `x` is
   double once[factorLimbs] = {};  // once[j]: sums[k − j] after the first step
   std::copy_n(x, factorLimbs, factor);
   for (int k = 0; k < count; ++k) {

@@ -60,9 +60,26 @@ Raised raise(const std::string& x, unsigned long q, int leading, int squareLimbs
 // about half the base: each to every q whose power the short steps hold,
 // from a start of x alone.
 TEST(RaiseShortPower, GivesTheExactLimbsOfEveryPowerItHolds) {
-  for (const std::string x : {"2", "3", "7", "10", "99", "9741", "4999999", "5000000", "5000001", "1234567", "9999999",
-                              "10000000", "12345678", "50000005000000", "49999994999999", "99999999999999",
-                              "100000000000000", "123456789012345", "500000049999995000000", "999999999999999999999"}) {
+  for (const std::string x : {"2",
+                              "3",
+                              "7",
+                              "10",
+                              "99",
+                              "9741",
+                              "4999999",
+                              "5000000",
+                              "5000001",
+                              "1234567",
+                              "9999999",
+                              "10000000",
+                              "12345678",
+                              "50000005000000",
+                              "49999994999999",
+                              "99999999999999",
+                              "100000000000000",
+                              "123456789012345",
+                              "500000049999995000000",
+                              "999999999999999999999"}) {
     const double limbsPerStep = static_cast<double>(x.size()) / digitsPerLimb;
     for (unsigned long q = 2; q * limbsPerStep < 2 * maxShortSquareLimbs - 10; q += 1 + q / 16) {
       SCOPED_TRACE(testing::Message() << x << " ^ " << q);
@@ -77,8 +94,8 @@ TEST(RaiseShortPower, GivesTheExactLimbsOfEveryPowerItHolds) {
 // gives limbs of 9,999,999 beside small ones: balanced limbs of 0 that
 // borrow.
 TEST(RaiseShortPower, GivesZeroLimbsAndLargestLimbs) {
-  for (const std::string x : {"10", "1000", "9999999", "3162277" /* about 10^6.5 */, "10000000000000",
-                              "99999990000000", "1000000000000000000"}) {
+  for (const std::string x : {"10", "1000", "9999999", "3162277" /* about 10^6.5 */, "10000000000000", "99999990000000",
+                              "1000000000000000000"}) {
     for (unsigned long q : {20ul, 33ul, 64ul, 127ul}) {
       if (q * x.size() > 7 * 2 * maxShortSquareLimbs) continue;
       SCOPED_TRACE(testing::Message() << x << " ^ " << q);
@@ -125,13 +142,12 @@ std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
 
 TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
   const double most = 5'000'091;
-  std::vector<std::vector<double>> cases = {
-      {5},
-      {1234567, 0, 7},
-      {-1, 0, 0, 1},              // 10^21 − 1: every limb borrows, the top is 0
-      {-1, 0, 5, 0, 0, -3, 1},    // borrows that stop and start again
-      {-most, most, -most, most}, // every limb at the edge
-      {0, -most, 0, 0, 1}};
+  std::vector<std::vector<double>> cases = {{5},
+                                            {1234567, 0, 7},
+                                            {-1, 0, 0, 1},            // 10^21 − 1: every limb borrows, the top is 0
+                                            {-1, 0, 5, 0, 0, -3, 1},  // borrows that stop and start again
+                                            {-most, most, -most, most},  // every limb at the edge
+                                            {0, -most, 0, 0, 1}};
   std::mt19937_64 generator(18);
   for (int trial = 0; trial < 200; ++trial) {
     std::vector<double> balanced(1 + generator() % 40);
