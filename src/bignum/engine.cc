@@ -249,7 +249,7 @@ void exponentiateFromTheTop() {
     std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
     resultTop = baseTop;
   }
-  for (; digit >= 0 && resultTop + 1 < measuredRule.squareCrossover; --digit) {
+  for (; digit >= 0 && resultTop + 1 < measuredRule().squareCrossover; --digit) {
     squareResult();
     if (exponentBits[digit] != 0) multiplyResultByBase();
   }
