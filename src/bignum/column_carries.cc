@@ -11,10 +11,12 @@
 #include "bignum/column_carries.h"
 
 #include <cassert>
+#include <cstdint>
 
 #include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
+#include "bignum/small_digit_carries.h"
 
 // The options at the top let the compiler fuse and vectorise the rounding
 // and the comparisons. No bound here needs a fused multiply-add (one only
@@ -28,9 +30,6 @@ alignas(64) double columnSums[columnSumsRoom];
 
 namespace {
 
-constexpr double smallBase = 10'000;
-constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
-
 // Passes the carry of every limb of 10^7 or more up the limbs above it.
 // Precondition: every limb is at most 2 × 10^7 − 2, so each carry is 0 or 1.
 void rippleCarries(double* limbs, int count) {
@@ -42,41 +41,19 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// ⌊s / 10^4⌋ for a whole s from 0 to 10^12, in each lane of a vector or
-// for one double. The fraction of s / 10^4 is a whole number of 10^-4, and
-// the computed product differs from s / 10^4 by less than
-// 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less 0.49995 lies
-// within 0.49996 of the quotient, and rounds to it.
-template <typename Value>
-[[gnu::always_inline]] inline Value smallQuotient(Value s) {
-  return nearestWhole(s * inverseSmallBase - 0.49995);
-}
-
-// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
-// a vector of sums at a time (four, or eight in the x86-64-v4 variant: the
-// same operations in each lane), each quotient formed once and passed to
-// the sums above within the registers; `out` may be `in`, as each sum is
-// read before its place is written. The quotient out of in[count − 1] is 0
-// when the number is below 10^(4·count).
+// carrySmallDigits a vector of sums at a time (four, or eight in the
+// x86-64-v4 variant: the same operations in each lane), the last ones one
+// by one.
 template <typename Vector>
-KERNEL_BODY void smallCarryStepBody(const double* in, double* out, int count) {
-  constexpr int width = lanes<Vector>;
-  Vector below = {};  // the quotients of the sums before
+KERNEL_BODY void carrySmallDigitsBody(const double* sums, int count, double* digits) {
+  SmallDigitCarries<Vector> carries;
   int k = 0;
-  for (; k + width <= count; k += width) {
-    const Vector sums = loadLanes<Vector>(in + k);
-    const Vector quotients = smallQuotient(sums);
-    storeLanes(out + k, (sums - quotients * smallBase) + shiftedIn(below, quotients));
-    below = quotients;
-  }
-  double quotientBelow = below[width - 1];
-  for (; k < count; ++k) {
-    const double quotient = smallQuotient(in[k]);
-    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
-    quotientBelow = quotient;
-  }
+  for (; k + lanes<Vector> <= count; k += lanes<Vector>)
+    storeLanes(digits + k, carries.pass(loadLanes<Vector>(sums + k)));
+  SmallDigitCarries<double> last(carries);
+  for (; k < count; ++k) digits[k] = last.pass(sums[k]);
 }
-constexpr KERNEL_ON_VECTORS(smallCarryStepBody) smallCarryStep;
+constexpr KERNEL_ON_VECTORS(carrySmallDigitsBody) carrySmallDigitsKernel;
 
 // ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
 // lane of a vector. The fraction of r / 10^7 is a whole number of 10^-7, at
@@ -212,18 +189,44 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
   if (carryIntoLimbs(last, limbs, count)) rippleCarries(limbs, count);
 }
 
-// Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most
-// 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
-// so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
-// 9999 + 10^4, and the second at most 10^4.
-//
-// The first step goes from the sums to the digits and the others stay there,
-// so that no third array is touched (a first run then meets fewer fresh
-// pages).
-void carrySmallDigits(const double* sums, int count, double* digits, double largestSum) {
-  smallCarryStep(sums, digits, count);
-  smallCarryStep(digits, digits, count);
-  if (largestSum > 1e8) smallCarryStep(digits, digits, count);
+void carrySmallDigits(const double* sums, int count, double* digits) { carrySmallDigitsKernel(sums, count, digits); }
+
+// Each digit below 0 borrows one from the digit above: digit k becomes
+// balanced[k] + base when that is below 0, less 1 when digit k − 1 is below
+// 0 (each formed from its own two inputs, so that the loop vectorises with
+// no branch). From |balanced[k]| ≤ base − 1 every result is in 0 .. base − 1
+// except a 0 that lends to the digit below and becomes −1; those few
+// borrows go up one by one. (The top digit is positive and lends nothing,
+// so the number keeps its value in `count` digits.)
+[[gnu::always_inline]] inline int borrowIntoDigits(const double* __restrict balanced, int count,
+                                                   double* __restrict digits, double base) {
+  std::int64_t lending = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
+  digits[0] = balanced[0] + (balanced[0] < 0 ? base : 0.0);
+  for (int k = 1; k < count; ++k) {
+    digits[k] = balanced[k] + (balanced[k] < 0 ? base : 0.0) - (balanced[k - 1] < 0 ? 1.0 : 0.0);
+    lending += digits[k] < 0;
+  }
+  for (int k = 1; lending != 0 && k < count - 1; ++k) {
+    if (digits[k] < 0) {
+      digits[k] += base;
+      digits[k + 1] -= 1;
+    }
+  }
+  return topWithoutZeroLimbs(digits, count - 1);
+}
+
+KERNEL_BODY static int balancedToDigitsBody(const double* balanced, int count, double* digits, double base) {
+  return borrowIntoDigits(balanced, count, digits, base);
+}
+
+// Not a kernel for the few limbs of the short powers, which the call of a
+// kernel's variant would slow.
+int balancedToDigits(const double* balanced, int count, double* digits, double base) {
+  return borrowIntoDigits(balanced, count, digits, base);
+}
+
+int balancedToManyDigits(const double* balanced, int count, double* digits, double base) {
+  return Kernel<balancedToDigitsBody>{}(balanced, count, digits, base);
 }
 
 }  // namespace bignum

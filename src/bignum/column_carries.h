@@ -76,12 +76,24 @@ inline constexpr int maxFewSums = 32;
 // 10^(7·count).
 void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = largestExactWhole);
 
-// Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
-// in base 10^4 into `digits` that are at most 10^4: not all below the base,
-// but as small as the transform product needs; with two carry steps when
-// largestSum is at most 10^8, with three otherwise.
-// Preconditions: the number they add up to is below 10^(4·count); count is
-// at most maxSmallColumnSums; `digits` does not overlap `sums`.
-void carrySmallDigits(const double* sums, int count, double* digits, double largestSum);
+// Carries sums[0 .. count), whole numbers of magnitude at most
+// largestSmallSum (small_digit_carries.h), in base 10^4 into balanced
+// digits, whole numbers of magnitude at most largestBalancedDigit (7049),
+// by two carry steps that round each quotient to the nearest whole number:
+// not all below the base, but as small as the transform product needs.
+// Preconditions: the last two sums are 0; count is at most
+// maxSmallColumnSums; `digits` does not overlap `sums`.
+void carrySmallDigits(const double* sums, int count, double* digits);
+
+// Writes the digits 0 .. base − 1 of the positive number that the balanced
+// digits balanced[0 .. count) spell in base `base` (10^7, 10^4) into
+// digits[0 .. count) and returns the index of the highest non-zero one.
+// Preconditions: each balanced digit is a whole number of magnitude at most
+// base − 1, and the highest non-zero one is positive; `digits` is not
+// `balanced`.
+int balancedToDigits(const double* balanced, int count, double* digits, double base);
+
+// The same for many digits, by the kernels of the level in use.
+int balancedToManyDigits(const double* balanced, int count, double* digits, double base);
 
 }  // namespace bignum

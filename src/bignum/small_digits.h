@@ -1,10 +1,14 @@
-// Numbers held as small digits (base 10^4, 0..9999, least significant
-// first) between the transform squares of the chain from the top: each
-// square then carries once in base 10^4 and regroups nothing, and the limbs
-// are formed again at the end. The digits are carried only as far as 10^4
-// (not below it). Every count given and returned is at least 1 and has the
-// number below 10^(4·count), at most one digit above its highest non-zero
-// digit.
+// Numbers held as small digits (base 10^4, least significant first) between
+// the transform squares of the chain from the top: each square then carries
+// once in base 10^4 and regroups nothing, and the limbs are formed again at
+// the end. The digits are balanced: whole numbers of either sign, at most
+// 9999 in magnitude (those of limbs are 0..9999, and so are those of a
+// square by schoolbook; the carries leave at most largestBalancedDigit,
+// 7049), which two carry steps that round each quotient to the nearest
+// whole number keep so. The number is
+// positive, and every count given and returned is that of its digits up to
+// the highest non-zero one (positive, as the digits below it add up to less
+// than its 10^4 in magnitude).
 #pragma once
 
 #include <span>
@@ -16,8 +20,8 @@
 namespace bignum {
 
 // Room for the digits of any number these functions form: a square of
-// maxTransformLength digits.
-inline constexpr int maxSmallDigits = 2 * maxTransformLength;
+// maxTransformLength digits, and one digit for the carries.
+inline constexpr int maxSmallDigits = 2 * maxTransformLength + 1;
 
 // Writes the small digits of the limbs into `digits` and returns their count.
 // Precondition: `digits` has room for 7·⌈limbs.size() / 4⌉ of them.

@@ -20,12 +20,13 @@
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
+#include "bignum/small_digit_carries.h"
 #include "bignum/unit_root_tables.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
-// coefficients are their small digits, whole numbers from 0 to D = 10^4
-// (from limbs at most 9999; between the squares of small_digits.h they are
-// carried only as far as 10^4): na and nb of them, so the
+// coefficients are their small digits, whole numbers of magnitude at most
+// D = 10^4 (from limbs 0..9999; between the squares of small_digits.h they
+// are balanced, at most 7049 in magnitude): na and nb of them, so the
 // product x·y has T = na + nb − 1 coefficients, each the whole number
 // Σ x(j)·y(k − j). With M the least transform length (a power of two, or
 // three times one) for which T ≤ 2M, x·y is found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
@@ -94,9 +95,10 @@
 // the build (unit_root_tables.h), so μ holds wherever the program runs,
 // also where long double is only a double (32-bit ARM).
 //
-// Exactness after the rounding. Each coefficient is a whole number from 0 to
-// min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
-// carries in base 10^4 require; the column sums it forms are below 2^53,
+// Exactness after the rounding. Each coefficient is a whole number of
+// magnitude at most min(na, nb)·9999² < 2048 · 10^8 < 2^38, which the
+// carries in base 10^4 require, and from 0 on for the digits of limbs, which
+// digitSumsToColumnSums requires; the column sums it forms are below 2^53,
 // which the carries in base 10^7 require.
 
 namespace bignum {
@@ -254,8 +256,10 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
-// Every coefficient is at most 2048 · 10^8 (the .cc's opening comment).
-constexpr double largestCoefficient = 2048e8;
+// Every coefficient is at most 2048 · 10^8 = largestSmallSum in magnitude
+// (the .cc's opening comment), and those from 2·count − 1 on are 0: the
+// carries take the square's 2·count − 1 coefficients and two 0s.
+static_assert(maxTransformLength * 1e8 <= largestSmallSum);
 
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
@@ -263,8 +267,7 @@ bool transformSquareDigits(double* digits, int count, double tolerance) {
   weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
-  smallDigits[2 * count] = 0;  // as every coefficient above the square's
-  carrySmallDigits(smallDigits, 2 * count, digits, largestCoefficient);
+  carrySmallDigits(smallDigits, 2 * count + 1, digits);
   return true;
 }
 
