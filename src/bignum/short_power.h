@@ -2,9 +2,10 @@
 // limbs, while the power is short: the power is held in balanced limbs
 // (whole numbers of either sign, at most 10^7 in magnitude, base 10^7),
 // which two carry steps by rounding to the nearest quotient keep balanced
-// without any correction or ripple, and each square is formed by columns in registers. Only the
-// power that leaves is turned into limbs of 0..9,999,999. A short step thus
-// costs two passes over a few limbs, with no call.
+// without any correction or ripple, and each square is formed by columns in
+// registers. Only the power that leaves is turned into limbs of
+// 0..9,999,999. A short step thus costs two passes over a few limbs, with
+// no call.
 #pragma once
 
 #include <span>
