@@ -13,10 +13,10 @@
 #include <cassert>
 #include <cstdint>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
-#include "bignum/small_digit_carries.h"
 
 // The options at the top let the compiler fuse and vectorise the rounding
 // and the comparisons. No bound here needs a fused multiply-add (one only
@@ -41,18 +41,22 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// carrySmallDigits a vector of sums at a time (four, or eight in the
-// x86-64-v4 variant: the same operations in each lane), the last ones one
-// by one.
+// carrySmallDigits, and the carries of balancedSumsToLimbs, a vector of
+// sums at a time (four, or eight in the x86-64-v4 variant: the same
+// operations in each lane).
 template <typename Vector>
 KERNEL_BODY void carrySmallDigitsBody(const double* sums, int count, double* digits) {
-  SmallDigitCarries<Vector> carries;
-  int k = 0;
-  for (; k + lanes<Vector> <= count; k += lanes<Vector>)
-    storeLanes(digits + k, carries.pass(loadLanes<Vector>(sums + k)));
-  SmallDigitCarries<double> last(carries);
-  for (; k < count; ++k) digits[k] = last.pass(sums[k]);
+  carryBalanced<Vector, 2, 10'000>(sums, count, digits);
 }
+template <typename Vector>
+KERNEL_BODY void carryBalancedLimbsBody(const double* sums, int count, double* limbs, bool twoSteps) {
+  if (twoSteps) {
+    carryBalanced<Vector, 2, 10'000'000>(sums, count, limbs);
+  } else {
+    carryBalanced<Vector, 1, 10'000'000>(sums, count, limbs);
+  }
+}
+constexpr KERNEL_ON_VECTORS(carryBalancedLimbsBody) carryBalancedLimbs;
 constexpr KERNEL_ON_VECTORS(carrySmallDigitsBody) carrySmallDigitsKernel;
 
 // ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
@@ -227,6 +231,11 @@ int balancedToDigits(const double* balanced, int count, double* digits, double b
 
 int balancedToManyDigits(const double* balanced, int count, double* digits, double base) {
   return Kernel<balancedToDigitsBody>{}(balanced, count, digits, base);
+}
+
+int balancedSumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
+  carryBalancedLimbs(sums, count, sums, largestSum > largestSumForOneBalancedStep);
+  return balancedToManyDigits(sums, count, limbs, limbBase) + 1;
 }
 
 }  // namespace bignum

@@ -77,7 +77,7 @@ inline constexpr int maxFewSums = 32;
 void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = largestExactWhole);
 
 // Carries sums[0 .. count), whole numbers of magnitude at most
-// largestSmallSum (small_digit_carries.h), in base 10^4 into balanced
+// largestSmallSum (balanced_carries.h), in base 10^4 into balanced
 // digits, whole numbers of magnitude at most largestBalancedDigit (7049),
 // by two carry steps that round each quotient to the nearest whole number:
 // not all below the base, but as small as the transform product needs.
@@ -95,5 +95,15 @@ int balancedToDigits(const double* balanced, int count, double* digits, double b
 
 // The same for many digits, by the kernels of the level in use.
 int balancedToManyDigits(const double* balanced, int count, double* digits, double base);
+
+// Turns sums[0 .. count), column sums of base 10^7 of a positive number,
+// whole numbers of either sign and of magnitude at most largestSum (at most
+// largestLimbSum, balanced_carries.h), into its limbs 0..9,999,999 in
+// `limbs` and returns their count up to the highest non-zero one: two carry
+// steps that round each quotient to the nearest whole number, or one when
+// largestSum is at most largestSumForOneBalancedStep, then
+// balancedToManyDigits. The sums are overwritten. Preconditions: the last
+// two sums are 0 (the last one for one step); `limbs` is not `sums`.
+int balancedSumsToLimbs(double* sums, int count, double* limbs, double largestSum);
 
 }  // namespace bignum

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "bignum/small_digit_carries.h"
+#include "bignum/balanced_carries.h"
 #include "bignum/testing/gmp_digits.h"
 
 namespace bignum {
@@ -128,6 +128,28 @@ TEST(CarrySmallDigits, LeavesBalancedDigitsOfTheSameNumber) {
         EXPECT_EQ(weightedSumDigits(digits, 4), expected);
         EXPECT_TRUE(
             std::all_of(digits.begin(), digits.end(), [](double d) { return std::fabs(d) <= largestBalancedDigit; }));
+      }
+    }
+  }
+}
+
+// Column sums of either sign up to each bound (two steps, one step), with
+// the 0s at the top that the steps need: the limbs of the same positive
+// number, each below the base.
+TEST(BalancedSumsToLimbs, GivesTheLimbsOfThePositiveNumber) {
+  for (double largest : {largestLimbSum, largestSumForOneBalancedStep}) {
+    for (int count : {3, 4, 5, 6, 7, 9, 64, 2150}) {
+      for (int fill = 0; fill < 3; ++fill) {
+        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
+        std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
+        for (int k = 0; k + 3 < count; k += 2) sums[k] = -sums[k];  // the top sum stays positive
+        const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
+        std::vector<double> limbs(count, -1.0);
+        const int limbCount = balancedSumsToLimbs(sums.data(), count, limbs.data(), largest);
+        EXPECT_EQ(decimalString(std::span(limbs).first(limbCount)), expected);
+        EXPECT_TRUE(limbCount == 1 || limbs[limbCount - 1] != 0);
+        EXPECT_TRUE(
+            std::all_of(limbs.begin(), limbs.begin() + limbCount, [](double l) { return l >= 0 && l < limbBase; }));
       }
     }
   }

@@ -4,11 +4,11 @@
 #include <cassert>
 #include <cstddef>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/digit_groups.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/limb_stores.h"
 #include "bignum/schoolbook_product.h"
-#include "bignum/small_digit_carries.h"
 
 namespace bignum {
 namespace {
@@ -58,21 +58,18 @@ int toSmallDigits(std::span<const double> limbNumber, double* digits) {
   return countOf(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
 }
 
-// The balanced digits become digits 0..9999 as they are copied to the
-// column sums' work space; those are far under the 2^38 that the regrouping
-// allows, and the column sums it forms are then at most 9999 + 9999·10^4
-// (limb 0 of a group; the others take less), under the bound of one carry
-// step.
+// The column sums of the digits' groups are at most 9999 + 9999·10^4 in
+// magnitude (limb 0 of a group; the others take less): one balanced carry
+// step, over one 0 above them.
 int toLimbs(const double* digits, int count, double* limbNumber) {
   const int limbCount = (count + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
   assert(limbCount + 1 <= maxColumnSums + limbsPerGroup);
-  balancedToManyDigits(digits, count, columnSums, smallBase);
+  std::copy_n(digits, count, columnSums);
   std::fill_n(columnSums + count, digitsPerGroup, 0.0);
   double* sums = productLimbs;
   digitSumsToColumnSums(columnSums, sums, limbCount);
   sums[limbCount] = 0;
-  sumsToLimbs(sums, limbCount, limbNumber, 9999 + 9999e4);
-  return topWithoutZeroLimbs(limbNumber, limbCount - 1) + 1;
+  return balancedSumsToLimbs(sums, limbCount + 1, limbNumber, 9999 + 9999e4);
 }
 
 int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
@@ -110,6 +107,37 @@ int multiplySmallDigits(double* digits, int count, std::span<const double> facto
   const int limbCount = toLimbs(digits, count, limbs);
   multiplyLimbs({limbs, static_cast<std::size_t>(limbCount)}, factor, productLimbs);
   return toSmallDigits({productLimbs, limbCount + factor.size()}, digits);
+}
+
+int squareSmallDigitsToLimbs(const double* digits, int count, double* limbNumber, const ProductRule& rule) {
+  assert(count <= maxSquareDigits);
+  if (count >= smallDigitCount(rule.squareCrossover)) {
+    const int limbCount = transformSquareDigitsToLimbs(digits, count, limbNumber, rule.tolerance);
+    if (limbCount > 0) return limbCount;
+  }
+  const int limbCount = toLimbs(digits, count, limbs);
+  schoolbookSquare({limbs, static_cast<std::size_t>(limbCount)}, {limbNumber, 2 * static_cast<std::size_t>(limbCount)});
+  return topWithoutZeroLimbs(limbNumber, 2 * limbCount - 1) + 1;
+}
+
+// The digits times a limb are column sums of at most 9999 · 9,999,999 < 2^38
+// in magnitude, so their groups' column sums are below 2^52: two balanced
+// carry steps, over two 0s above the product's limbs (a limb factor adds at
+// most two digits, within the two limbs of the 0s).
+int multiplySmallDigitsToLimbs(const double* digits, int count, std::span<const double> factor, double* limbNumber) {
+  if (factor.size() == 1) {
+    const int limbCount = (count + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
+    assert(limbCount + 2 <= maxColumnSums + limbsPerGroup);
+    scaleDigits(digits, count, factor[0], columnSums);
+    std::fill_n(columnSums + count, digitsPerGroup, 0.0);
+    double* sums = productLimbs;
+    digitSumsToColumnSums(columnSums, sums, limbCount);
+    std::fill_n(sums + limbCount, 2, 0.0);
+    return balancedSumsToLimbs(sums, limbCount + 2, limbNumber, largestLimbSum);
+  }
+  const int limbCount = toLimbs(digits, count, limbs);
+  multiplyLimbs({limbs, static_cast<std::size_t>(limbCount)}, factor, {limbNumber, limbCount + factor.size()});
+  return topWithoutZeroLimbs(limbNumber, limbCount + static_cast<int>(factor.size()) - 1) + 1;
 }
 
 }  // namespace bignum

@@ -51,4 +51,14 @@ int squareSmallDigits(double* digits, int count, const ProductRule& rule = measu
 // maxColumnSums − 4 limbs.
 int multiplySmallDigits(double* digits, int count, std::span<const double> factor);
 
+// The last step of a chain: the square, or the product by `factor`, of the
+// number, written as limbs into `limbs` (its count of them returned, up to
+// the highest non-zero one), where the steps before it leave small digits:
+// the square's coefficients or the digits times a limb go to limbs by their
+// groups' column sums, not through small digits. Preconditions as for
+// squareSmallDigits and multiplySmallDigits; `limbs` has room for the
+// square's or the product's limbs and two more.
+int squareSmallDigitsToLimbs(const double* digits, int count, double* limbs, const ProductRule& rule = measuredRule());
+int multiplySmallDigitsToLimbs(const double* digits, int count, std::span<const double> factor, double* limbs);
+
 }  // namespace bignum

@@ -1,5 +1,6 @@
 #include "bignum/small_digits.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bignum/limb_stores.h"
 #include "bignum/testing/gmp_digits.h"
 
 namespace bignum {
@@ -61,7 +63,19 @@ TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
   }
 }
 
-// Each method of the square: the measured rule, the transform from the
+// Limbs as the last step of a chain leaves them: room for the largest
+// product and two more, and the limbs up to the count given.
+std::vector<double> limbs(maxColumnSums + limbsPerGroup + 2, -1.0);
+
+std::vector<double> limbsOf(int count) { return {limbs.begin(), limbs.begin() + count}; }
+
+// The limbs of the number that `digits` spell, up to the highest non-zero
+// one, each 0..9,999,999.
+auto Limbs(const std::string& digits) {
+  return ::testing::ElementsAreArray(digitsToLimbs(digits, (digits.size() + digitsPerLimb - 1) / digitsPerLimb));
+}
+
+// Each method of the square (and of a chain's last square, into limbs): the measured rule, the transform from the
 // first digit, the schoolbook product throughout, and the transform whose
 // check fails every time (a tolerance below 0), which falls back to the
 // schoolbook product. About the transform's lengths, up to the largest
@@ -76,8 +90,10 @@ TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
                                         << rule.squareCrossover << ", tolerance " << rule.tolerance);
         std::vector<double> digits = digitsOf(count, fill, count);
         const std::string value = valueOf(digits, count);
+        const std::string square = gmpProductDigits(value, value);
+        EXPECT_THAT(limbsOf(squareSmallDigitsToLimbs(digits.data(), count, limbs.data(), rule)), Limbs(square));
         const int squareCount = squareSmallDigits(digits.data(), count, rule);
-        EXPECT_EQ(valueOf(digits, squareCount), gmpProductDigits(value, value));
+        EXPECT_EQ(valueOf(digits, squareCount), square);
         EXPECT_TRUE(balanced(digits, squareCount));
       }
     }
@@ -85,7 +101,7 @@ TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
 }
 
 // By one limb, by the few limbs taken row by row (the largest of them), and
-// by more.
+// by more; and as a chain's last step, into limbs.
 TEST(MultiplySmallDigits, MultipliesByOneLimbOrMore) {
   const std::vector<double> factors[] = {{1},
                                          {2},
@@ -100,8 +116,10 @@ TEST(MultiplySmallDigits, MultipliesByOneLimbOrMore) {
       SCOPED_TRACE(testing::Message() << count << " digits by " << decimalString(factor));
       std::vector<double> digits = digitsOf(count, Fill::random, count + 1);
       const std::string value = valueOf(digits, count);
+      const std::string product = gmpProductDigits(value, decimalString(factor));
+      EXPECT_THAT(limbsOf(multiplySmallDigitsToLimbs(digits.data(), count, factor, limbs.data())), Limbs(product));
       const int productCount = multiplySmallDigits(digits.data(), count, factor);
-      EXPECT_EQ(valueOf(digits, productCount), gmpProductDigits(value, decimalString(factor)));
+      EXPECT_EQ(valueOf(digits, productCount), product);
       EXPECT_TRUE(balanced(digits, productCount));
     }
   }

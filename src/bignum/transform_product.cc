@@ -16,11 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
-#include "bignum/small_digit_carries.h"
 #include "bignum/unit_root_tables.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
@@ -269,6 +269,20 @@ bool transformSquareDigits(double* digits, int count, double tolerance) {
   if (!roundProduct(length, tolerance)) return false;
   carrySmallDigits(smallDigits, 2 * count + 1, digits);
   return true;
+}
+
+// The coefficients' groups' column sums are below 2^38 · 10001 < 2^52 in
+// magnitude (digitSumsToColumnSums), whatever their signs.
+int transformSquareDigitsToLimbs(const double* digits, int count, double* limbs, double tolerance) {
+  assert(count > 0 && count <= maxTransformLength);
+  const int length = transformLength(2 * count - 1);
+  weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
+  squareThroughTransform(firstRe, firstIm, length);
+  if (!roundProduct(length, tolerance)) return 0;
+  const int limbCount = (2 * count - 1 + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
+  digitSumsToColumnSums(smallDigits, columnSums, limbCount);
+  std::fill_n(columnSums + limbCount, 2, 0.0);
+  return balancedSumsToLimbs(columnSums, limbCount + 2, limbs, largestLimbSum);
 }
 
 }  // namespace bignum
