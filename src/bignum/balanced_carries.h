@@ -81,6 +81,51 @@ class BalancedCarries {
   Vector below_[steps] = {};  // the quotients of each step at the positions before
 };
 
+// The step that turns balanced digits of base `base` into digits 0 .. base − 1,
+// a vector of them (or one double) at a time: each digit below 0 borrows one
+// from the digit above, as one carry step whose quotient, −1 or 0, is its
+// digit's floor over the base: the whole number nearest d·b̂ − 1/2, which
+// for a whole d of magnitude at most base − 1 lies within 1/2 − 1/base of
+// it (0 itself gives −1/2, which rounds to the even 0). Every digit it
+// leaves is in 0 .. base − 1 but a 0 that lends to the digit below and
+// becomes −1, which lowest() shows.
+template <typename Vector, long base>
+class Borrows {
+ public:
+  Borrows() = default;
+
+  // The borrows of another run so far, to go on with vectors of another
+  // width (or with doubles), the least digit of this one's run from 0.
+  template <typename Other>
+  explicit Borrows(const Borrows<Other, base>& other) : below_(Vector{} + other.lastQuotient()) {}
+
+  [[gnu::always_inline]] Vector pass(Vector digits) {
+    constexpr double radix = base;
+    const Vector lends = nearestWhole(digits * (1 / radix) - 0.5);
+    const Vector out = (digits - lends * radix) + shiftedIn(below_, lends);
+    below_ = lends;
+    lowest_ = lowest_ < out ? lowest_ : out;
+    return out;
+  }
+
+  [[gnu::always_inline]] double lastQuotient() const { return lastLane(below_); }
+
+  // The least digit left, in every lane.
+  [[gnu::always_inline]] double lowest() const {
+    double least = 0;
+    if constexpr (lanes<Vector> == 1) {
+      least = lowest_;
+    } else {
+      for (int k = 0; k < lanes<Vector>; ++k) least = least < lowest_[k] ? least : lowest_[k];
+    }
+    return least;
+  }
+
+ private:
+  Vector below_ = {};   // the quotients of the digits before
+  Vector lowest_ = {};  // the least digit so far in each lane, 0 at first
+};
+
 // Carries sums[0 .. count) by BalancedCarries into out[0 .. count) (which
 // may be `sums`, as each sum is read before its place is written), a vector
 // of sums at a time, the last ones one by one.

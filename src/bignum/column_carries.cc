@@ -41,20 +41,36 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// carrySmallDigits, and the carries of balancedSumsToLimbs, a vector of
-// sums at a time (four, or eight in the x86-64-v4 variant: the same
-// operations in each lane).
+// carrySmallDigits a vector of sums at a time (four, or eight in the
+// x86-64-v4 variant: the same operations in each lane).
 template <typename Vector>
 KERNEL_BODY void carrySmallDigitsBody(const double* sums, int count, double* digits) {
   carryBalanced<Vector, 2, 10'000>(sums, count, digits);
 }
-template <typename Vector>
-KERNEL_BODY void carryBalancedLimbsBody(const double* sums, int count, double* limbs, bool twoSteps) {
-  if (twoSteps) {
-    carryBalanced<Vector, 2, 10'000'000>(sums, count, limbs);
-  } else {
-    carryBalanced<Vector, 1, 10'000'000>(sums, count, limbs);
+
+// The limbs 0..9,999,999 of balanced limbs, but for the rare −1 of a 0 that
+// lends below it (Borrows), whose limb rippleBorrows settles: one digit
+// after the other, each −1 turned into 10^7 − 1 and the limb above lowered.
+template <typename Vector, int steps>
+[[gnu::always_inline]] inline bool carryBalancedIntoLimbs(const double* sums, int count, double* limbs) {
+  BalancedCarries<Vector, steps, 10'000'000> carries;
+  Borrows<Vector, 10'000'000> borrows;
+  int k = 0;
+  for (; k + lanes<Vector> <= count; k += lanes<Vector>) {
+    storeLanes(limbs + k, borrows.pass(carries.pass(loadLanes<Vector>(sums + k))));
   }
+  BalancedCarries<double, steps, 10'000'000> lastCarries(carries);
+  Borrows<double, 10'000'000> lastBorrows(borrows);
+  for (; k < count; ++k) limbs[k] = lastBorrows.pass(lastCarries.pass(sums[k]));
+  return borrows.lowest() < 0 || lastBorrows.lowest() < 0;
+}
+
+// The carries of balancedSumsToLimbs, a vector of sums at a time; tells
+// whether a limb was left at −1.
+template <typename Vector>
+KERNEL_BODY bool carryBalancedLimbsBody(const double* sums, int count, double* limbs, bool twoSteps) {
+  return twoSteps ? carryBalancedIntoLimbs<Vector, 2>(sums, count, limbs)
+                  : carryBalancedIntoLimbs<Vector, 1>(sums, count, limbs);
 }
 constexpr KERNEL_ON_VECTORS(carryBalancedLimbsBody) carryBalancedLimbs;
 constexpr KERNEL_ON_VECTORS(carrySmallDigitsBody) carrySmallDigitsKernel;
@@ -153,6 +169,16 @@ KERNEL_BODY bool carryIntoLimbsBody(const double* __restrict in, double* __restr
 }
 constexpr Kernel<carryIntoLimbsBody> carryIntoLimbs;
 
+// Settles the −1 limbs that Borrows leaves, one after the other.
+void rippleBorrows(double* limbs, int count) {
+  for (int k = 0; k < count - 1; ++k) {
+    if (limbs[k] < 0) {
+      limbs[k] += limbBase;
+      limbs[k + 1] -= 1;
+    }
+  }
+}
+
 }  // namespace
 
 template <typename Vector>
@@ -195,47 +221,16 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
 
 void carrySmallDigits(const double* sums, int count, double* digits) { carrySmallDigitsKernel(sums, count, digits); }
 
-// Each digit below 0 borrows one from the digit above: digit k becomes
-// balanced[k] + base when that is below 0, less 1 when digit k − 1 is below
-// 0 (each formed from its own two inputs, so that the loop vectorises with
-// no branch). From |balanced[k]| ≤ base − 1 every result is in 0 .. base − 1
-// except a 0 that lends to the digit below and becomes −1; those few
-// borrows go up one by one. (The top digit is positive and lends nothing,
-// so the number keeps its value in `count` digits.)
-[[gnu::always_inline]] inline int borrowIntoDigits(const double* __restrict balanced, int count,
-                                                   double* __restrict digits, double base) {
-  std::int64_t lending = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
-  digits[0] = balanced[0] + (balanced[0] < 0 ? base : 0.0);
-  for (int k = 1; k < count; ++k) {
-    digits[k] = balanced[k] + (balanced[k] < 0 ? base : 0.0) - (balanced[k - 1] < 0 ? 1.0 : 0.0);
-    lending += digits[k] < 0;
-  }
-  for (int k = 1; lending != 0 && k < count - 1; ++k) {
-    if (digits[k] < 0) {
-      digits[k] += base;
-      digits[k + 1] -= 1;
-    }
-  }
-  return topWithoutZeroLimbs(digits, count - 1);
+int balancedToLimbs(const double* balanced, int count, double* limbs) {
+  Borrows<double, 10'000'000> borrows;
+  for (int k = 0; k < count; ++k) limbs[k] = borrows.pass(balanced[k]);
+  if (borrows.lowest() < 0) rippleBorrows(limbs, count);
+  return topWithoutZeroLimbs(limbs, count - 1);
 }
 
-KERNEL_BODY static int balancedToDigitsBody(const double* balanced, int count, double* digits, double base) {
-  return borrowIntoDigits(balanced, count, digits, base);
-}
-
-// Not a kernel for the few limbs of the short powers, which the call of a
-// kernel's variant would slow.
-int balancedToDigits(const double* balanced, int count, double* digits, double base) {
-  return borrowIntoDigits(balanced, count, digits, base);
-}
-
-int balancedToManyDigits(const double* balanced, int count, double* digits, double base) {
-  return Kernel<balancedToDigitsBody>{}(balanced, count, digits, base);
-}
-
-int balancedSumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
-  carryBalancedLimbs(sums, count, sums, largestSum > largestSumForOneBalancedStep);
-  return balancedToManyDigits(sums, count, limbs, limbBase) + 1;
+int balancedSumsToLimbs(const double* sums, int count, double* limbs, double largestSum) {
+  if (carryBalancedLimbs(sums, count, limbs, largestSum > largestSumForOneBalancedStep)) rippleBorrows(limbs, count);
+  return topWithoutZeroLimbs(limbs, count - 1) + 1;
 }
 
 }  // namespace bignum

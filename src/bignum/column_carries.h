@@ -85,25 +85,21 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
 // maxSmallColumnSums; `digits` does not overlap `sums`.
 void carrySmallDigits(const double* sums, int count, double* digits);
 
-// Writes the digits 0 .. base − 1 of the positive number that the balanced
-// digits balanced[0 .. count) spell in base `base` (10^7, 10^4) into
-// digits[0 .. count) and returns the index of the highest non-zero one.
-// Preconditions: each balanced digit is a whole number of magnitude at most
-// base − 1, and the highest non-zero one is positive; `digits` is not
-// `balanced`.
-int balancedToDigits(const double* balanced, int count, double* digits, double base);
-
-// The same for many digits, by the kernels of the level in use.
-int balancedToManyDigits(const double* balanced, int count, double* digits, double base);
+// Writes the limbs 0..9,999,999 of the positive number that the balanced
+// limbs balanced[0 .. count) spell into limbs[0 .. count) and returns the
+// index of the highest non-zero one. Preconditions: each balanced limb is a
+// whole number of magnitude at most 10^7 − 1, and the highest non-zero one
+// is positive; `limbs` is not `balanced`.
+int balancedToLimbs(const double* balanced, int count, double* limbs);
 
 // Turns sums[0 .. count), column sums of base 10^7 of a positive number,
 // whole numbers of either sign and of magnitude at most largestSum (at most
 // largestLimbSum, balanced_carries.h), into its limbs 0..9,999,999 in
 // `limbs` and returns their count up to the highest non-zero one: two carry
 // steps that round each quotient to the nearest whole number, or one when
-// largestSum is at most largestSumForOneBalancedStep, then
-// balancedToManyDigits. The sums are overwritten. Preconditions: the last
-// two sums are 0 (the last one for one step); `limbs` is not `sums`.
-int balancedSumsToLimbs(double* sums, int count, double* limbs, double largestSum);
+// largestSum is at most largestSumForOneBalancedStep, and the borrows of
+// balancedToLimbs, in one pass. Preconditions: the last two sums are 0 (the
+// last one for one step); `limbs` is not `sums`.
+int balancedSumsToLimbs(const double* sums, int count, double* limbs, double largestSum);
 
 }  // namespace bignum

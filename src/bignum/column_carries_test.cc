@@ -155,47 +155,43 @@ TEST(BalancedSumsToLimbs, GivesTheLimbsOfThePositiveNumber) {
   }
 }
 
-// The digits one by one in 64-bit integers, borrowing from the digit above.
-std::vector<double> digitsOneByOne(const std::vector<double>& balanced, std::int64_t base) {
-  std::vector<double> digits;
+// Balanced limbs turned into limbs one by one in 64-bit integers.
+std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
+  std::vector<double> limbs;
   std::int64_t carry = 0;
-  for (double digit : balanced) {
-    const std::int64_t value = static_cast<std::int64_t>(digit) + carry;
-    carry = value < 0 ? -1 : value / base;
-    digits.push_back(static_cast<double>(value - carry * base));
+  for (double limb : balanced) {
+    const std::int64_t value = static_cast<std::int64_t>(limb) + carry;
+    carry = value < 0 ? -1 : value / 10'000'000;
+    limbs.push_back(static_cast<double>(value - carry * 10'000'000));
   }
-  while (digits.size() > 1 && digits.back() == 0) digits.pop_back();
-  return digits;
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  return limbs;
 }
 
-// In base 10^7 (the short powers' limbs) and 10^4 (the small digits):
-// borrows across zeros, every digit at the edge of the precondition, and
-// random digits under a positive top.
-TEST(BalancedToDigits, BorrowsAcrossZerosAndLowersTheTop) {
-  for (const std::int64_t base : {10'000'000, 10'000}) {
-    const double most = static_cast<double>(base - 1);
-    std::vector<std::vector<double>> cases = {{5},
-                                              {most, 0, 7},
-                                              {-1, 0, 0, 1},  // base³ − 1: every digit borrows, the top is 0
-                                              {-1, 0, 5, 0, 0, -3, 1},     // borrows that stop and start again
-                                              {-most, most, -most, most},  // every digit at the edge
-                                              {0, -most, 0, 0, 1}};
-    std::mt19937_64 generator(18);
-    for (int trial = 0; trial < 200; ++trial) {
-      std::vector<double> balanced(1 + generator() % 40);
-      for (double& digit : balanced) digit = static_cast<double>(generator() % (2 * base - 1)) - most;
-      for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
-      balanced.back() = 1 + static_cast<double>(generator() % (base - 1));
-      cases.push_back(balanced);
-    }
-    for (const std::vector<double>& balanced : cases) {
-      SCOPED_TRACE(testing::Message() << "base " << base << ", balanced digits " << testing::PrintToString(balanced));
-      std::vector<double> digits(balanced.size(), -2.0);
-      const int top = balancedToDigits(balanced.data(), static_cast<int>(balanced.size()), digits.data(),
-                                       static_cast<double>(base));
-      digits.resize(top + 1);
-      EXPECT_EQ(digits, digitsOneByOne(balanced, base));
-    }
+// Borrows across zeros, every limb at the edge of the precondition, and
+// random limbs under a positive top.
+TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
+  const double most = 9'999'999;
+  std::vector<std::vector<double>> cases = {{5},
+                                            {most, 0, 7},
+                                            {-1, 0, 0, 1},            // 10^21 − 1: every limb borrows, the top is 0
+                                            {-1, 0, 5, 0, 0, -3, 1},  // borrows that stop and start again
+                                            {-most, most, -most, most},  // every limb at the edge
+                                            {0, -most, 0, 0, 1}};
+  std::mt19937_64 generator(18);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<double> balanced(1 + generator() % 40);
+    for (double& limb : balanced) limb = static_cast<double>(generator() % (2 * 10'000'000 - 1)) - most;
+    for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
+    balanced.back() = 1 + static_cast<double>(generator() % 9'999'999);
+    cases.push_back(balanced);
+  }
+  for (const std::vector<double>& balanced : cases) {
+    SCOPED_TRACE(testing::Message() << "balanced limbs " << testing::PrintToString(balanced));
+    std::vector<double> limbs(balanced.size(), -2.0);
+    const int top = balancedToLimbs(balanced.data(), static_cast<int>(balanced.size()), limbs.data());
+    limbs.resize(top + 1);
+    EXPECT_EQ(limbs, limbsOneByOne(balanced));
   }
 }
 

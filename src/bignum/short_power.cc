@@ -202,7 +202,7 @@ ShortPower raiseShortPower(std::span<const double> start, std::span<const double
     case 2: count = raisePower<2>(count, x.data(), bits, digit, squareLimbs); break;
     default: count = raisePower<3>(count, x.data(), bits, digit, squareLimbs); break;
   }
-  const int top = balancedToDigits(power, count, limbs, limbBase);
+  const int top = balancedToLimbs(power, count, limbs);
   std::fill_n(power, count, 0.0);
   return {digit, top};
 }
