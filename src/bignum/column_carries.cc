@@ -48,9 +48,11 @@ KERNEL_BODY void carrySmallDigitsBody(const double* sums, int count, double* dig
   carryBalanced<Vector, 2, 10'000>(sums, count, digits);
 }
 
-// The limbs 0..9,999,999 of balanced limbs, but for the rare −1 of a 0 that
-// lends below it (Borrows), whose limb rippleBorrows settles: one digit
-// after the other, each −1 turned into 10^7 − 1 and the limb above lowered.
+// The limbs 0..9,999,999 of balanced limbs (`limbs` may be `sums`: each
+// vector of sums is read before its place is written), but for the rare −1
+// of a 0 that lends below it (Borrows), whose limb rippleBorrows settles:
+// one digit after the other, each −1 turned into 10^7 − 1 and the limb
+// above lowered.
 template <typename Vector, int steps>
 [[gnu::always_inline]] inline bool carryBalancedIntoLimbs(const double* sums, int count, double* limbs) {
   BalancedCarries<Vector, steps, 10'000'000> carries;

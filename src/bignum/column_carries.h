@@ -98,8 +98,8 @@ int balancedToLimbs(const double* balanced, int count, double* limbs);
 // `limbs` and returns their count up to the highest non-zero one: two carry
 // steps that round each quotient to the nearest whole number, or one when
 // largestSum is at most largestSumForOneBalancedStep, and the borrows of
-// balancedToLimbs, in one pass. Preconditions: the last two sums are 0 (the
-// last one for one step); `limbs` is not `sums`.
+// balancedToLimbs, in one pass; `limbs` may be `sums`. Precondition: the
+// last two sums are 0 (the last one for one step).
 int balancedSumsToLimbs(const double* sums, int count, double* limbs, double largestSum);
 
 }  // namespace bignum

@@ -66,10 +66,9 @@ int toLimbs(const double* digits, int count, double* limbNumber) {
   assert(limbCount + 1 <= maxColumnSums + limbsPerGroup);
   std::copy_n(digits, count, columnSums);
   std::fill_n(columnSums + count, digitsPerGroup, 0.0);
-  double* sums = productLimbs;
-  digitSumsToColumnSums(columnSums, sums, limbCount);
-  sums[limbCount] = 0;
-  return balancedSumsToLimbs(sums, limbCount + 1, limbNumber, 9999 + 9999e4);
+  digitSumsToColumnSums(columnSums, limbNumber, limbCount);
+  limbNumber[limbCount] = 0;
+  return balancedSumsToLimbs(limbNumber, limbCount + 1, limbNumber, 9999 + 9999e4);
 }
 
 int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
@@ -130,10 +129,9 @@ int multiplySmallDigitsToLimbs(const double* digits, int count, std::span<const 
     assert(limbCount + 2 <= maxColumnSums + limbsPerGroup);
     scaleDigits(digits, count, factor[0], columnSums);
     std::fill_n(columnSums + count, digitsPerGroup, 0.0);
-    double* sums = productLimbs;
-    digitSumsToColumnSums(columnSums, sums, limbCount);
-    std::fill_n(sums + limbCount, 2, 0.0);
-    return balancedSumsToLimbs(sums, limbCount + 2, limbNumber, largestLimbSum);
+    digitSumsToColumnSums(columnSums, limbNumber, limbCount);
+    std::fill_n(limbNumber + limbCount, 2, 0.0);
+    return balancedSumsToLimbs(limbNumber, limbCount + 2, limbNumber, largestLimbSum);
   }
   const int limbCount = toLimbs(digits, count, limbs);
   multiplyLimbs({limbs, static_cast<std::size_t>(limbCount)}, factor, {limbNumber, limbCount + factor.size()});

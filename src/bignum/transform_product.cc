@@ -107,15 +107,18 @@ namespace {
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
 
-// Work space: the two transforms, and the small digits of an operand and
-// then the rounded coefficients (the column sums of the product go to the
-// products' columnSums).
+// Work space: the two transforms, and the small digits of an operand of
+// limbs and then the rounded coefficients of its product (the column sums
+// go to the products' columnSums). The squares of small digits round into
+// columnSums and go from there to the digits or limbs, so that a chain of
+// them touches fewer fresh pages.
 alignas(64) double firstRe[maxTransformLength];
 alignas(64) double firstIm[maxTransformLength];
 alignas(64) double secondRe[maxTransformLength];
 alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
 static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
+static_assert(2 * maxTransformLength + digitsPerGroup <= columnSumsRoom, "a square's coefficients fit the column sums");
 
 // The least transform length M, a power of two or three times one, with
 // 2M ≥ count.
@@ -206,19 +209,19 @@ KERNEL_BODY bool roundCoefficientsBody(const double* __restrict re, const double
 constexpr Kernel<roundCoefficientsBody> roundCoefficients;
 
 // From the product's weighted convolution in (firstRe, firstIm) to its
-// coefficients in smallDigits (and 0 in the elements up to the end of the
-// last group), or false when the check fails.
-bool roundProduct(int length, double tolerance) {
-  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), smallDigits, length, tolerance)) {
+// coefficients in `coefficients` (and 0 in the elements up to the end of
+// the last group), or false when the check fails.
+bool roundProduct(int length, double tolerance, double* coefficients) {
+  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), coefficients, length, tolerance)) {
     return false;
   }
-  std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
+  std::fill_n(coefficients + 2 * length, digitsPerGroup, 0.0);
   return true;
 }
 
 // From the product's transform to its limbs, or false when the check fails.
 bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
-  if (!roundProduct(length, tolerance)) return false;
+  if (!roundProduct(length, tolerance, smallDigits)) return false;
   digitSumsToColumnSums(smallDigits, columnSums, limbCount);
   columnSums[limbCount] = 0;  // as every sum above the product's limbs
   sumsToLimbs(columnSums, limbCount, limbs);
@@ -266,8 +269,8 @@ bool transformSquareDigits(double* digits, int count, double tolerance) {
   const int length = transformLength(2 * count - 1);
   weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
-  if (!roundProduct(length, tolerance)) return false;
-  carrySmallDigits(smallDigits, 2 * count + 1, digits);
+  if (!roundProduct(length, tolerance, columnSums)) return false;
+  carrySmallDigits(columnSums, 2 * count + 1, digits);
   return true;
 }
 
@@ -278,11 +281,11 @@ int transformSquareDigitsToLimbs(const double* digits, int count, double* limbs,
   const int length = transformLength(2 * count - 1);
   weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
-  if (!roundProduct(length, tolerance)) return 0;
+  if (!roundProduct(length, tolerance, columnSums)) return 0;
   const int limbCount = (2 * count - 1 + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
-  digitSumsToColumnSums(smallDigits, columnSums, limbCount);
-  std::fill_n(columnSums + limbCount, 2, 0.0);
-  return balancedSumsToLimbs(columnSums, limbCount + 2, limbs, largestLimbSum);
+  digitSumsToColumnSums(columnSums, limbs, limbCount);
+  std::fill_n(limbs + limbCount, 2, 0.0);
+  return balancedSumsToLimbs(limbs, limbCount + 2, limbs, largestLimbSum);
 }
 
 }  // namespace bignum
