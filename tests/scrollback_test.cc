@@ -291,6 +291,22 @@ TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
   EXPECT_TRUE(readsEveryDigit(allRows(session), expectedGroups(), 0));
 }
 
+// Keys typed ahead never let the program wait between cycles: each
+// cycle's rows still reach the scrollback, in order.
+TEST(TypedAheadTest, TenPastedCyclesKeepEveryResult) {
+  PtySession session(powermodCommand());
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  std::string paste;
+  for (int cycle = 0; cycle < 10; ++cycle) paste += cycle < 9 ? "2\r46506\r\rs\r" : "2\r46506\r\r";
+  session.type(paste);
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == " ?" &&
+                   resultsBelowHeaders(terminalRows(session)).size() == 10; },
+      "the tenth repeat question", milliseconds(30000)));
+  const std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
+  for (std::size_t cycle = 0; cycle < results.size(); ++cycle) EXPECT_EQ(results[cycle], expectedGroups()) << cycle;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sequences, ResizeTest, testing::ValuesIn(resizeCases()), resizeCaseName);
 
 // The lines the shell left on the terminal are scrolled up, not erased.
