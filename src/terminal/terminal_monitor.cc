@@ -19,13 +19,13 @@ void TerminalMonitor::present(const Screen& screen) {
   pending_.clear();
 }
 
+// The last frame and the bytes that end the run go in writes of their own:
+// a frame that cannot be written (EIO, ENOSPC) leaves the leave bytes set,
+// and the terminal's restore still writes them.
 void TerminalMonitor::finish(const Screen& screen) {
-  if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
-  renderer_.render(screen, terminal_.size(), pending_);
-  pending_ += renderer_.finish(screen);
-  terminal_.setLeaveBytes({});  // a signal from here on must not write them again
-  terminal_.write(pending_);
-  pending_.clear();
+  present(screen);
+  terminal_.write(renderer_.finish(screen));
+  terminal_.setLeaveBytes({});  // written: a signal from here on must not write them again
   terminal_.restore();
 }
 
