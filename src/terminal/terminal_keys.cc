@@ -29,7 +29,12 @@ void TerminalKeySource::discardTypeAhead() {
   queue_.clear();
 }
 
+// Arrivals are looked for once the keys already decoded run out: a paste
+// is read a buffer at a time, and nothing is asked of the system for each
+// of its keys. A break or a redraw request that came meanwhile still goes
+// behind the keys read before it.
 void TerminalKeySource::takeArrivals() {
+  if (!queue_.empty()) return;
   if (terminal_.waitForInput(0)) takeBytes();
   if (decoder_.pending() && msUntilPauseEnds() == 0) decoder_.flush(queue_);
   if (terminal_.takeRedraw()) queue_.push_back(KeyEvent::redraw());
