@@ -9,11 +9,16 @@ using console::CursorShape;
 using console::Screen;
 using console::ScreenRow;
 
-void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+void Renderer::render(const Screen& screen, TerminalSize size, std::string& out,
+                      std::optional<CursorPosition> reported) {
   const bool repaint = !valid_ || size != shown_.terminal();
+  if (repaint && reported && repaintFromReport(screen, size, *reported, out)) {
+    drawShownPart(screen, out);
+    return;
+  }
   const std::uint64_t from = repaint ? startOver(size, out) : topShown_;
   writer_.startTrackingHighestRow();
-  shown_.follow(screen.cursorRow(), screen.cursorColumn());
+  shown_.follow(screen);
   const std::uint64_t top = tapeRowAtTop(screen);
   // Rows the log no longer keeps are passed over; when the part shown moved
   // back up, it is drawn in place.
@@ -25,8 +30,51 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
     strategy_->scrollAway(screen, oldTop, top, out);
   }
   topShown_ = top;
-  for (int row = 1; row <= shown_.rows(); ++row) drawRow(row, screen.row(shown_.top() + row - 1), out);
+  drawShownPart(screen, out);
+}
+
+bool Renderer::asksCursorPosition(TerminalSize size) const {
+  const bool repaint = !valid_ || size != shown_.terminal();
+  return repaint && cursorTapeRow_ > 0 && strategy_ == &scrolling_ && size.columns >= Screen::columnCount;
+}
+
+// The terminal's cursor stood on tape row cursorTapeRow_ and stands on its
+// row `reported.row` now; terminals move their rows and the cursor
+// together, so the rows above it show the tape rows before (rows of the
+// shell, below tape row 1, where it pulled back more). The part shown
+// starts where the terminal's top row is, as far as the cursor lets it;
+// the rows above that top leave by line feeds. False, and nothing
+// written, where the report does not fit what the last frame left: the
+// repaint is then made as without one.
+bool Renderer::repaintFromReport(const Screen& screen, TerminalSize size, CursorPosition reported,
+                                 std::string& out) {
+  if (size.columns < Screen::columnCount || reported.row > size.rows) return false;
+  const auto count = static_cast<std::int64_t>(screen.scrolledOff().count());
+  const std::int64_t terminalTop = static_cast<std::int64_t>(cursorTapeRow_) - reported.row + 1;
+  shown_.reset(size);
+  shown_.startAt(static_cast<int>(std::clamp<std::int64_t>(terminalTop - count, 1, Screen::rowCount)));
+  shown_.follow(screen);
+  const std::uint64_t top = tapeRowAtTop(screen);
+  const std::uint64_t end = top + static_cast<std::uint64_t>(shown_.rows());
+  if (terminalTop > static_cast<std::int64_t>(top) || cursorTapeRow_ >= end ||
+      cursorTapeRow_ < screen.scrolledOff().firstKept()) {
+    return false;
+  }
+  writer_.startOver(size, out);
+  writer_.knowPosition(reported.row, reported.column);
+  writer_.startTrackingHighestRow();
+  strategy_ = &scrolling_;
+  scrolling_.repaintFrom(screen, cursorTapeRow_, top, out);
+  valid_ = true;
+  topShown_ = top;
+  return true;
+}
+
+// The part shown, cell by cell where it changed, and the cursor.
+void Renderer::drawShownPart(const Screen& screen, std::string& out) {
+  for (int line = 1; line <= shown_.rows(); ++line) drawLine(screen, line, out);
   placeCursor(screen, out);
+  cursorTapeRow_ = writer_.row() > 0 ? topShown_ + static_cast<std::uint64_t>(writer_.row()) - 1 : 0;
 }
 
 // The strategy for the terminal's width begins the repaint; returns the
@@ -44,31 +92,33 @@ std::uint64_t Renderer::tapeRowAtTop(const Screen& screen) const {
   return screen.scrolledOff().count() + static_cast<std::uint64_t>(shown_.top());
 }
 
-void Renderer::drawRow(int row, const ScreenRow& cells, std::string& out) {
+void Renderer::drawLine(const Screen& screen, int line, std::string& out) {
   for (int column = 1; column <= shown_.columns(); ++column) {
-    const Cell& cell = cells[static_cast<std::size_t>(shown_.left() + column - 2)];
-    if (shown_.shows(row, column, cell)) continue;
+    const Cell cell = shown_.cellFor(screen, line, column);
+    if (shown_.shows(line, column, cell)) continue;
     writer_.hideCursor(out);  // no cursor flickering across the changes
-    writer_.moveTo(row, column, out);
+    writer_.moveTo(line, column, out);
     writer_.write(cell, out);
-    shown_.draw(row, column, cell);
+    shown_.draw(line, column, cell);
   }
-  shown_.know(row);
+  shown_.know(line);
 }
 
-// A hidden cursor still goes to the screen cursor's row, the one the
+// A hidden cursor still goes to the screen cursor's line, the one the
 // output may not have completed yet: a repaint begins there and writes it
 // over, and a terminal that shrinks keeps it on its screen.
 void Renderer::placeCursor(const Screen& screen, std::string& out) {
-  cursorRow_ = screen.cursorRow() - shown_.top() + 1;
-  cursorColumn_ = screen.cursorColumn();
+  const int column = std::min(screen.cursorColumn(), Screen::columnCount);
+  cursorRow_ = shown_.lineOf(screen.cursorRow(), column);
+  // Behind a full row the cursor stands behind its last column.
+  cursorColumn_ = shown_.columnOf(column) + (screen.cursorColumn() > Screen::columnCount ? 1 : 0);
   const CursorShape shape = screen.cursorShape();
   if (shape == CursorShape::hidden) {
     writer_.hideCursor(out);
     if (writer_.row() != cursorRow_) writer_.moveTo(cursorRow_, 1, out);
     return;
   }
-  writer_.moveTo(cursorRow_, std::min(cursorColumn_, Screen::columnCount) - shown_.left() + 1, out);
+  writer_.moveTo(cursorRow_, shown_.columnOf(column), out);
   writer_.showCursor(shape, out);
 }
 

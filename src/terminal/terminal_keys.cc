@@ -23,6 +23,22 @@ std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
   }
 }
 
+// The input is read until the answer is in; what else comes meanwhile is
+// decoded into the queue behind the keys already there. An answer that
+// comes later is still taken apart when it comes.
+std::optional<CursorPosition> TerminalKeySource::awaitReport(std::chrono::milliseconds wait) {
+  decoder_.takeCursorReport();  // a late answer to an earlier question
+  decoder_.expectCursorReport();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (std::optional<CursorPosition> report = decoder_.takeCursorReport()) return report;
+    if (ended_) return std::nullopt;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    if (terminal_.waitForInput(static_cast<int>(left.count()))) takeBytes();
+  }
+}
+
 void TerminalKeySource::discardTypeAhead() {
   terminal_.discardInput();
   decoder_.reset();

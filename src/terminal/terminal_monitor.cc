@@ -6,17 +6,31 @@ namespace terminal {
 
 using console::Screen;
 
-TerminalMonitor::TerminalMonitor(Terminal& terminal, TerminalProfile profile)
-    : terminal_(terminal), renderer_(profile) {}
+TerminalMonitor::TerminalMonitor(Terminal& terminal, TerminalProfile profile, CursorReports* reports)
+    : terminal_(terminal), reports_(reports), renderer_(profile) {}
 
 void TerminalMonitor::present(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
-  renderer_.render(screen, terminal_.size(), pending_);
+  TerminalSize size = terminal_.size();
+  const std::optional<CursorPosition> reported = askCursorPosition(size);
+  renderer_.render(screen, size, pending_, reported);
   // A signal that stops or ends the program from now on, while this frame
   // is written too, leaves the terminal as the end of the run would.
   terminal_.setLeaveBytes(renderer_.leaveBytes());
   if (!pending_.empty()) terminal_.write(pending_);
   pending_.clear();
+}
+
+// The question goes out with what waits to be written; `size` is read again
+// once the answer is in, the terminal's size when it answered or later.
+std::optional<CursorPosition> TerminalMonitor::askCursorPosition(TerminalSize& size) {
+  if (!reports_ || !renderer_.asksCursorPosition(size) || !reports_->mayAsk()) return std::nullopt;
+  pending_ += CursorReports::question;
+  terminal_.write(pending_);
+  pending_.clear();
+  const std::optional<CursorPosition> reported = reports_->awaitReport(reportWait);
+  size = terminal_.size();
+  return reported;
 }
 
 // The last frame and the bytes that end the run go in writes of their own:
