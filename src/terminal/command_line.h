@@ -1,6 +1,8 @@
-// The command line. powermod takes no operands: x and q are typed in the
-// dialogue. --help and --version answer and end the program before the
-// dialogue starts; any other argument is a usage error.
+// The command line. Without operands powermod runs the dialogue, where x
+// and q are typed; with the two operands X and Q it computes x^q on one
+// line for a script. -h (--help) and -V (--version) answer and end the
+// program before anything else; "--" ends the options, so that an operand
+// may start with "-"; anything else is a usage error.
 #pragma once
 
 #include <string>
@@ -13,16 +15,20 @@ namespace terminal {
 inline constexpr int usageErrorStatus = 2;
 
 struct CommandLine {
-  enum class Request { dialogue, help, version, usageError };
+  enum class Request { dialogue, oneLine, help, version, usageError };
   Request request = Request::dialogue;
   // What standard output shows (help, version) or standard error
-  // (usage error); empty for the dialogue.
+  // (usage error); empty for the dialogue and the one-line form.
   std::string answer;
+  // The one-line form's operands, as given.
+  std::string base;
+  std::string exponent;
 };
 
 // The arguments after the program's name, read from the left: the first
-// --help or --version answers; an argument before it that is neither is the
-// usage error.
+// option answers (help, version or a usage error for an unknown one), also
+// after operands; after them all, none or two operands are the dialogue or
+// the one-line form, one or more than two a usage error.
 CommandLine readCommandLine(const std::vector<std::string_view>& arguments);
 
 }  // namespace terminal
