@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The test ManualPage: the manual page as man formats it gives no warning
 # of man or groff (lintian's own check), and it names every exit status and
 # every signal that the README's table of exit statuses names, so that the
