@@ -1,5 +1,6 @@
 #include "dialogue/one_line.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
