@@ -13,6 +13,7 @@
 set(powermod_may_link_console "")
 set(powermod_may_link_terminal console)
 set(powermod_may_link_browser console)
+set(powermod_may_link_windows console)
 set(powermod_may_link_bignum "")
 set(powermod_may_link_display console bignum)
 set(powermod_may_link_dialogue console bignum display)

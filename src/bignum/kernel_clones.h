@@ -9,7 +9,10 @@
 // processor that has the wider one.
 #pragma once
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(POWERMOD_PLAIN_KERNELS)
+// Stopgap until the kernels are chosen at first use: Windows has no ifunc,
+// which target_clones needs, so it gets the plain kernels.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(POWERMOD_PLAIN_KERNELS) && \
+    !defined(_WIN32)
 #define KERNEL_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #define POWERMOD_KERNEL_CLONES 1
 #else
