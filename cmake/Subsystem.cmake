@@ -7,7 +7,7 @@
 #
 # A library links only the libraries below it: the console knows no
 # operating system, the terminal is the POSIX platform under the console,
-# the browser the web page's platform under it, and the program (display,
+# windows the Windows platform, the browser the web page's platform under it, and the program (display,
 # dialogue) stands on the console and the arithmetic. DEPENDS outside this
 # table stops the configuration.
 set(powermod_may_link_console "")
