@@ -85,14 +85,14 @@ class StreamKeySourceTest : public ::testing::TestWithParam<StreamCase> {
 };
 
 TEST_P(StreamKeySourceTest, BytesAsTheyAreEachLineEndOneEnterThenTheEndAgainAndAgain) {
-  fake_.redirectedInput = "2\r\n10\n\xe8";
+  fake_.holdInput("2\r\n10\n\xe8");
   EXPECT_EQ(charactersUntilNothingWaits(keys_), "2\r10\r\xe8");
   EXPECT_EQ(keys_.next(Wait::untilEvent), KeyEvent::endOfInput());
   EXPECT_EQ(keys_.next(Wait::never), KeyEvent::endOfInput());
 }
 
 TEST_P(StreamKeySourceTest, AReadErrorIsAStreamErrorOfTheInput) {
-  fake_.redirectedInput = "2";
+  fake_.holdInput("2");
   const ReplacedConsoleCall failingRead(
       &ConsoleCalls::readFile, +[](HANDLE, void*, DWORD, DWORD*, OVERLAPPED*) -> BOOL {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -108,7 +108,7 @@ TEST_P(StreamKeySourceTest, AReadErrorIsAStreamErrorOfTheInput) {
 }
 
 TEST_P(StreamKeySourceTest, ABreakFromTheConsoleIsCtrlBreak) {
-  fake_.redirectedInput = "2";
+  fake_.holdInput("2");
   fake_.handler(CTRL_C_EVENT);
   EXPECT_EQ(keys_.next(Wait::untilEvent), KeyEvent::breakKey());
   EXPECT_EQ(keys_.next(Wait::untilEvent), KeyEvent::character('2'));
@@ -134,7 +134,7 @@ TEST(StreamKeySourcePipe, APipeThatHoldsNothingYetHasNoKeyWaitingAndOneThatCanno
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
       });
-  fake.redirectedInput = "7";
+  fake.holdInput("7");
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('7'));
 }
 

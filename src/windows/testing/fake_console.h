@@ -66,6 +66,8 @@ class FakeConsole {
   DWORD inputMode = foundInputMode;
   DWORD outputMode = foundOutputMode;
   std::deque<INPUT_RECORD> events;
+  // Typed while the program waits: they arrive when a wait finds nothing.
+  std::deque<INPUT_RECORD> typedLater;
   PHANDLER_ROUTINE handler = nullptr;
   bool wakeSet = false;
   std::optional<UINT> endedWith;      // the status of endProcess
@@ -93,6 +95,17 @@ class FakeConsole {
   }
   void pushText(std::wstring_view text) {
     for (wchar_t character : text) pushKey(character);
+  }
+  // The bytes a redirected input holds from now on. (Taken byte by byte:
+  // GCC 12 warns falsely of an overlap in a short assignment once inlined.)
+  void holdInput(std::string_view bytes) {
+    redirectedInput.clear();
+    for (char byte : bytes) redirectedInput.push_back(byte);
+  }
+  void typeLater(WCHAR character) {
+    pushKey(character);
+    typedLater.push_back(events.back());
+    events.pop_back();
   }
   // The buffer takes a new size, its cells kept where they fit.
   void resize(int newWidth, int newHeight) {
@@ -245,6 +258,10 @@ class FakeConsole {
     };
     // A wait that nothing would end is a test's fault: it fails at once.
     calls.waitForMultipleObjects = [](DWORD count, const HANDLE* handles, BOOL, DWORD timeoutMs) -> DWORD {
+      if (fake().events.empty() && !fake().typedLater.empty()) {
+        fake().events.push_back(fake().typedLater.front());
+        fake().typedLater.pop_front();
+      }
       for (DWORD i = 0; i < count; ++i) {
         if (handles[i] == input && !fake().events.empty()) return WAIT_OBJECT_0 + i;
         if (handles[i] == wake && fake().wakeSet) {
