@@ -23,10 +23,18 @@ set(windows_pattern "#[ \t]*include[ \t]*<(${windows_alternatives})>")
 set(pattern "#[ \t]*include[ \t]*<(${alternatives}|${windows_alternatives}|${emscripten_headers})>")
 set(terminal_pattern "#[ \t]*include[ \t]*\"(terminal|windows|browser)/")
 
+# The C library's record of the processor's features, from which the
+# arithmetic chooses its kernels: a header of the C library about the
+# processor, not about the operating system.
+set(processor_header_pattern "#[ \t]*include[ \t]*<sys/platform/x86\\.h>")
+
 # Appends to `offences` every line of `path` that matches `line_pattern`.
 function(note_offences path line_pattern)
   file(STRINGS "${path}" lines REGEX "${line_pattern}")
   foreach(line IN LISTS lines)
+    if(line MATCHES "${processor_header_pattern}")
+      continue()
+    endif()
     file(RELATIVE_PATH name "${ROOT}" "${path}")
     string(APPEND offences "\n  ${name}: ${line}")
   endforeach()

@@ -1,18 +1,26 @@
+// Every value here is a whole number below 2^53, on which a fused
+// multiply-add is exact and no operation raises a floating-point exception
+// (see below): the compiler may fuse and vectorise freely. Set before the
+// includes, so that the inline functions of the headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/column_carries.h"
 
 #include <cassert>
 
 #include "bignum/four_doubles.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
 
-// This file is built with -ffp-contract=fast and -fno-trapping-math: every
-// value is a whole number below 2^53, on which a fused multiply-add is exact
-// and no operation can raise a floating-point exception, so the compiler may
-// fuse and vectorise the rounding and the comparisons. No bound here needs
-// a fused multiply-add (one only makes smallQuotient's product exact) or
-// more precision than a double's; nearestWhole needs each addition rounded
-// to a double, which the configuration checks (FLT_EVAL_METHOD 0).
+// The options at the top let the compiler fuse and vectorise the rounding
+// and the comparisons. No bound here needs a fused multiply-add (one only
+// makes smallQuotient's product exact) or more precision than a double's;
+// nearestWhole needs each addition rounded to a double, which the
+// configuration checks (FLT_EVAL_METHOD 0).
 
 namespace bignum {
 namespace {
@@ -46,7 +54,7 @@ template <typename Value>
 // sums above within the registers; `out` may be `in`, as each sum is read
 // before its place is written. The quotient out of in[count − 1] is 0 when
 // the number is below 10^(4·count).
-KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
+KERNEL_BODY void smallCarryStepBody(const double* in, double* out, int count) {
   Four below = {};  // the quotients of the four sums before
   int k = 0;
   for (; k + 4 <= count; k += 4) {
@@ -62,16 +70,15 @@ KERNEL_CLONES void smallCarryStep(const double* in, double* out, int count) {
     quotientBelow = quotient;
   }
 }
+constexpr Kernel<smallCarryStepBody> smallCarryStep;
 
 // ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
 // lane of four. The fraction of r / 10^7 is a whole number of 10^-7, at
 // most 1 − 10^-7, and the computed product and difference err by less than
 // 10^-15; so the product less 0.49999995 lies within 0.4999999501 of the
 // quotient, and rounds to it. (Formed by rounding, not by comparisons, which
-// the plain x86-64 clone would take lane by lane.)
-[[gnu::always_inline]] inline Four floorOfSmallByBase(Four r) {
-  return nearestWhole(r * (1 / limbBase) - 0.49999995);
-}
+// the plain x86-64 variant would take lane by lane.)
+[[gnu::always_inline]] inline Four floorOfSmallByBase(Four r) { return nearestWhole(r * (1 / limbBase) - 0.49999995); }
 
 // divideByBase (column_carries.h) in each lane of four sums, its correction
 // formed as floorOfSmallByBase of the remainder.
@@ -119,9 +126,10 @@ struct StepEnd {
 
 // The last carry step of sumsToLimbs, into the limbs, telling whether one
 // of them is 10^7 or more (and so needs the ripple).
-KERNEL_CLONES bool carryStepIntoLimbs(const double* sums, double* limbs, int count) {
+KERNEL_BODY bool carryStepIntoLimbsBody(const double* sums, double* limbs, int count) {
   return carryFours(sums, limbs, count).full;
 }
+constexpr Kernel<carryStepIntoLimbsBody> carryStepIntoLimbs;
 
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
 // carryStep from one array to another, each output formed from the inputs
@@ -130,15 +138,16 @@ KERNEL_CLONES bool carryStepIntoLimbs(const double* sums, double* limbs, int cou
 // forming each output from its own two inputs takes less time than
 // carryFours' vector set-up and its last sums taken one after the other
 // (measured at 30 digits).
-KERNEL_CLONES void carryInto(const double* __restrict in, double* __restrict out, int count) {
+KERNEL_BODY void carryIntoBody(const double* __restrict in, double* __restrict out, int count) {
   out[0] = divideByBase(in[0]).remainder;
   for (int k = 1; k < count; ++k) out[k] = divideByBase(in[k]).remainder + divideByBase(in[k - 1]).quotient;
 }
+constexpr Kernel<carryIntoBody> carryInto;
 
 // carryInto whose outputs are the limbs, and which tells whether one of
 // them is 10^7 or more: the step and the test in one pass, so that no pass
 // waits on the stores of another.
-KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restrict limbs, int count) {
+KERNEL_BODY bool carryIntoLimbsBody(const double* __restrict in, double* __restrict limbs, int count) {
   limbs[0] = divideByBase(in[0]).remainder;
   int full = 0;
   for (int k = 1; k < count; ++k) {
@@ -147,10 +156,15 @@ KERNEL_CLONES bool carryIntoLimbs(const double* __restrict in, double* __restric
   }
   return full != 0;
 }
+constexpr Kernel<carryIntoLimbsBody> carryIntoLimbs;
 
 }  // namespace
 
-KERNEL_CLONES void carryStep(double* sums, int count) { sums[count] += carryFours(sums, sums, count).topQuotient; }
+KERNEL_BODY static void carryStepBody(double* sums, int count) {
+  sums[count] += carryFours(sums, sums, count).topQuotient;
+}
+
+void carryStep(double* sums, int count) { return Kernel<carryStepBody>{}(sums, count); }
 
 // With b the base and every sum at most S: after one carry step a sum is at
 // most b − 1 + S / b (its remainder and the quotient from below; the sum

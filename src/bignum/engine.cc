@@ -10,7 +10,7 @@
 #include "bignum/column_carries.h"
 #include "bignum/decimal_conversion.h"
 #include "bignum/digit_groups.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/limb_product.h"
 #include "bignum/limb_stores.h"
 #include "bignum/short_power.h"
@@ -115,12 +115,12 @@ std::span<const double> computePower(std::string_view xDigits, double q) {
 }
 
 // A q below 2^63 gives its digits as a whole number of 64 bits does; a
-// larger one by halving, cloned for the floor (one instruction from SSE4.1
+// larger one by halving, a kernel for the floor (one instruction from SSE4.1
 // on, a library call before it). The bound is 2^63, not 2^64: the signed
 // conversion is one instruction that raises no flag below it, where an
 // unsigned one may convert through a signed one that overflows and raises
 // the invalid-operation flag for q from 2^63 on.
-KERNEL_CLONES int binaryDigitsOfExponent(double q) {
+KERNEL_BODY static int binaryDigitsOfExponentBody(double q) {
   bitCount = 0;
   if (q < 9223372036854775808.0) {  // 2^63: the conversion is exact
     for (auto digits = static_cast<std::uint64_t>(static_cast<std::int64_t>(q)); digits != 0; digits >>= 1) {
@@ -136,6 +136,8 @@ KERNEL_CLONES int binaryDigitsOfExponent(double q) {
   }
   return bitCount;
 }
+
+int binaryDigitsOfExponent(double q) { return Kernel<binaryDigitsOfExponentBody>{}(q); }
 
 void exponentiate() {
   if (baseTop == 0 || baseLimbs[baseTop] != 0) {

@@ -1,6 +1,6 @@
 // Four doubles as one value, for the kernels written on vectors: a GNU
-// vector type, held in AVX registers in the x86-64-v3 and v4 clones of
-// kernel_clones.h and in pairs of SSE2 registers in the plain one (and in
+// vector type, held in AVX registers in the x86-64-v3 and v4 variants of
+// kernel_levels.h and in pairs of SSE2 registers in the plain one (and in
 // the processor's own vectors elsewhere). The functions that take and give
 // them are always inlined into the kernels, so the calling convention for
 // such values, about which GCC and clang warn when AVX is not enabled for a

@@ -1,10 +1,21 @@
+// The transform's error bound holds with fused multiply-adds as without, and
+// its values are finite, so that no operation raises a floating-point
+// exception (see transform_product.cc): the compiler may fuse and vectorise
+// freely. Set before the includes, so that the inline functions of the
+// headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/fourier_transform.h"
 
 #include <bit>
 #include <cassert>
 
 #include "bignum/four_doubles.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/unit_root_tables.h"
 
 // The transform is the radix-2 decimation in frequency, taken two levels at
@@ -32,7 +43,7 @@ inline void rotate(double& re, double& im, double wr, double wi) {
 
 // The forward radix-2 level of span s = n / 2:
 // (a0, a1) → (a0 + a1, (a0 − a1)·w^j) with w = e^(−2πi/n).
-KERNEL_CLONES void forwardRadix2(double* __restrict re, double* __restrict im, int s) {
+KERNEL_BODY void forwardRadix2Body(double* __restrict re, double* __restrict im, int s) {
   const double* __restrict wr = twiddles.radix2Re + twiddleOffset(s);
   const double* __restrict wi = twiddles.radix2Im + twiddleOffset(s);
   for (int j = 0; j < s; ++j) {
@@ -45,9 +56,10 @@ KERNEL_CLONES void forwardRadix2(double* __restrict re, double* __restrict im, i
     im[j + s] = di;
   }
 }
+constexpr Kernel<forwardRadix2Body> forwardRadix2;
 
 // Its inverse without the halving: (y0, y1) → (y0 + y1·w̄^j, y0 − y1·w̄^j).
-KERNEL_CLONES void inverseRadix2(double* __restrict re, double* __restrict im, int s) {
+KERNEL_BODY void inverseRadix2Body(double* __restrict re, double* __restrict im, int s) {
   const double* __restrict wr = twiddles.radix2Re + twiddleOffset(s);
   const double* __restrict wi = twiddles.radix2Im + twiddleOffset(s);
   for (int j = 0; j < s; ++j) {
@@ -60,6 +72,7 @@ KERNEL_CLONES void inverseRadix2(double* __restrict re, double* __restrict im, i
     im[j + s] = i0 - i1;
   }
 }
+constexpr Kernel<inverseRadix2Body> inverseRadix2;
 
 // A block of a radix-4 stage: the quarters q0..q3 of 4s points, each of s
 // complex points as real and imaginary parts.
@@ -143,9 +156,10 @@ inline void squareInPlace(double& re, double& im) {
 }
 
 // (re, im) = (re, im)², pointwise over n points.
-KERNEL_CLONES void squarePointwise(double* __restrict re, double* __restrict im, int n) {
+KERNEL_BODY void squarePointwiseBody(double* __restrict re, double* __restrict im, int n) {
   for (int k = 0; k < n; ++k) squareInPlace(re[k], im[k]);
 }
+constexpr Kernel<squarePointwiseBody> squarePointwise;
 
 // The rows of a 4 × 4 matrix become its columns.
 inline void transpose(Four& a, Four& b, Four& c, Four& d) {
@@ -205,7 +219,7 @@ inline void inverseFour(Four (&r)[4], Four (&i)[4], const Four* w) {
 // 1 and 4 on each block of 16 consecutive points: the same operations as
 // radix4Blocks and squarePointwise, with the points of a
 // block in four vectors of four, transposed between the spans.
-KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, int n) {
+KERNEL_BODY void squareSpanFourBody(double* __restrict re, double* __restrict im, int n) {
   const int offset = twiddleOffset(4);
   Four w[6];  // w^j, w^2j and w^3j of span 4, real and imaginary parts
   for (int m = 0; m < 3; ++m) {
@@ -237,6 +251,7 @@ KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, 
     }
   }
 }
+constexpr Kernel<squareSpanFourBody> squareSpanFour;
 
 // The radix-4 stage of span s (a multiple of 4) over n points, forward or
 // inverse: the butterflies of forwardBlock or inverseBlock on four
@@ -244,7 +259,7 @@ KERNEL_CLONES void squareSpanFour(double* __restrict re, double* __restrict im, 
 // the loop keeps its points and twiddles in registers and addresses the
 // quarters and the six twiddle tables from a few base registers (the loop
 // over the quarters as the compiler vectorises it needs a register for
-// every array, and spills). Inlined into each clone of radix4Blocks.
+// every array, and spills). Inlined into each variant of radix4Blocks.
 template <bool inverse>
 [[gnu::always_inline]] inline void radix4Vectors(double* re, double* im, int n, int s) {
   const int offset = twiddleOffset(s);
@@ -276,7 +291,7 @@ template <bool inverse>
 }
 
 // The radix-4 stage of span s over n points, forward or inverse.
-KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inverse) {
+KERNEL_BODY void radix4BlocksBody(double* re, double* im, int n, int s, bool inverse) {
   if (s % 4 == 0) {
     if (inverse) {
       radix4Vectors<true>(re, im, n, s);
@@ -301,6 +316,7 @@ KERNEL_CLONES void radix4Blocks(double* re, double* im, int n, int s, bool inver
     }
   }
 }
+constexpr Kernel<radix4BlocksBody> radix4Blocks;
 
 bool hasOddLog2(int n) { return (std::countr_zero(static_cast<unsigned>(n)) & 1) != 0; }
 

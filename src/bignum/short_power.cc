@@ -1,3 +1,13 @@
+// Every value here is a whole number below 2^53, on which a fused
+// multiply-add is exact and no operation raises a floating-point exception
+// (see below): the compiler may fuse and vectorise freely. Set before the
+// includes, so that the inline functions of the headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/short_power.h"
 
 #include <algorithm>
@@ -37,9 +47,6 @@
 // - A step keeps the value when the last sum it passes over is 0 (the
 //   quotient out of the top is then 0), and leaves one 0 fewer at the top
 //   than it was given: two steps need two 0s, three need three.
-//
-// This file is built with -ffp-contract=fast and -fno-trapping-math (exact,
-// see above; no operation on these values can raise an exception).
 
 namespace bignum {
 namespace {
@@ -152,7 +159,7 @@ inline int squarePower(int count, double factor) {
 
 }  // namespace
 
-// Not cloned for wider vectors: measured, a clone for x86-64-v3 is no
+// Not a kernel of wider levels: measured, a variant for x86-64-v3 is no
 // faster at these lengths, and it makes a power of 30 digits twice as slow.
 ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs, int squareLimbs) {
   assert(squareLimbs <= maxShortSquareLimbs);

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "bignum/digit_groups.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/schoolbook_product.h"
 
 namespace bignum {
@@ -31,9 +31,10 @@ int looseCount(const double* digits, int count) {
 }
 
 // sums[k] = digits[k] · factor: each at most 9999 · 9,999,999 < 10^11.
-KERNEL_CLONES void scaleDigits(const double* __restrict digits, int count, double factor, double* __restrict sums) {
+KERNEL_BODY void scaleDigitsBody(const double* __restrict digits, int count, double factor, double* __restrict sums) {
   for (int k = 0; k < count; ++k) sums[k] = digits[k] * factor;
 }
+constexpr Kernel<scaleDigitsBody> scaleDigits;
 
 }  // namespace
 

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/renderer.h"
+#include "terminal/terminal_size.h"
 
 namespace terminal {
 
