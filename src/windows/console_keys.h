@@ -1,9 +1,11 @@
 // The PC key that a key event of the Windows console stands for. A key
 // that gives a character gives it in code page 437 (AltGr, dead keys and an
 // input method's text included: the console has composed them); one that
-// code page 437 lacks is refused. A key without a character gives the PC's
-// scan code, which the event carries as its virtual scan code; the keys
-// that are only modifiers, and those the PC does not report, are unmapped.
+// code page 437 lacks is refused. Alt with a character key, Shift+Tab, and
+// the keys without a character (told by their virtual key, with the
+// modifiers held) give the PC's scan code through the console's one PC
+// keyboard (console/pc_keys.h); the keys that are only modifiers, locks or
+// dead keys are unmapped.
 #pragma once
 
 #include <windows.h>
