@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/console_installation.h"
 #include "console/program_end.h"
-#include "terminal/command_line.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/standard_streams.h"
@@ -26,6 +26,7 @@
 
 namespace terminal {
 
+using console::CommandLine;
 using console::Console;
 using console::KeySource;
 using console::Screen;
@@ -94,7 +95,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
 int answer(const CommandLine& commandLine) {
   if (commandLine.request == CommandLine::Request::usageError) {
     writeStandardError(commandLine.answer);
-    return usageErrorStatus;
+    return console::usageErrorStatus;
   }
   DescriptorSink(STDOUT_FILENO).write(commandLine.answer);
   return 0;
@@ -112,7 +113,7 @@ int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
 int runProgram(int argc, char** argv, void (*dialogue)()) {
   std::set_new_handler(endOutOfMemory);
   if (!openClosedStandardDescriptors()) return startUpFailureStatus;
-  const CommandLine commandLine = readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  const CommandLine commandLine = console::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   try {
     const int status = runRequest(commandLine, dialogue);
     closeStandardOutput();

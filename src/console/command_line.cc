@@ -1,6 +1,6 @@
-#include "terminal/command_line.h"
+#include "console/command_line.h"
 
-namespace terminal {
+namespace console {
 
 namespace {
 
@@ -57,4 +57,4 @@ CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
   return {};
 }
 
-}  // namespace terminal
+}  // namespace console

@@ -1,13 +1,15 @@
 // The command line. powermod takes no operands: x and q are typed in the
 // dialogue. --help and --version answer and end the program before the
-// dialogue starts; any other argument is a usage error.
+// dialogue starts; any other argument is a usage error. Each platform hands
+// the arguments over as bytes: the terminal as the system gives them,
+// Windows turned from UTF-16 into code page 437.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace console {
 
 // Exit status after a usage error.
 inline constexpr int usageErrorStatus = 2;
@@ -25,4 +27,4 @@ struct CommandLine {
 // usage error.
 CommandLine readCommandLine(const std::vector<std::string_view>& arguments);
 
-}  // namespace terminal
+}  // namespace console
