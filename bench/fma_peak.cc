@@ -1,8 +1,15 @@
+// The peak is measured with fused multiply-adds where the processor has them.
+#ifdef __clang__
+#pragma clang fp contract(fast)
+#else
+#pragma GCC optimize("fp-contract=fast")
+#endif
+
 #include "fma_peak.h"
 
 #include <chrono>
 
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 
 namespace bench {
 namespace {
@@ -10,8 +17,9 @@ namespace {
 constexpr int accumulators = 64;  // 16 chains of four lanes: more than latency × units
 constexpr long rounds = 200'000;
 
-// accumulators × rounds multiply-adds, each chain independent of the others.
-KERNEL_CLONES double multiplyAddChains(double factor, double addend) {
+// accumulators × rounds multiply-adds, each chain independent of the others,
+// at the kernels' level.
+KERNEL_BODY double multiplyAddChainsBody(double factor, double addend) {
   double sums[accumulators];
   for (int k = 0; k < accumulators; ++k) sums[k] = k;
   for (long round = 0; round < rounds; ++round) {
@@ -21,6 +29,7 @@ KERNEL_CLONES double multiplyAddChains(double factor, double addend) {
   for (double sum : sums) total += sum;
   return total;
 }
+constexpr bignum::Kernel<multiplyAddChainsBody> multiplyAddChains;
 
 }  // namespace
 

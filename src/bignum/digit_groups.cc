@@ -1,8 +1,18 @@
+// Every value here is a whole number below 2^53, on which a fused
+// multiply-add is exact and no operation raises a floating-point exception:
+// the compiler may fuse and vectorise freely. Set before the includes, so
+// that the inline functions of the headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/digit_groups.h"
 
 #include <cstdint>
 
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
 
 // Limbs L0..L3 of a group against its small digits d0..d6:
@@ -29,7 +39,7 @@ double quotientByHundred(double c) { return nearestWhole(c * 0.01 - 0.495); }
 
 int smallDigitCount(int limbCount) { return (digitsPerGroup * limbCount + limbsPerGroup - 1) / limbsPerGroup; }
 
-KERNEL_CLONES void limbsToDigits(std::span<const double> limbs, double* digits) {
+KERNEL_BODY static void limbsToDigitsBody(std::span<const double> limbs, double* digits) {
   const int count = static_cast<int>(limbs.size());
   for (int first = 0; first < count; first += limbsPerGroup) {
     std::uint32_t L[limbsPerGroup] = {};
@@ -47,13 +57,15 @@ KERNEL_CLONES void limbsToDigits(std::span<const double> limbs, double* digits) 
   }
 }
 
+void limbsToDigits(std::span<const double> limbs, double* digits) { return Kernel<limbsToDigitsBody>{}(limbs, digits); }
+
 // With every coefficient c at most 2^38: the largest sum is that of limb 0,
 // c0 + c1·10^4 ≤ 2^38·10001 < 2^52. The digits of weight 10^5 and 10^6 at
 // their limb, d3 and d5, are split so that their high parts go to the limb
 // above: d3·10^5 = (d3 mod 100)·10^5 + ⌊d3 / 100⌋·10^7 and
 // d5·10^6 = (d5 mod 10)·10^6 + ⌊d5 / 10⌋·10^7.
-KERNEL_CLONES void digitSumsToColumnSums(const double* __restrict coefficients, double* __restrict sums,
-                                         int limbCount) {
+KERNEL_BODY static void digitSumsToColumnSumsBody(const double* __restrict coefficients, double* __restrict sums,
+                                                  int limbCount) {
   for (int first = 0; first < limbCount; first += limbsPerGroup) {
     const double* c = coefficients + first / limbsPerGroup * digitsPerGroup;
     const double high3 = quotientByHundred(c[3]);
@@ -63,6 +75,10 @@ KERNEL_CLONES void digitSumsToColumnSums(const double* __restrict coefficients, 
     sums[first + 2] = high3 + c[4] * 100 + (c[5] - high5 * 10) * 1e6;
     sums[first + 3] = high5 + c[6] * 1000;
   }
+}
+
+void digitSumsToColumnSums(const double* coefficients, double* sums, int limbCount) {
+  return Kernel<digitSumsToColumnSumsBody>{}(coefficients, sums, limbCount);
 }
 
 }  // namespace bignum

@@ -7,6 +7,9 @@
 
 namespace bignum {
 
+// A group: four limbs, seven small digits. (digitsPerGroup counts small
+// digits of four decimal digits; digitsPerLimb, also 7, the decimal digits of
+// a limb.)
 inline constexpr int limbsPerGroup = 4;
 inline constexpr int digitsPerGroup = 7;
 

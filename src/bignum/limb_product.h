@@ -8,7 +8,7 @@
 #include <span>
 
 #include "bignum/column_carries.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/transform_product.h"
 
 namespace bignum {
@@ -26,7 +26,7 @@ struct ProductRule {
 };
 
 // Measured with powermod_bench (square/… and multiply/…, the README's
-// Performance section). With the clones for wider instructions, the chain's
+// Performance section). With the kernels of the wider levels, the chain's
 // square in small digits wins over the schoolbook square from 224 limbs on
 // (10 to 25 % from 224 to 256 limbs, a transform of 512 points; less above,
 // up to 1024 points from 320 limbs) and loses between 160 and 223; a square
@@ -34,9 +34,9 @@ struct ProductRule {
 // about even there and wins from 384. The plain kernels keep 384, where
 // their schoolbook square is still the faster one (the transform wins there
 // only between 512 and 1000 limbs): a lower crossover would slow them, so
-// the crossover follows the clones the processor gets. A product of a
+// the crossover follows the kernels' level. A product of a
 // shorter operand by 1000 limbs wins from about 400.
-inline const ProductRule measuredRule{widerClonesChosen() ? 224 : 384, 400, roundingTolerance};
+inline const ProductRule measuredRule{kernelLevel() != KernelLevel::plain ? 224 : 384, 400, roundingTolerance};
 
 // Writes the a.size() + b.size() limbs of a × b into the front of `product`
 // and tells how they were formed. Preconditions: a and b are non-empty and

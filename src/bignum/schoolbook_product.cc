@@ -1,3 +1,13 @@
+// Every value here is a whole number below 2^53, on which a fused
+// multiply-add is exact and no operation raises a floating-point exception
+// (see below): the compiler may fuse and vectorise freely. Set before the
+// includes, so that the inline functions of the headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/schoolbook_product.h"
 
 #include <algorithm>
@@ -6,7 +16,7 @@
 #include <cstddef>
 
 #include "bignum/column_carries.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 
 // Exactness. Every value below is a whole number, and a double holds whole
 // numbers exactly up to 2^53 = 9,007,199,254,740,992. Every product and sum
@@ -30,10 +40,7 @@
 //   whole before any carry: at most 16 × 99,999,980,000,001 < 2^53 (for a
 //   square, twice its cross products and one limb's square, no more).
 
-// The loops below are built for each instruction set of kernel_clones.h. This
-// file is built with -ffp-contract=fast (exact, see above) and
-// -fno-trapping-math, which lets the compiler vectorise: no operation on
-// these values can raise a floating-point exception.
+// The loops below are built for each level of kernel_levels.h.
 
 namespace bignum {
 namespace {
@@ -48,7 +55,7 @@ constexpr int padding = 8;        // zero limbs on each side of an operand copy
 constexpr int shortLimbs = 16;
 static_assert(2 * shortLimbs <= maxFewSums);
 
-alignas(64) double columnSums[maxColumnSums + padding];
+static_assert(maxColumnSums + padding <= columnSumsRoom);
 alignas(64) double paddedLimbs[padding + maxColumnSums + padding];
 
 // Copies an operand between runs of zero limbs, so that the vector loops may
@@ -64,8 +71,8 @@ const double* paddedCopy(std::span<const double> limbs) {
 // for m in [begin, end): eight consecutive rows of a product at once, so that
 // each sum is loaded and stored once for eight products. `columns` must be
 // readable from begin − 7 to end − 1, and the sums overlap neither operand.
-KERNEL_CLONES void addEightRows(double* __restrict sums, const double* __restrict rows,
-                                const double* __restrict columns, int begin, int end) {
+KERNEL_BODY void addEightRowsBody(double* __restrict sums, const double* __restrict rows,
+                                  const double* __restrict columns, int begin, int end) {
   const double r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
   const double r4 = rows[4], r5 = rows[5], r6 = rows[6], r7 = rows[7];
   for (int m = begin; m < end; ++m) {
@@ -73,11 +80,13 @@ KERNEL_CLONES void addEightRows(double* __restrict sums, const double* __restric
                r5 * columns[m - 5] + r6 * columns[m - 6] + r7 * columns[m - 7];
   }
 }
+constexpr Kernel<addEightRowsBody> addEightRows;
 
 // sums[m] += row · columns[m] for m in [0, count); the sums overlap no column.
-KERNEL_CLONES void addRow(double* __restrict sums, double row, const double* __restrict columns, int count) {
+KERNEL_BODY void addRowBody(double* __restrict sums, double row, const double* __restrict columns, int count) {
   for (int m = 0; m < count; ++m) sums[m] += row * columns[m];
 }
+constexpr Kernel<addRowBody> addRow;
 
 // The cross products limbs[i + d] · limbs[j], j > i + d, of the eight rows
 // i .. i + 7 of a square of n limbs: from position i + 15 on every row has

@@ -1,3 +1,13 @@
+// The error bound below holds with fused multiply-adds as without, and the
+// values are finite, so that no operation raises a floating-point exception:
+// the compiler may fuse and vectorise freely. Set before the includes, so
+// that the inline functions of the headers share the options.
+#ifdef __clang__
+#pragma clang fp contract(fast) exceptions(ignore)
+#else
+#pragma GCC optimize("fp-contract=fast", "no-trapping-math")
+#endif
+
 #include "bignum/transform_product.h"
 
 #include <algorithm>
@@ -8,7 +18,7 @@
 
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
-#include "bignum/kernel_clones.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
 #include "bignum/unit_root_tables.h"
 
@@ -70,14 +80,16 @@
 //
 // No part of the bound relies on fused multiply-adds or on precision beyond
 // the double's: each operation is a binary64 one rounded to nearest, and a
-// fused one only leaves out a rounding. So it holds for every clone of
-// kernel_clones.h and for the stages written on vectors, which do the same
-// operations on four points at once. Only μ comes from extended
-// precision. Where long double is a double (32-bit ARM), the unit roots
-// come from double cos and sin of a double angle: μ ≤ 6.45·u for n up to
-// 8192, measured against the extended roots; the same bound is then 0.472 < 1/2, still exact, but above
-// roundingTolerance, so a product could be refused there and formed by
-// schoolbook. (64-bit ARM's long double is wider than x86-64's.)
+// fused one only leaves out a rounding. So it holds for every level of
+// kernel_levels.h and for the stages written on vectors, which do the same
+// operations on four points at once, or on eight in the x86-64-v4 variant:
+// each lane of a vector takes the operations of one point, in the same
+// order as the scalar stages, and the squares of span 4 take two blocks of
+// 16 points side by side in the two halves of a vector of eight. Only μ
+// comes from extended precision: every build, on every processor, reads
+// the same tables of unit roots, made with the 80-bit long double before
+// the build (unit_root_tables.h), so μ holds wherever the program runs,
+// also where long double is only a double (32-bit ARM).
 //
 // Exactness after the rounding. Each coefficient is a whole number from 0 to
 // min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
@@ -90,14 +102,15 @@ namespace {
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
 
-// Work space: the two transforms, the small digits of an operand and then
-// the rounded coefficients, and the column sums of the product.
+// Work space: the two transforms, and the small digits of an operand and
+// then the rounded coefficients (the column sums of the product go to the
+// products' columnSums).
 alignas(64) double firstRe[maxTransformLength];
 alignas(64) double firstIm[maxTransformLength];
 alignas(64) double secondRe[maxTransformLength];
 alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
-alignas(64) double columnSums[maxColumnSums + limbsPerGroup + 1];
+static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
 
 // The least power of two M with 2M ≥ count.
 int transformLength(int count) {
@@ -107,22 +120,24 @@ int transformLength(int count) {
 }
 
 // z(j) = (x(j) + i·x(j + M))·ω^j from the small digits x of the limbs.
-KERNEL_CLONES void weightDigits(const double* __restrict digits, const double* __restrict wr,
-                                const double* __restrict wi, double* __restrict re, double* __restrict im, int length) {
+KERNEL_BODY void weightDigitsBody(const double* __restrict digits, const double* __restrict wr,
+                                  const double* __restrict wi, double* __restrict re, double* __restrict im,
+                                  int length) {
   for (int j = 0; j < length; ++j) {
     const double low = digits[j], high = digits[j + length];
     re[j] = low * wr[j] - high * wi[j];
     im[j] = low * wi[j] + high * wr[j];
   }
 }
+constexpr Kernel<weightDigitsBody> weightDigits;
 
 // z(j) = x(j)·ω^j from the `count` small digits x of a square, whose high
 // half x(j + M) is 0 (the square's 2·count − 1 coefficients fit 2M, so
 // count ≤ M): the same values as weightDigits gives, as a product with 0 adds
 // nothing, without reading a high half. Precondition: count ≤ length.
-KERNEL_CLONES void weightSquareDigits(const double* __restrict digits, int count, const double* __restrict wr,
-                                      const double* __restrict wi, double* __restrict re, double* __restrict im,
-                                      int length) {
+KERNEL_BODY void weightSquareDigitsBody(const double* __restrict digits, int count, const double* __restrict wr,
+                                        const double* __restrict wi, double* __restrict re, double* __restrict im,
+                                        int length) {
   for (int j = 0; j < count; ++j) {
     re[j] = digits[j] * wr[j];
     im[j] = digits[j] * wi[j];
@@ -130,6 +145,7 @@ KERNEL_CLONES void weightSquareDigits(const double* __restrict digits, int count
   std::fill(re + count, re + length, 0.0);
   std::fill(im + count, im + length, 0.0);
 }
+constexpr Kernel<weightSquareDigitsBody> weightSquareDigits;
 
 // Weights the small digits in smallDigits[0 .. filled), with 0 up to
 // 2·length, into (re, im).
@@ -146,23 +162,24 @@ void weightLimbs(std::span<const double> limbs, int length, double* re, double* 
 }
 
 // (re, im) *= (otherRe, otherIm), pointwise.
-KERNEL_CLONES void multiplyPointwise(double* __restrict re, double* __restrict im, const double* __restrict otherRe,
-                                     const double* __restrict otherIm, int length) {
+KERNEL_BODY void multiplyPointwiseBody(double* __restrict re, double* __restrict im, const double* __restrict otherRe,
+                                       const double* __restrict otherIm, int length) {
   for (int k = 0; k < length; ++k) {
     const double r = re[k] * otherRe[k] - im[k] * otherIm[k];
     im[k] = re[k] * otherIm[k] + im[k] * otherRe[k];
     re[k] = r;
   }
 }
+constexpr Kernel<multiplyPointwiseBody> multiplyPointwise;
 
 // Undoes the weights and the factor M, rounds each coefficient into
 // `coefficients` (the real parts first, then the imaginary ones) and tells
 // whether every one of them lay within `tolerance` of its rounded value.
-KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* __restrict im,
-                                     const double* __restrict wr, const double* __restrict wi,
-                                     double* __restrict coefficients, int length, double tolerance) {
+KERNEL_BODY bool roundCoefficientsBody(const double* __restrict re, const double* __restrict im,
+                                       const double* __restrict wr, const double* __restrict wi,
+                                       double* __restrict coefficients, int length, double tolerance) {
   const double scale = 1.0 / length;  // a power of two: exact
-  std::int64_t far = 0;  // as wide as a double, so that the vectorised count takes its masks as they are
+  std::int64_t far = 0;               // as wide as a double, so that the vectorised count takes its masks as they are
   for (int j = 0; j < length; ++j) {
     const double low = (re[j] * wr[j] + im[j] * wi[j]) * scale;
     const double high = (im[j] * wr[j] - re[j] * wi[j]) * scale;
@@ -175,6 +192,7 @@ KERNEL_CLONES bool roundCoefficients(const double* __restrict re, const double* 
   }
   return far == 0;
 }
+constexpr Kernel<roundCoefficientsBody> roundCoefficients;
 
 // From the product's weighted convolution in (firstRe, firstIm) to its
 // coefficients in smallDigits (and 0 in the elements up to the end of the

@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace browser {
 
 using console::KeyEvent;
+using console::Modifiers;
+using console::PcKey;
 namespace scan = console::scan;
 
 namespace {
@@ -25,6 +28,12 @@ std::optional<char32_t> singleCodePoint(std::string_view key) {
   return point;
 }
 
+// The browser's zoom keys, Ctrl with = (or +), - and 0, which the page
+// leaves to it where it has the room to show the screen larger.
+bool isZoomKey(char32_t c, Modifiers modifiers) {
+  return modifiers.ctrl && !modifiers.alt && (c == '=' || c == '+' || c == '-' || c == '0');
+}
+
 // Ctrl with a character key: the control codes of the letters and of
 // [ \ ] ^ _, and Ctrl+@ (Ctrl+2), which the PC reports by its scan code.
 KeyEvent withCtrl(char32_t c) {
@@ -36,19 +45,11 @@ KeyEvent withCtrl(char32_t c) {
     case ']': return KeyEvent::character(29);
     case '^':
     case '6': return KeyEvent::character(30);
-    case '_':
-    case '-': return KeyEvent::character(31);
+    case '_': return KeyEvent::character(31);
     case '@':
     case '2': return KeyEvent::scan(scan::ctrlAt);
     default: return KeyEvent::unmapped();
   }
-}
-
-KeyEvent withAlt(char32_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyEvent::scan(scan::altLetter(static_cast<char>(c)));
-  if (c >= '1' && c <= '9') return KeyEvent::scan(static_cast<std::uint8_t>(scan::altDigit1 + (c - '1')));
-  if (c == '0') return KeyEvent::scan(scan::altDigit1 + 9);
-  return KeyEvent::unmapped();
 }
 
 KeyEvent typed(char32_t c) {
@@ -61,41 +62,34 @@ KeyEvent characterKey(char32_t c, Modifiers modifiers) {
   // AltGr arrives as Ctrl and Alt together, with the character it makes.
   if (modifiers.ctrl && modifiers.alt) return typed(c);
   if (modifiers.ctrl) return withCtrl(c);
-  if (modifiers.alt) return withAlt(c);
+  if (modifiers.alt) return console::altCharacterEvent(c);
   return typed(c);
 }
 
-// A key of the editing and cursor block, by its plain, Ctrl and Alt scan
-// codes (0: the PC gives none).
-struct MovementKey {
+// The names of the grey keys.
+struct GreyKeyName {
   std::string_view name;
-  std::uint8_t plain, ctrl, alt;
+  PcKey key;
 };
 
-constexpr std::array<MovementKey, 10> movementKeys = {{
-    {"ArrowUp", scan::up, scan::ctrlUp, scan::altUp},
-    {"ArrowDown", scan::down, scan::ctrlDown, scan::altDown},
-    {"ArrowLeft", scan::left, scan::ctrlLeft, scan::altLeft},
-    {"ArrowRight", scan::right, scan::ctrlRight, scan::altRight},
-    {"Home", scan::home, scan::ctrlHome, scan::altHome},
-    {"End", scan::end, scan::ctrlEnd, scan::altEnd},
-    {"PageUp", scan::pageUp, scan::ctrlPageUp, scan::altPageUp},
-    {"PageDown", scan::pageDown, scan::ctrlPageDown, scan::altPageDown},
-    {"Insert", scan::insert, scan::ctrlInsert, scan::altInsert},
-    {"Delete", scan::del, scan::ctrlDel, scan::altDel},
+constexpr std::array<GreyKeyName, 10> greyKeyNames = {{
+    {"ArrowUp", PcKey::up},
+    {"ArrowDown", PcKey::down},
+    {"ArrowLeft", PcKey::left},
+    {"ArrowRight", PcKey::right},
+    {"Home", PcKey::home},
+    {"End", PcKey::end},
+    {"PageUp", PcKey::pageUp},
+    {"PageDown", PcKey::pageDown},
+    {"Insert", PcKey::insert},
+    {"Delete", PcKey::del},
 }};
 
-std::optional<KeyEvent> movementKey(std::string_view key, Modifiers modifiers) {
-  for (const MovementKey& entry : movementKeys) {
-    if (entry.name != key) continue;
-    const std::uint8_t code = modifiers.ctrl ? entry.ctrl : modifiers.alt ? entry.alt : entry.plain;
-    return KeyEvent::scan(code);
+// A key without a character: a grey key by its name, or F1..F12 ("F1".."F12").
+std::optional<PcKey> pcKeyNamed(std::string_view key) {
+  for (const GreyKeyName& entry : greyKeyNames) {
+    if (entry.name == key) return entry.key;
   }
-  return std::nullopt;
-}
-
-// F1..F12 ("F1".."F12"), plain or with Shift, Ctrl or Alt.
-std::optional<KeyEvent> functionKey(std::string_view key, Modifiers modifiers) {
   if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
   int number = 0;
   for (char digit : key.substr(1)) {
@@ -103,36 +97,32 @@ std::optional<KeyEvent> functionKey(std::string_view key, Modifiers modifiers) {
     number = number * 10 + (digit - '0');
   }
   if (number < 1 || number > 12) return std::nullopt;
-  if (number <= 10) {
-    const std::uint8_t first = modifiers.alt     ? scan::altF1
-                               : modifiers.ctrl  ? scan::ctrlF1
-                               : modifiers.shift ? scan::shiftF1
-                                                 : scan::f1;
-    return KeyEvent::scan(static_cast<std::uint8_t>(first + number - 1));
-  }
-  const bool eleven = number == 11;
-  if (modifiers.alt) return KeyEvent::scan(eleven ? scan::altF11 : scan::altF12);
-  if (modifiers.ctrl) return KeyEvent::scan(eleven ? scan::ctrlF11 : scan::ctrlF12);
-  if (modifiers.shift) return KeyEvent::scan(eleven ? scan::shiftF11 : scan::shiftF12);
-  return KeyEvent::scan(eleven ? scan::f11 : scan::f12);
+  return console::functionKey(number);
 }
 
 std::optional<KeyEvent> namedKey(std::string_view key, Modifiers modifiers) {
-  if (key == "Enter") return KeyEvent::character(modifiers.ctrl ? 10 : 13);
+  if (key == "Enter")
+    return modifiers.alt ? console::altCharacterEvent(13) : KeyEvent::character(modifiers.ctrl ? 10 : 13);
   if (key == "Escape") return KeyEvent::character(27);
-  if (key == "Backspace") return modifiers.alt ? KeyEvent::scan(scan::altBackspace) : KeyEvent::character(8);
-  if (key == "Tab") return modifiers.shift ? KeyEvent::scan(scan::shiftTab) : KeyEvent::character(9);
+  if (key == "Backspace") return modifiers.alt ? console::altCharacterEvent(8) : KeyEvent::character(8);
+  if (key == "Tab") {
+    if (modifiers.alt) return console::altCharacterEvent(9);
+    return modifiers.shift ? KeyEvent::scan(scan::shiftTab) : KeyEvent::character(9);
+  }
   // Ctrl+Break: "Cancel" in most browsers, "Pause" with Ctrl in others.
   if (key == "Cancel" || (key == "Pause" && modifiers.ctrl)) return KeyEvent::breakKey();
-  if (std::optional<KeyEvent> event = movementKey(key, modifiers)) return event;
-  return functionKey(key, modifiers);
+  if (const std::optional<PcKey> pcKey = pcKeyNamed(key)) return console::pcKeyEvent(*pcKey, modifiers);
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<KeyEvent> keyEventFromDom(std::string_view key, Modifiers modifiers) {
-  if (modifiers.meta) return std::nullopt;
-  if (const std::optional<char32_t> c = singleCodePoint(key)) return characterKey(*c, modifiers);
+std::optional<KeyEvent> keyEventFromDom(std::string_view key, Modifiers modifiers, bool meta) {
+  if (meta) return std::nullopt;
+  if (const std::optional<char32_t> c = singleCodePoint(key)) {
+    if (isZoomKey(*c, modifiers)) return std::nullopt;
+    return characterKey(*c, modifiers);
+  }
   return namedKey(key, modifiers);
 }
 

@@ -6,6 +6,7 @@ namespace browser {
 namespace {
 
 using console::KeyEvent;
+using console::Modifiers;
 namespace scan = console::scan;
 
 constexpr Modifiers none{};
@@ -56,19 +57,30 @@ TEST(DomKeys, KeysGiveThePcCharacterOrScanCode) {
       {"F11", none, KeyEvent::scan(scan::f11)},
       {"F12", alt, KeyEvent::scan(scan::altF12)},
       {"F12", ctrl, KeyEvent::scan(scan::ctrlF12)},
+      {"ArrowLeft", Modifiers{.ctrl = true, .alt = true}, KeyEvent::scan(scan::altLeft)},  // not AltGr: both held
+      {"Enter", alt, KeyEvent::scan(scan::altEnter)},
+      {"Tab", alt, KeyEvent::scan(scan::altTab)},
+      {"Backspace", alt, KeyEvent::scan(scan::altBackspace)},
       {"Cancel", ctrl, KeyEvent::breakKey()},
       {"Pause", ctrl, KeyEvent::breakKey()},
+      {"_", Modifiers{.shift = true, .ctrl = true}, KeyEvent::character(31)},
+      {"-", Modifiers{.ctrl = true, .alt = true}, KeyEvent::character('-')},  // AltGr
   };
   for (const DomCase& c : cases) {
-    EXPECT_EQ(keyEventFromDom(c.key, c.modifiers), std::optional(c.event)) << c.key;
+    EXPECT_EQ(keyEventFromDom(c.key, c.modifiers, false), std::optional(c.event)) << c.key;
   }
 }
 
 TEST(DomKeys, KeysThatAreNotTheProgramsStayWithTheBrowser) {
   for (const char* key : {"Shift", "Control", "Alt", "CapsLock", "F13", "F0", "Unidentified", "Pause", ""}) {
-    EXPECT_EQ(keyEventFromDom(key, none), std::nullopt) << key;
+    EXPECT_EQ(keyEventFromDom(key, none, false), std::nullopt) << key;
   }
-  EXPECT_EQ(keyEventFromDom("c", Modifiers{.meta = true}), std::nullopt);
+  EXPECT_EQ(keyEventFromDom("c", none, true), std::nullopt);
+  // The browser's zoom.
+  for (const char* key : {"=", "+", "-", "0"}) {
+    EXPECT_EQ(keyEventFromDom(key, ctrl, false), std::nullopt) << key;
+    EXPECT_EQ(keyEventFromDom(key, Modifiers{.shift = true, .ctrl = true}, false), std::nullopt) << key;
+  }
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace terminal {
 
+using console::altCharacterEvent;
+using console::functionKey;
 using console::KeyEvent;
+using console::Modifiers;
+using console::PcKey;
+using console::pcKeyEvent;
 namespace scan = console::scan;
 
 namespace {
@@ -17,69 +23,20 @@ constexpr std::uint8_t esc = 0x1B;
 constexpr std::size_t longestBody = 16;
 constexpr KeyEvent escKey = KeyEvent::character(esc);
 
-// A key without a character: its PC scan codes alone and with Shift, Ctrl
-// and Alt. 0 where the PC has none. With several modifiers the PC's
-// keyboard routine takes Alt first, then Ctrl, then Shift. Shift leaves
-// the grey cursor keys as they are.
-struct PcKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr PcKey upKey{scan::up, scan::up, scan::ctrlUp, scan::altUp};
-constexpr PcKey downKey{scan::down, scan::down, scan::ctrlDown, scan::altDown};
-constexpr PcKey rightKey{scan::right, scan::right, scan::ctrlRight, scan::altRight};
-constexpr PcKey leftKey{scan::left, scan::left, scan::ctrlLeft, scan::altLeft};
-constexpr PcKey homeKey{scan::home, scan::home, scan::ctrlHome, scan::altHome};
-constexpr PcKey endKey{scan::end, scan::end, scan::ctrlEnd, scan::altEnd};
-constexpr PcKey pageUpKey{scan::pageUp, scan::pageUp, scan::ctrlPageUp, scan::altPageUp};
-constexpr PcKey pageDownKey{scan::pageDown, scan::pageDown, scan::ctrlPageDown, scan::altPageDown};
-constexpr PcKey insertKey{scan::insert, scan::insert, scan::ctrlInsert, scan::altInsert};
-constexpr PcKey deleteKey{scan::del, scan::del, scan::ctrlDel, scan::altDel};
-constexpr PcKey centreKey{scan::centre, scan::centre, scan::ctrlCentre, 0};  // keypad 5 without NumLock
-
-// F1..F12.
-PcKey functionKey(int number) {
-  if (number == 11) return {scan::f11, scan::shiftF11, scan::ctrlF11, scan::altF11};
-  if (number == 12) return {scan::f12, scan::shiftF12, scan::ctrlF12, scan::altF12};
-  const auto n = static_cast<std::uint8_t>(number - 1);
-  return {static_cast<std::uint8_t>(scan::f1 + n), static_cast<std::uint8_t>(scan::shiftF1 + n),
-          static_cast<std::uint8_t>(scan::ctrlF1 + n), static_cast<std::uint8_t>(scan::altF1 + n)};
-}
-
-struct Modifiers {
-  bool shift = false, alt = false, ctrl = false;
-};
-
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 Modifiers modifiersFrom(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
-  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
+  return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & (2 | 8)) != 0};
 }
 
-KeyEvent pcEvent(const PcKey& key, Modifiers modifiers) {
-  const std::uint8_t code = modifiers.alt     ? key.alt
-                            : modifiers.ctrl  ? key.ctrl
-                            : modifiers.shift ? key.shift
-                                              : key.plain;
-  return code != 0 ? KeyEvent::scan(code) : KeyEvent::unmapped();
-}
-
-// Alt with a letter or a digit: the scan code of that key on the PC.
-KeyEvent altCharacter(std::uint8_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyEvent::scan(scan::altLetter(static_cast<char>(c)));
-  if (c == '0') return KeyEvent::scan(scan::altDigit1 + 9);
-  if (c >= '1' && c <= '9') return KeyEvent::scan(static_cast<std::uint8_t>(scan::altDigit1 + (c - '1')));
-  return KeyEvent::unmapped();
-}
-
-// Alt with Backspace, Tab or Enter (xterm and VTE send ESC and the key):
-// the PC's scan codes for them, none of which a program sees.
-std::optional<std::uint8_t> altControlKey(std::uint8_t c) {
-  switch (c) {
+// Alt with Backspace (DEL or BS), Tab or Enter, which xterm and VTE send as
+// ESC and the key's byte: the key's character.
+std::optional<std::uint8_t> altControlKey(std::uint8_t byte) {
+  switch (byte) {
     case 8:
-    case 0x7F: return scan::altBackspace;
-    case 9: return scan::altTab;
-    case 13: return scan::altEnter;
+    case 0x7F: return 8;
+    case 9:
+    case 13: return byte;
     default: return std::nullopt;
   }
 }
@@ -109,14 +66,14 @@ int parameterOr(const std::vector<int>& parameters, std::size_t index, int fallb
 // keypad centre and F1..F4.
 std::optional<PcKey> letterKey(char final) {
   switch (final) {
-    case 'A': return upKey;
-    case 'B': return downKey;
-    case 'C': return rightKey;
-    case 'D': return leftKey;
+    case 'A': return PcKey::up;
+    case 'B': return PcKey::down;
+    case 'C': return PcKey::right;
+    case 'D': return PcKey::left;
     case 'E':
-    case 'G': return centreKey;
-    case 'F': return endKey;
-    case 'H': return homeKey;
+    case 'G': return PcKey::centre;
+    case 'F': return PcKey::end;
+    case 'H': return PcKey::home;
     case 'P':
     case 'Q':
     case 'R':
@@ -129,20 +86,20 @@ std::optional<PcKey> letterKey(char final) {
 // them after SS3.
 std::optional<PcKey> rxvtArrow(char final) {
   switch (final) {
-    case 'a': return upKey;
-    case 'b': return downKey;
-    case 'c': return rightKey;
-    case 'd': return leftKey;
+    case 'a': return PcKey::up;
+    case 'b': return PcKey::down;
+    case 'c': return PcKey::right;
+    case 'd': return PcKey::left;
     default: return std::nullopt;
   }
 }
 
 // Letters and modifiers: "CSI 1 ; m A", and the older "CSI m A" and "SS3 m A".
-KeyEvent letterSequence(const PcKey& key, const std::vector<int>& parameters, bool altPrefix) {
+KeyEvent letterSequence(PcKey key, const std::vector<int>& parameters, bool altPrefix) {
   Modifiers modifiers =
       modifiersFrom(parameters.size() >= 2 ? parameterOr(parameters, 1, 1) : parameterOr(parameters, 0, 1));
   modifiers.alt = modifiers.alt || altPrefix;
-  return pcEvent(key, modifiers);
+  return pcKeyEvent(key, modifiers);
 }
 
 // "CSI n ~" and rxvt's "CSI n $" (Shift), "CSI n ^" (Ctrl), "CSI n @"
@@ -151,13 +108,13 @@ KeyEvent letterSequence(const PcKey& key, const std::vector<int>& parameters, bo
 std::optional<PcKey> tildeKey(int number, Modifiers& modifiers) {
   switch (number) {
     case 1:
-    case 7: return homeKey;
-    case 2: return insertKey;
-    case 3: return deleteKey;
+    case 7: return PcKey::home;
+    case 2: return PcKey::insert;
+    case 3: return PcKey::del;
     case 4:
-    case 8: return endKey;
-    case 5: return pageUpKey;
-    case 6: return pageDownKey;
+    case 8: return PcKey::end;
+    case 5: return PcKey::pageUp;
+    case 6: return PcKey::pageDown;
     case 11:
     case 12:
     case 13:
@@ -189,7 +146,7 @@ KeyEvent tildeSequence(const std::vector<int>& parameters, char final, bool altP
   modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';
   modifiers.alt = modifiers.alt || altPrefix;
   const std::optional<PcKey> key = tildeKey(parameters[0], modifiers);
-  return key ? pcEvent(*key, modifiers) : KeyEvent::unmapped();
+  return key ? pcKeyEvent(*key, modifiers) : KeyEvent::unmapped();
 }
 
 KeyEvent csiSequence(std::string_view body, char final, bool altPrefix) {
@@ -198,7 +155,7 @@ KeyEvent csiSequence(std::string_view body, char final, bool altPrefix) {
   if (final == '~' || final == '$' || final == '^' || final == '@') return tildeSequence(*parameters, final, altPrefix);
   if (final == 'Z') return KeyEvent::scan(scan::shiftTab);
   if (const std::optional<PcKey> key = rxvtArrow(final); key && parameters->empty()) {
-    return pcEvent(*key, {.shift = true, .alt = altPrefix});
+    return pcKeyEvent(*key, {.shift = true, .alt = altPrefix});
   }
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
   return KeyEvent::unmapped();
@@ -216,7 +173,7 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 KeyEvent ss3Sequence(std::string_view body, char final, bool altPrefix) {
   const std::optional<std::vector<int>> parameters = parametersOf(body);
   if (!parameters) return KeyEvent::unmapped();
-  if (const std::optional<PcKey> key = rxvtArrow(final)) return pcEvent(*key, {.alt = altPrefix, .ctrl = true});
+  if (const std::optional<PcKey> key = rxvtArrow(final)) return pcKeyEvent(*key, {.ctrl = true, .alt = altPrefix});
   if (const std::optional<PcKey> key = letterKey(final)) return letterSequence(*key, *parameters, altPrefix);
   if (const std::optional<std::uint8_t> c = keypadCharacter(final)) return KeyEvent::character(*c);
   return KeyEvent::unmapped();
@@ -251,7 +208,7 @@ void KeyDecoder::flush(std::deque<KeyEvent>& events) {
       events.push_back(escKey);
       events.push_back(escKey);
       break;
-    case State::ss3: events.push_back(introducerOnly ? altCharacter('O') : KeyEvent::unmapped()); break;
+    case State::ss3: events.push_back(introducerOnly ? altCharacterEvent('O') : KeyEvent::unmapped()); break;
     case State::csi:
     case State::linuxFunction: events.push_back(KeyEvent::unmapped()); break;
   }
@@ -288,10 +245,10 @@ void KeyDecoder::escape(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else if (byte == esc) {
     state_ = State::doubleEscape;
   } else if (byte >= 0x20 && byte <= 0x7E) {
-    events.push_back(altCharacter(byte));
+    events.push_back(altCharacterEvent(byte));
     state_ = State::ground;
-  } else if (const std::optional<std::uint8_t> code = altControlKey(byte)) {
-    events.push_back(KeyEvent::scan(*code));
+  } else if (const std::optional<std::uint8_t> key = altControlKey(byte)) {
+    events.push_back(altCharacterEvent(*key));
     state_ = State::ground;
   } else {
     // Esc followed by another control key (Ctrl+C above all) or a UTF-8
@@ -344,7 +301,7 @@ void KeyDecoder::linuxFunction(std::uint8_t byte, std::deque<KeyEvent>& events) 
     return;
   }
   const bool known = byte >= 'A' && byte <= 'E';
-  events.push_back(known ? pcEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : KeyEvent::unmapped());
+  events.push_back(known ? pcKeyEvent(functionKey(byte - 'A' + 1), {.alt = altPrefix_}) : KeyEvent::unmapped());
   state_ = State::ground;
 }
 

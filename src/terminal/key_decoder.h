@@ -1,6 +1,7 @@
 // KeyDecoder: turns the bytes that a terminal sends for its keys into the
 // PC keyboard's key events: a character, or for a key without one the scan
-// code the PC gives it. It reads the forms of xterm and its followers (VTE,
+// code the PC gives it (console/pc_keys.h; the decoder reads only which key
+// and which modifiers the bytes say). It reads the forms of xterm and its followers (VTE,
 // Konsole, kitty, alacritty, Windows Terminal), tmux, screen, rxvt and the
 // Linux console: CSI and SS3 sequences with and without modifier
 // parameters, Alt as an ESC prefix, and the characters of the terminal's

@@ -6,9 +6,7 @@
 // exit status.
 #pragma once
 
-#include <string_view>
-
-#include "console/output.h"
+#include "console/command_line.h"
 
 namespace terminal {
 
@@ -20,22 +18,10 @@ inline constexpr int modesNotRestoredStatus = 1;
 // Exit status when memory runs out: the number of BASIC's "Out of memory".
 inline constexpr int outOfMemoryStatus = 7;
 
-// What the program does for each form of its command line.
-struct Program {
-  // The dialogue, on the installed console. It ends the program through
-  // endProgram() or a failure; it never returns.
-  void (*dialogue)() = nullptr;
-  // `powermod X Q`: writes x^q's digits to `digits`, or a message to
-  // `messages` (code page 437), and returns the exit status. It needs no
-  // console and leaves the terminal alone.
-  int (*oneLine)(std::string_view x, std::string_view q, console::ByteSink& digits,
-                 console::ByteSink& messages) = nullptr;
-};
-
 // Answers the command line (`argc` and `argv` as main() has them), runs the
 // one-line form on standard output and error, or runs the dialogue on the
 // console of this process's standard input and output, and returns the exit
 // status.
-int runProgram(int argc, char** argv, const Program& program);
+int runProgram(int argc, char** argv, const console::ProgramForms& program);
 
 }  // namespace terminal

@@ -10,7 +10,7 @@ TerminalKeySource::TerminalKeySource(Terminal& terminal, Charset charset, std::c
 
 std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
   for (;;) {
-    takeArrivals();
+    gatherArrivals();
     if (!queue_.empty()) {
       const KeyEvent event = queue_.front();
       queue_.pop_front();
@@ -29,17 +29,17 @@ void TerminalKeySource::discardTypeAhead() {
   queue_.clear();
 }
 
-void TerminalKeySource::takeArrivals() {
-  if (terminal_.waitForInput(0)) takeBytes();
+void TerminalKeySource::gatherArrivals() {
+  if (terminal_.waitForInput(0)) readBytes();
   if (decoder_.pending() && msUntilPauseEnds() == 0) decoder_.flush(queue_);
-  if (terminal_.takeRedraw()) queue_.push_back(KeyEvent::redraw());
-  if (terminal_.takeBreak()) {
+  if (terminal_.redrawAsked()) queue_.push_back(KeyEvent::redraw());
+  if (terminal_.breakArrived()) {
     decoder_.flush(queue_);  // what was typed before the break comes first
     queue_.push_back(KeyEvent::breakKey());
   }
 }
 
-void TerminalKeySource::takeBytes() {
+void TerminalKeySource::readBytes() {
   const std::optional<std::string> bytes = terminal_.readInput();
   if (!bytes) {
     ended_ = true;

@@ -13,8 +13,8 @@ void TerminalMonitor::present(const Screen& screen) {
   if (std::exchange(bellRung_, false)) pending_ += Renderer::bell();
   renderer_.render(screen, terminal_.size(), pending_);
   // A signal that stops or ends the program from now on, while this frame
-  // is written too, leaves the terminal as finish() would.
-  terminal_.setLeaveBytes(renderer_.finish());
+  // is written too, leaves the terminal as the end of the run would.
+  terminal_.setLeaveBytes(renderer_.leaveBytes());
   if (!pending_.empty()) terminal_.write(pending_);
   pending_.clear();
 }

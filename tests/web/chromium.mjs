@@ -1,6 +1,7 @@
 // The built page in Debian's headless Chromium, driven by puppeteer-core:
 // a static server for the page on 127.0.0.1, a browser with a fresh
-// profile, and reading the canvas back.
+// profile, the page opened at its first prompt, and reading the screen and
+// the canvas back.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -9,7 +10,10 @@ import puppeteer from 'puppeteer-core';
 
 import { pageDir } from './page_module.mjs';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff': 'font/woff' };
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff': 'font/woff', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+};
 
 export async function servePage() {
   const root = pageDir();
@@ -24,7 +28,11 @@ export async function servePage() {
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 export async function launchChromium() {
@@ -43,6 +51,26 @@ export async function launchChromium() {
     },
   };
 }
+
+// A new tab with the page at its first prompt, the program running; a
+// phone (a touch screen, the page laid out for it) when `mobile`.
+export async function openPage(browser, url, { width = 1000, height = 700, mobile = false, deviceScaleFactor = 1 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor, isMobile: mobile, hasTouch: mobile });
+  await page.goto(url);
+  await page.waitForFunction(() => window.powermodPage?.firstPromptAt !== null && window.powermodPage.program);
+  return page;
+}
+
+// Until some row of the scrollback or the screen holds `text`.
+export const untilShown = (page, text) =>
+  page.waitForFunction((text) => {
+    const { view } = window.powermodPage;
+    for (let row = 0; row < view.totalRows(); row++) {
+      if (String.fromCharCode(...Array.from(view.rowAt(row), (w) => w & 0xFFFF)).includes(text)) return true;
+    }
+    return false;
+  }, { timeout: 10000 }, text);
 
 // Until the last frame shown is on the canvas.
 export const drawn = (page) => page.waitForFunction(() => !window.powermodPage.view.pending);

@@ -4,19 +4,10 @@
 // scrolled into the scrollback, cursor, bells, exit status) must be equal.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 
 import { keyEvents } from './keys.mjs';
+import { runNative } from './native_transcript.mjs';
 import { runPageModule } from './page_module.mjs';
-
-const transcriptTool = process.env.POWERMOD_PAGE_TRANSCRIPT;
-
-function runNative(phases) {
-  const input = phases.map((events) => events.map(([kind, code]) => `${kind} ${code}\n`).join('')).join('--\n');
-  const run = spawnSync(transcriptTool, { input, maxBuffer: 1 << 28, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
-}
 
 const rowText = (cells) => String.fromCharCode(...cells.map((word) => word & 0xFFFF)).trimEnd();
 const screenText = (record) => Array.from({ length: 25 }, (_, row) => rowText(record.cells.slice(row * 80, row * 80 + 80))).join('\n');

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { servePage, launchChromium, cellColours, drawn, litPixelRows, shownText } from './chromium.mjs';
+import { servePage, launchChromium, openPage as openTab, untilShown, cellColours, drawn, litPixelRows, shownText } from './chromium.mjs';
 
 let server;
 let chromium;
@@ -19,13 +19,7 @@ after(async () => {
   await server?.close();
 });
 
-async function openPage() {
-  const page = await chromium.browser.newPage();
-  await page.setViewport({ width: 1000, height: 700 });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.powermodPage?.firstPromptAt !== null);
-  return page;
-}
+const openPage = (options) => openTab(chromium.browser, server.url, options);
 
 const white = '#FFFFFF';
 const black = '#000000';
@@ -41,15 +35,6 @@ async function typeLine(page, text) {
   await page.keyboard.type(text);
   await page.keyboard.press('Enter');
 }
-
-const untilShown = (page, text) =>
-  page.waitForFunction((text) => {
-    const { view } = window.powermodPage;
-    for (let row = 0; row < view.totalRows(); row++) {
-      if (String.fromCharCode(...Array.from(view.rowAt(row), (w) => w & 0xFFFF)).includes(text)) return true;
-    }
-    return false;
-  }, { timeout: 10000 }, text);
 
 // Polls the cursor cell until it has been seen lit (in `rows` only) and
 // dark: the cursor blinks, in the shape asked for.
@@ -263,5 +248,64 @@ test('box drawings join across cells, blocks fill them, blinking characters blin
     await new Promise((resolve) => setTimeout(resolve, 40));
   }
   assert.ok(lit && dark, 'the blinking A is seen shown and hidden');
+  await page.close();
+});
+
+test('with reduced motion nothing blinks: the cursor and blinking characters are shown steadily', async () => {
+  const page = await openPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  const { row, column } = await page.evaluate(() => window.powermodPage.view.cursor);
+  for (let i = 0; i < 12; i++) {
+    assert.deepEqual(await litPixelRows(page, row, column), [14, 15], 'the cursor stays lit');
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  await cursorBlinksAs(page, row, column, [14, 15]);
+  await page.close();
+});
+
+test('the end in words, the cursor gone; the note of a copy stays until the next cycle', async () => {
+  const endings = [
+    ['0\r5\r', 'x', /stato 5: x o q pari a 0/],
+    ['12{Control+KeyC}', 'x', /interrotto con Ctrl\+C o Ctrl\+Break \(stato 130\)/],
+    ['2\r3\r\r\r', null, /terminato normalmente/],
+  ];
+  for (const [keys, closingKey, words] of endings) {
+    const page = await openPage();
+    for (const [, text, chord] of keys.matchAll(/([^{]+)|\{(.+?)\}/g)) {
+      if (text) await page.keyboard.type(text);
+      else {
+        const [modifier, key] = chord.split('+');
+        await page.keyboard.down(modifier);
+        await page.keyboard.press(key);
+        await page.keyboard.up(modifier);
+      }
+    }
+    if (closingKey) {
+      await untilShown(page, 'Hit any key to return to system');
+      await new Promise((resolve) => setTimeout(resolve, 500));  // the closing pause drops keys
+      await page.keyboard.press(closingKey);
+    }
+    await page.waitForFunction(() => window.powermodPage.status !== null);
+    assert.match(await page.$eval('#note', (note) => note.textContent), words);
+    assert.equal(await page.evaluate(() => window.powermodPage.view.cursor.shape), 0, 'no cursor after the end');
+    await page.close();
+  }
+
+  const page = await openPage();
+  await typeLine(page, '2');
+  await typeLine(page, '10');
+  await page.keyboard.press('Enter');
+  await untilShown(page, 'SE INVECE VUOI TERMINARE');
+  await page.click('#copy-result');
+  const note = () => page.$eval('#note', (element) => element.textContent);
+  assert.equal(await note(), 'Copiate 4 cifre.');
+  await page.keyboard.type('x');
+  await page.keyboard.press('Backspace');
+  await drawn(page);
+  assert.equal(await note(), 'Copiate 4 cifre.', 'the same cycle');
+  await typeLine(page, 's');
+  await drawn(page);
+  assert.equal(await note(), '', 'a new cycle');
   await page.close();
 });

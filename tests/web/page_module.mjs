@@ -1,6 +1,7 @@
 // The WebAssembly build of the page run under node: the dialogue driven by
 // scripted phases of keys, recording what the page is shown in the form
 // that page_transcript writes for the native build.
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -52,6 +53,9 @@ export function runPageModule(phases) {
         }, 0);
       },
     };
-    createPowermod({ page, print: () => {}, printErr: () => {} }).then((m) => { module = m; }, reject);
+    // The code handed over as bytes: the runtime would fetch its file, which
+    // node's fetch cannot read.
+    const wasmBinary = fs.readFileSync(path.join(pageDir(), 'powermod.wasm'));
+    createPowermod({ page, wasmBinary, print: () => {}, printErr: () => {} }).then((m) => { module = m; }, reject);
   });
 }

@@ -1,7 +1,12 @@
-# The page: powermod.js (the program, its WebAssembly inside, so that the
-# page also works from file://), the page and its script, and the letters
-# of DejaVu Sans Mono, cut down at build time to the glyphs that code page
-# 437 shows as text (box drawings and blocks are drawn, not lettered).
+# The page: powermod.js and powermod.wasm (the program), the page and its
+# scripts, its manifest, icon and service worker, and the letters of DejaVu
+# Sans Mono, cut down at build time to the glyphs that code page 437 shows
+# as text (box drawings and blocks are drawn, not lettered).
+#
+# The code is a file of its own, which a served page compiles as it
+# streams in and the browser caches compiled; a page opened as a file
+# cannot fetch it and takes it from powermod-wasm.js instead, loaded only
+# there (PageFiles.cmake).
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 
 add_executable(powermod_page ${PROJECT_SOURCE_DIR}/src/page_main.cpp)
@@ -28,10 +33,10 @@ file(CONFIGURE OUTPUT ${unsuspending_file} CONTENT "${unsuspending_lines}\n")
 set_property(TARGET powermod_page APPEND PROPERTY LINK_DEPENDS ${unsuspending_file})
 target_link_options(powermod_page PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${unsuspending_file}
-  -sMODULARIZE -sEXPORT_NAME=createPowermod -sSINGLE_FILE
+  -sMODULARIZE -sEXPORT_NAME=createPowermod
   -sENVIRONMENT=web,node -sUSE_OFFSET_CONVERTER
   -sEXPORTED_FUNCTIONS=_main,_powermodDomKey,_powermodPushEvent
-  -sEXPORTED_RUNTIME_METHODS=ccall)
+  -sEXPORTED_RUNTIME_METHODS=stackSave,stackAlloc,stackRestore,stringToUTF8,lengthBytesUTF8)
 
 set(page_font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
 if(NOT EXISTS ${page_font})
@@ -61,11 +66,23 @@ add_custom_command(OUTPUT ${page_dir}/DejaVu-copyright.txt
 # The page names the version at its foot, from project().
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${page_dir}/index.html @ONLY)
 file(GLOB page_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.js ${CMAKE_CURRENT_LIST_DIR}/*.css)
+file(GLOB page_assets CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.webmanifest ${CMAKE_CURRENT_LIST_DIR}/*.svg)
+list(APPEND page_sources ${page_assets})
 set(page_copies "")
 foreach(source IN LISTS page_sources)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${page_dir}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${page_dir}/${name} DEPENDS ${source})
   list(APPEND page_copies ${page_dir}/${name})
 endforeach()
-add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_dir}/DejaVu-copyright.txt ${page_copies})
+# What the service worker keeps: everything the served page loads.
+set(kept_files index.html page.css screen.js screen_text.js page.js powermod.js powermod.wasm DejaVuSansMono.woff
+  manifest.webmanifest icon.svg)
+add_custom_command(OUTPUT ${page_dir}/service_worker.js ${page_dir}/powermod-wasm.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} "-DFILES=${kept_files}"
+    -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in -P ${CMAKE_CURRENT_LIST_DIR}/PageFiles.cmake
+  DEPENDS $<TARGET_FILE:powermod_page> ${page_dir}/index.html ${page_copies} ${page_dir}/DejaVuSansMono.woff ${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in
+    ${CMAKE_CURRENT_LIST_DIR}/PageFiles.cmake
+  COMMENT "The page's service worker and its code for file://" VERBATIM)
+add_custom_target(page ALL DEPENDS powermod_page ${page_dir}/DejaVuSansMono.woff ${page_dir}/DejaVu-copyright.txt ${page_copies}
+  ${page_dir}/service_worker.js)
 install(DIRECTORY ${page_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/powermod/page)

@@ -1,7 +1,9 @@
 // The PC text screen on a canvas: 25 rows of 80 cells in the 16 colours
 // of PC text mode, blinking characters and the two cursor shapes at the
-// PC's rates, box drawings and blocks drawn so that they join, a scrollback
-// of the rows that left the top, and mouse selection copied as Unicode.
+// PC's rates (or shown steadily for those who want no motion), box drawings
+// and blocks drawn so that they join, a scrollback of the rows that left the
+// top, scrolled by the wheel and by swipes, and mouse selection copied as
+// Unicode.
 // Each cell comes from the program as one word: the Unicode glyph in the
 // low 16 bits, the PC attribute above them.
 'use strict';
@@ -104,12 +106,16 @@
       this.selection = null;
       this.scale = 1;
       this.phases = { blink: true, cursor: true };
+      this.steady = false;  // nothing blinks
+      this.rowsAdded = 0;  // rows ever added to the scrollback, the dropped ones too
+      this.onScrolled = () => {};  // with the rows now scrolled back
       this.pending = false;  // a frame shown and not yet drawn
       this.shown = new Float64Array(rows * columns).fill(-1);  // how each cell looks on the canvas
       this.onDrawn = () => {};
       this.setScale(1);
       setInterval(() => this.tick(), cursorMilliseconds / 2);
       this.listenToMouse();
+      this.listenToTouch();
     }
 
     setScale(scale) {
@@ -125,8 +131,20 @@
     show(cells, cursorRow, cursorColumn, shape) {
       this.live.set(cells);
       this.cursor = { row: cursorRow, column: Math.min(cursorColumn, columns), shape };
-      this.back = 0;
+      this.setBack(0);
       this.drawSoon();
+    }
+
+    // After the program's end: no cursor where nothing is typed any more.
+    hideCursor() {
+      this.cursor = { ...this.cursor, shape: cursorShapes.hidden };
+      this.draw();
+    }
+
+    // Text and cursor shown steadily, or blinking again.
+    setSteady(steady) {
+      this.steady = steady;
+      this.tick();
     }
 
     drawSoon() {
@@ -148,6 +166,7 @@
         this.forget();
       }
       this.history.add(cells);
+      this.rowsAdded += incoming;
     }
 
     // The rows of the scrollback and the live screen as one list.
@@ -160,14 +179,20 @@
     firstShownRow() { return this.history.length - this.back; }
 
     scrollBy(count) {
-      this.back = Math.max(0, Math.min(this.history.length, this.back + count));
+      this.setBack(Math.max(0, Math.min(this.history.length, this.back + count)));
       this.draw();
+    }
+
+    setBack(back) {
+      if (back === this.back) return;
+      this.back = back;
+      this.onScrolled(back);
     }
 
     tick() {
       const now = performance.now();
-      const blink = Math.floor(now / blinkMilliseconds) % 2 === 0;
-      const cursor = Math.floor(now / cursorMilliseconds) % 2 === 0;
+      const blink = this.steady || Math.floor(now / blinkMilliseconds) % 2 === 0;
+      const cursor = this.steady || Math.floor(now / cursorMilliseconds) % 2 === 0;
       if (blink === this.phases.blink && cursor === this.phases.cursor) return;
       this.phases = { blink, cursor };
       this.draw();
@@ -312,6 +337,7 @@
       let dragging = false;
       this.canvas.addEventListener('mousedown', (event) => {
         if (event.button !== 0) return;
+        event.preventDefault();  // the keys stay where they went
         dragging = true;
         const cell = this.cellAt(event);
         this.selection = { from: cell, to: cell, moved: false };
@@ -334,9 +360,35 @@
         this.canvas.dispatchEvent(new CustomEvent('selected', { detail: this.selectionText() }));
       });
       this.canvas.addEventListener('wheel', (event) => {
+        if (event.ctrlKey) return;  // the browser's zoom (a touchpad's pinch too)
         event.preventDefault();
         this.scrollBy(event.deltaY < 0 ? 3 : -3);
       }, { passive: false });
+    }
+
+    // A finger moved down by a row's height shows one row further back, as
+    // if it pulled the screen down. Whether a swipe is the screen's or the
+    // browser's (a sideways pan, a pinch) is told by its first move; the
+    // screen's makes no gesture of the browser's.
+    listenToTouch() {
+      let swipe = null;
+      this.canvas.addEventListener('touchstart', (event) => {
+        const [touch] = event.touches;
+        swipe = event.touches.length === 1 ? { x: touch.clientX, y: touch.clientY, vertical: null } : null;
+      }, { passive: true });
+      this.canvas.addEventListener('touchmove', (event) => {
+        if (!swipe || event.touches.length !== 1) return;
+        const [touch] = event.touches;
+        swipe.vertical ??= Math.abs(touch.clientY - swipe.y) >= Math.abs(touch.clientX - swipe.x);
+        if (!swipe.vertical) return;
+        event.preventDefault();
+        const rowHeight = this.canvas.getBoundingClientRect().height / rows;
+        const count = Math.trunc((touch.clientY - swipe.y) / rowHeight);
+        if (count === 0) return;
+        swipe.y += count * rowHeight;
+        this.scrollBy(count);
+      }, { passive: false });
+      this.canvas.addEventListener('touchend', () => { swipe = null; });
     }
 
     // The digits of the last result on the page: the bright white digits
@@ -362,5 +414,5 @@
     }
   }
 
-  global.PowermodScreen = { ScreenView, cursorShapes, columns, rows, cellWidth, cellHeight };
+  global.PowermodScreen = { ScreenView, cursorShapes, columns, rows, cellWidth, cellHeight, glyphOf, attributeOf, rowText };
 })(globalThis);

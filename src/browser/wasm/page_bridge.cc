@@ -80,8 +80,8 @@ int runPage(void (*dialogue)()) {
 // The page's keydown: true when the key is the program's (the page then
 // keeps the browser from acting on it).
 extern "C" EMSCRIPTEN_KEEPALIVE int powermodDomKey(const char* key, int ctrl, int shift, int alt, int meta) {
-  const std::optional<console::KeyEvent> event =
-      browser::keyEventFromDom(std::string_view(key), browser::Modifiers{ctrl != 0, shift != 0, alt != 0, meta != 0});
+  const console::Modifiers modifiers{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0};
+  const std::optional<console::KeyEvent> event = browser::keyEventFromDom(std::string_view(key), modifiers, meta != 0);
   if (!event) return 0;
   browser::pushKey(*event);
   return 1;

@@ -1,8 +1,8 @@
-#include "terminal/command_line.h"
+#include "console/command_line.h"
 
 #include <utility>
 
-namespace terminal {
+namespace console {
 
 namespace {
 
@@ -76,4 +76,4 @@ CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
   return {CommandLine::Request::oneLine, {}, std::string(operands[0]), std::string(operands[1])};
 }
 
-}  // namespace terminal
+}  // namespace console

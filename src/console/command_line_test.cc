@@ -1,11 +1,11 @@
-#include "terminal/command_line.h"
+#include "console/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace terminal {
+namespace console {
 namespace {
 
 using Request = CommandLine::Request;
@@ -79,4 +79,4 @@ TEST(CommandLineTest, TheHelpNamesBothFormsAndWhereTheManualIs) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace console
