@@ -134,7 +134,7 @@ bool JobControl::stopAsTheTerminalWould(int signal, bool (JobControl::*refused)(
   systemCalls().raise(signal);
   if (!(this->*refused)(fd)) {
     setHandler(signal, SIG_IGN);  // drops the pending stop
-    setHandler(signal, SIG_DFL);
+    setHandler(signal, SIG_DFL);  // and stops again
     return true;
   }
   return stop();
