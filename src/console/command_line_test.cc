@@ -19,24 +19,39 @@ struct CommandLineCase {
 TEST(CommandLineTest, OptionsAnswerAndEveryOtherArgumentIsAUsageError) {
   const CommandLineCase cases[] = {
       {{}, Request::dialogue, ""},
-      {{"--help"}, Request::help, "Usage: powermod [--help | --version]\n"},
+      {{"--help"}, Request::help, "Usage: powermod [X Q]\n"},
+      {{"-h"}, Request::help, "Usage: powermod"},
       {{"--version"}, Request::version, "powermod " POWERMOD_VERSION "\n"},
+      {{"-V"}, Request::version, "powermod " POWERMOD_VERSION "\n"},
       {{"--help", "x"}, Request::help, "Usage: powermod"},  // the first answers
       {{"--version", "--help"}, Request::version, "powermod "},
-      {{"-h"}, Request::usageError, "powermod: unrecognized option '-h'\n"},
+      {{"2", "--help"}, Request::help, "Usage: powermod"},  // also after an operand
+      {{"2", "3", "4", "-V"}, Request::version, "powermod "},
       {{"--hel"}, Request::usageError, "powermod: unrecognized option '--hel'\n"},
-      {{"--"}, Request::usageError, "powermod: unrecognized option '--'\n"},
-      {{"2"}, Request::usageError, "powermod: unexpected operand '2'\n"},
-      {{"-"}, Request::usageError, "powermod: unexpected operand '-'\n"},
-      {{""}, Request::usageError, "powermod: unexpected operand ''\n"},
-      {{"2", "--help"}, Request::usageError, "powermod: unexpected operand '2'\n"},
+      {{"-hV"}, Request::usageError, "powermod: unrecognized option '-hV'\n"},
+      {{"-x", "--help"}, Request::usageError, "powermod: unrecognized option '-x'\n"},
+      {{"2", "-5"}, Request::usageError, "powermod: unrecognized option '-5'\n"},
+      {{"--"}, Request::dialogue, ""},
+      {{"2"}, Request::usageError, "powermod: missing operand q after '2'\n"},
+      {{""}, Request::usageError, "powermod: missing operand q after ''\n"},
+      {{"1", "2", "3"}, Request::usageError, "powermod: extra operand '3'\n"},
+      {{"2", "10"}, Request::oneLine, ""},
+      {{"-", "10"}, Request::oneLine, ""},  // a lone "-" is an operand
+      {{"--", "-5", "3"}, Request::oneLine, ""},
+      {{"--", "--help", "-V"}, Request::oneLine, ""},  // no option after "--"
   };
   for (const CommandLineCase& c : cases) {
     const CommandLine line = readCommandLine(c.arguments);
     EXPECT_EQ(line.request, c.request) << testing::PrintToString(c.arguments);
     EXPECT_TRUE(line.answer.starts_with(c.answerStart)) << line.answer;
-    EXPECT_EQ(line.answer.empty(), c.request == Request::dialogue);
+    EXPECT_EQ(line.answer.empty(), c.request == Request::dialogue || c.request == Request::oneLine);
   }
+}
+
+TEST(CommandLineTest, TheOneLineFormKeepsItsOperandsAsGiven) {
+  const CommandLine line = readCommandLine({"--", "-5", " 1E3 "});
+  EXPECT_EQ(line.base, "-5");
+  EXPECT_EQ(line.exponent, " 1E3 ");
 }
 
 TEST(CommandLineTest, AUsageErrorIsOneLineAndTheHint) {
@@ -50,15 +65,16 @@ TEST(CommandLineTest, ControlBytesOfAnArgumentAreShownEscaped) {
     const std::string answer = readCommandLine({argument}).answer;
     return answer.substr(0, answer.find('\n'));
   };
-  EXPECT_EQ(firstLine("\x1b[31m"), "powermod: unexpected operand '\\033[31m'");
+  EXPECT_EQ(firstLine("\x1b[31m"), "powermod: missing operand q after '\\033[31m'");
   EXPECT_EQ(firstLine(std::string_view("-\r\b\x7f\0\x1f\\\xc3\xa8", 9)),
             "powermod: unrecognized option '-\\015\\010\\177\\000\\037\\\xc3\xa8'");
-  EXPECT_EQ(firstLine("1 2"), "powermod: unexpected operand '1 2'");  // a blank is shown as it is
+  EXPECT_EQ(firstLine("1 2"), "powermod: missing operand q after '1 2'");  // a blank is shown as it is
 }
 
-TEST(CommandLineTest, TheHelpSaysThereAreNoOperandsAndWhereTheManualIs) {
+TEST(CommandLineTest, TheHelpNamesBothFormsAndWhereTheManualIs) {
   const std::string help = readCommandLine({"--help"}).answer;
-  EXPECT_NE(help.find("takes no operands"), std::string::npos) << help;
+  EXPECT_NE(help.find("Without operands, x and q are typed at the prompts"), std::string::npos) << help;
+  EXPECT_NE(help.find("only its digits are written"), std::string::npos) << help;
   EXPECT_NE(help.find("man powermod"), std::string::npos) << help;
 }
 

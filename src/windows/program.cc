@@ -97,11 +97,28 @@ int answer(const CommandLine& commandLine) {
   return 0;
 }
 
-// The run after the command line: the dialogue, or the answer to an option.
-int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
+// The one-line form's messages on standard error, as every message goes there.
+class StandardErrorSink final : public console::ByteSink {
+ public:
+  void write(std::string_view bytes) override { writeStandardError(bytes); }
+};
+
+// The digits on standard output, checked as every write is (a missing
+// handle fails the write as a bad one); standard input is not read, and the
+// console is not touched.
+int runOneLine(const CommandLine& commandLine, const console::ProgramForms& program) {
+  HandleSink digits(standardHandle(STD_OUTPUT_HANDLE));
+  StandardErrorSink messages;
+  return program.oneLine(commandLine.base, commandLine.exponent, digits, messages);
+}
+
+// The run after the command line: the dialogue, the one-line form, or the
+// answer to an option.
+int runRequest(const CommandLine& commandLine, const console::ProgramForms& program) {
+  if (commandLine.request == CommandLine::Request::oneLine) return runOneLine(commandLine, program);
   if (commandLine.request != CommandLine::Request::dialogue) return answer(commandLine);
   if (StreamError missing{}; standardStreamMissing(missing)) throw missing;
-  return runOnConsole(dialogue);
+  return runOnConsole(program.dialogue);
 }
 
 }  // namespace
@@ -120,14 +137,14 @@ std::string argumentInCodePage437(const wchar_t* argument) {
   return bytes;
 }
 
-int runProgram(int argc, wchar_t** argv, void (*dialogue)()) {
+int runProgram(int argc, wchar_t** argv, const console::ProgramForms& program) {
   std::set_new_handler(endOutOfMemory);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(argumentInCodePage437(argv[i]));
   const CommandLine commandLine =
       console::readCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
   try {
-    const int status = runRequest(commandLine, dialogue);
+    const int status = runRequest(commandLine, program);
     closeStandardOutput();
     return status;
   } catch (const StreamError& failure) {

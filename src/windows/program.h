@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "console/command_line.h"
+
 namespace windows {
 
 // Exit status when the console cannot be set up at start.
@@ -22,10 +24,10 @@ inline constexpr int outOfMemoryStatus = 7;
 // one that code page 437 lacks as "?".
 std::string argumentInCodePage437(const wchar_t* argument);
 
-// Answers the command line (`argc` and `argv` as wmain() has them) or runs
-// `dialogue` on the console of this process's standard input and output,
-// and returns the exit status. The dialogue ends the program through
-// endProgram() or a failure; it never returns.
-int runProgram(int argc, wchar_t** argv, void (*dialogue)());
+// Answers the command line (`argc` and `argv` as wmain() has them), runs
+// the one-line form on standard output and error, or runs the dialogue on
+// the console of this process's standard input and output, and returns the
+// exit status.
+int runProgram(int argc, wchar_t** argv, const console::ProgramForms& program);
 
 }  // namespace windows

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/clock.h"
@@ -29,10 +30,21 @@ void oneEntry() {
   console::endProgram();
 }
 
+// A stand-in for the one-line form: the operands back as its digits, and a
+// message with an è of code page 437 for an x of 0.
+int echoOperands(std::string_view x, std::string_view q, console::ByteSink& digits, console::ByteSink& messages) {
+  if (x == "0") {
+    messages.write("powermod: x \x8A 0\n");
+    return 2;
+  }
+  digits.write(std::string(x) + " " + std::string(q) + "\n");
+  return 0;
+}
+
 int run(std::vector<std::wstring> arguments = {}) {
   std::vector<wchar_t*> argv = {const_cast<wchar_t*>(L"powermod.exe")};
   for (std::wstring& argument : arguments) argv.push_back(argument.data());
-  return runProgram(static_cast<int>(argv.size()), argv.data(), oneEntry);
+  return runProgram(static_cast<int>(argv.size()), argv.data(), {.dialogue = oneEntry, .oneLine = echoOperands});
 }
 
 TEST(WindowsProgramTest, RedirectedStreamsAreBytesAsTheyAreAndStandardOutputIsClosed) {
@@ -82,8 +94,20 @@ TEST(WindowsProgramTest, TheCommandLineIsReadInCodePage437) {
   EXPECT_TRUE(fake.written.starts_with("powermod ")) << fake.written;
   fake.written.clear();
   EXPECT_EQ(run({L"é€\x1b"}), 2);
-  EXPECT_EQ(fake.errorWritten.substr(0, fake.errorWritten.find('\n')), "powermod: unexpected operand '\x82?\\033'");
+  EXPECT_EQ(fake.errorWritten.substr(0, fake.errorWritten.find('\n')),
+            "powermod: missing operand q after '\x82?\\033'");
   EXPECT_EQ(fake.written, "");
+}
+
+// `powermod X Q`: the digits through standard output's handle, a message on
+// standard error, the console's modes never touched, no dialogue.
+TEST(WindowsProgramTest, TheOneLineFormWritesToTheStandardHandlesAndLeavesTheConsoleAlone) {
+  FakeConsole fake({.inputIsConsole = true, .outputIsConsole = false});
+  EXPECT_EQ(run({L"2", L"1è"}), 0);
+  EXPECT_EQ(fake.written, "2 1\x8A\n");
+  EXPECT_EQ(run({L"0", L"5"}), 2);
+  EXPECT_EQ(fake.errorWritten, "powermod: x \x8A 0\n");
+  EXPECT_EQ(fake.inputMode, FakeConsole::foundInputMode);
 }
 
 TEST(WindowsProgramTest, AtTheConsoleAFailureWaitsAtTheClosingPromptThenGivesTheConsoleBack) {

@@ -62,18 +62,24 @@ DecimalInteger operator*(const DecimalInteger& a, const DecimalInteger& b) {
   if (a.limbs_.empty() || b.limbs_.empty()) return product;
   const std::size_t size = a.limbs_.size() + b.limbs_.size();
   product.limbs_.resize(size);
-  // Column by column: each column's products and the carry into it summed
-  // exactly in 128 bits, then one division.
-  unsigned __int128 carry = 0;
+  // Column by column, each column's value held as high × limbBase + low:
+  // every product (below limbBase²) adds its quotient by limbBase to high
+  // and its remainder to low, so with n products both stay below
+  // (n + 1) × limbBase, far inside 64 bits (32-bit targets have no 128-bit
+  // integer).
+  std::uint64_t carry = 0;
   for (std::size_t column = 0; column < size; ++column) {
-    unsigned __int128 sum = carry;
+    std::uint64_t low = carry % DecimalInteger::limbBase;
+    std::uint64_t high = carry / DecimalInteger::limbBase;
     const std::size_t first = column >= b.limbs_.size() ? column - b.limbs_.size() + 1 : 0;
     const std::size_t last = std::min(column, a.limbs_.size() - 1);
     for (std::size_t i = first; i <= last; ++i) {
-      sum += static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[column - i];
+      const std::uint64_t term = static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[column - i];
+      low += term % DecimalInteger::limbBase;
+      high += term / DecimalInteger::limbBase;
     }
-    product.limbs_[column] = static_cast<std::uint32_t>(sum % DecimalInteger::limbBase);
-    carry = sum / DecimalInteger::limbBase;
+    product.limbs_[column] = static_cast<std::uint32_t>(low % DecimalInteger::limbBase);
+    carry = high + low / DecimalInteger::limbBase;
   }
   product.dropZeroTop();
   return product;

@@ -1,7 +1,7 @@
 // The exact decimal digits that the tests compare with, computed plainly,
 // for the builds whose target has no GMP (Windows): whole numbers of any
-// size in limbs of nine decimal digits, schoolbook products with 128-bit
-// column sums. Slow beside GMP, but a 14000-digit power takes
+// size in limbs of nine decimal digits, schoolbook products with column
+// sums in two 64-bit parts. Slow beside GMP, but a 14000-digit power takes
 // milliseconds. Their test holds them to GMP's digits wherever GMP is
 // there; without it, gmp_digits.h answers with them.
 #pragma once
