@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,7 @@
 
 #include "bignum/decimal_conversion.h"
 #include "bignum/engine.h"
+#include "bignum/kernel_levels.h"
 #include "bignum/limb_stores.h"
 #include "bignum/schoolbook_product.h"
 #include "bignum/small_digits.h"
@@ -62,6 +64,15 @@ void timePowermod(benchmark::State& state, Pair pair) {
     benchmark::DoNotOptimize(bignum::computePower(digits, pair.q).data());
     benchmark::ClobberMemory();
   }
+}
+
+// The same with the kernels of a narrower level than the processor's
+// (powermod-avx2/…, powermod-plain/…), so that the levels are compared in
+// one run.
+void timePowermodAtLevel(benchmark::State& state, Pair pair, bignum::KernelLevel level) {
+  bignum::useKernelLevel(level);
+  timePowermod(state, pair);
+  bignum::useKernelLevel(bignum::processorKernelLevel());
 }
 
 void timeGmp(benchmark::State& state, Pair pair) {
@@ -139,17 +150,19 @@ std::string ratioText(double micros, double gmpMicros) {
 
 void printRatios(const RatioReporter& reporter) {
   std::printf("\nOne calculation (conversion + exponentiation) against GMP (mpz_ui_pow_ui + mpz_get_str):\n");
-  std::printf("%-12s %7s %14s %10s %15s %13s %14s\n", "pair", "digits", "powermod (us)", "gmp (us)", "reference (us)",
-              "powermod/gmp", "reference/gmp");
+  std::printf("%-12s %7s %14s %10s %15s %13s %14s %11s %12s\n", "pair", "digits", "powermod (us)", "gmp (us)",
+              "reference (us)", "powermod/gmp", "reference/gmp", "avx2/gmp", "plain/gmp");
   for (const Pair& pair : pairs) {
     const double powermod = reporter.micros("powermod", pair);
     const double gmp = reporter.micros("gmp", pair);
     const double reference = reporter.micros("reference", pair);
     if (powermod == 0 && gmp == 0 && reference == 0) continue;  // filtered out
     const std::size_t digits = bignum::gmpPowerDigits(std::to_string(pair.x), pair.q).size();
-    std::printf("%-12s %7zu %14s %10s %15s %13s %14s\n", pair.name().c_str(), digits, timeText(powermod).c_str(),
-                timeText(gmp).c_str(), timeText(reference).c_str(), ratioText(powermod, gmp).c_str(),
-                ratioText(reference, gmp).c_str());
+    std::printf("%-12s %7zu %14s %10s %15s %13s %14s %11s %12s\n", pair.name().c_str(), digits,
+                timeText(powermod).c_str(), timeText(gmp).c_str(), timeText(reference).c_str(),
+                ratioText(powermod, gmp).c_str(), ratioText(reference, gmp).c_str(),
+                ratioText(reporter.micros("powermod-avx2", pair), gmp).c_str(),
+                ratioText(reporter.micros("powermod-plain", pair), gmp).c_str());
   }
 }
 
@@ -281,6 +294,36 @@ void printKernelRate(const RatioReporter& reporter) {
               100 * matching / peak);
 }
 
+// The size sweep: every 50 digits from 30 to 14000, for a base of one limb
+// (2 and 7), of two and of three limbs, and 2 typed with a zero limb at its
+// top: sweep/powermod/X/DIGITS and sweep/gmp/X/DIGITS, x^q with the least q
+// that gives at least DIGITS digits. Short runs each (tools/sweep runs them
+// all and writes the table of ratios).
+const char* const sweepBases[] = {"2", "7", "12345678", "123456789012345", "00000002"};
+
+void timeSweepPowermod(benchmark::State& state, std::string digits, unsigned long q) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bignum::computePower(digits, q).data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void registerSweep() {
+  for (const std::string base : sweepBases) {
+    const unsigned long x = std::stoul(base);
+    for (int digits = 30; digits <= 14000; digits += 50) {
+      const unsigned long q = static_cast<unsigned long>(std::ceil((digits - 1) / std::log10(static_cast<double>(x))));
+      const std::string name = base + "/" + std::to_string(digits);
+      benchmark::RegisterBenchmark(("sweep/powermod/" + name).c_str(), timeSweepPowermod, base, q)
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.02);
+      benchmark::RegisterBenchmark(("sweep/gmp/" + name).c_str(), timeGmp, Pair{x, q})
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.02);
+    }
+  }
+}
+
 void registerBenchmarks() {
   for (const Pair& pair : pairs) {
     benchmark::RegisterBenchmark(("powermod/" + pair.name()).c_str(), timePowermod, pair)
@@ -288,6 +331,13 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark(("gmp/" + pair.name()).c_str(), timeGmp, pair)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("reference/" + pair.name()).c_str(), timeReference, pair)
         ->Unit(benchmark::kMicrosecond);
+    for (const auto& [level, name] :
+         {std::pair{bignum::KernelLevel::avx2, "avx2"}, {bignum::KernelLevel::plain, "plain"}}) {
+      if (level >= bignum::processorKernelLevel()) continue;
+      benchmark::RegisterBenchmark(("powermod-" + std::string(name) + "/" + pair.name()).c_str(), timePowermodAtLevel,
+                                   pair, level)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
 }
 
@@ -296,6 +346,7 @@ void registerBenchmarks() {
 int main(int argc, char** argv) {
   registerBenchmarks();
   registerMeasurements();
+  registerSweep();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

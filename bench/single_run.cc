@@ -1,11 +1,14 @@
 // Times one whole run of the program as a process, start-up and end
 // included, as a script meets it (`printf '2\n46506\n\n\n' | powermod > out`),
 // beside the small GMP program that computes and writes the same digits.
-// The two are started alternately, so that both see the same machine; each
+// The programs are started in turn, so that all see the same machine; each
 // takes its input from a file and writes to /dev/null. Prints the median
-// wall time of each over the runs and their ratio.
+// wall time of each over the runs and the ratio of each powermod to each
+// GMP program.
 //
-// Usage: powermod_single_run POWERMOD GMP_POWER [RUNS [X Q]...]
+// Usage: powermod_single_run POWERMOD[,POWERMOD...] GMP_POWER[,GMP_POWER...] [RUNS [X Q]...]
+// (several builds of either, separated by commas: the GMP program linked
+// statically beside the dynamic one, or powermod before and after a change).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,30 +75,56 @@ double median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
+std::vector<std::string> commaList(const std::string& text) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+// The last part of a path, to name a program in the table.
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || (argc > 4 && (argc - 4) % 2 != 0)) {
-    std::fprintf(stderr, "usage: %s POWERMOD GMP_POWER [RUNS [X Q]...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s POWERMOD[,POWERMOD...] GMP_POWER[,GMP_POWER...] [RUNS [X Q]...]\n", argv[0]);
     return 2;
   }
-  const std::string powermod = argv[1], gmp = argv[2];
+  const std::vector<std::string> ours = commaList(argv[1]), theirs = commaList(argv[2]);
   const int runs = argc > 3 ? std::atoi(argv[3]) : 200;
   std::vector<Pair> pairs;
   for (int k = 4; k + 1 < argc; k += 2) pairs.push_back({argv[k], argv[k + 1]});
   if (pairs.empty()) pairs = {{"2", "46506"}, {"2", "332"}};
   const int devNull = open("/dev/null", O_WRONLY);
-  std::printf("%-10s %6s %15s %10s %14s\n", "pair", "runs", "powermod (us)", "gmp (us)", "powermod/gmp");
+  std::printf("%-10s %6s %-28s %10s", "pair", "runs", "program", "time (us)");
+  for (const std::string& gmp : theirs) std::printf("  /%-22s", baseName(gmp).c_str());
+  std::printf("\n");
   for (const Pair& pair : pairs) {
     const int input = answersFile(pair);
-    std::vector<double> ours, theirs;
+    std::vector<std::vector<double>> times(ours.size() + theirs.size());
     for (int run = 0; run < runs; ++run) {
-      ours.push_back(timedRun({powermod}, input, devNull));
-      theirs.push_back(timedRun({gmp, pair.x, pair.q}, input, devNull));
+      for (std::size_t k = 0; k < ours.size(); ++k) times[k].push_back(timedRun({ours[k]}, input, devNull));
+      for (std::size_t k = 0; k < theirs.size(); ++k) {
+        times[ours.size() + k].push_back(timedRun({theirs[k], pair.x, pair.q}, input, devNull));
+      }
     }
     close(input);
-    const double a = median(ours), b = median(theirs);
-    std::printf("%-10s %6d %15.0f %10.0f %14.2f\n", (pair.x + "^" + pair.q).c_str(), runs, a, b, a / b);
+    std::vector<double> medians;
+    for (const std::vector<double>& programTimes : times) medians.push_back(median(programTimes));
+    const std::string name = pair.x + "^" + pair.q;
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      const std::string& program = k < ours.size() ? ours[k] : theirs[k - ours.size()];
+      std::printf("%-10s %6d %-28s %10.0f", name.c_str(), runs, baseName(program).c_str(), medians[k]);
+      if (k < ours.size()) {
+        for (std::size_t g = 0; g < theirs.size(); ++g) std::printf("  %23.2f", medians[k] / medians[ours.size() + g]);
+      }
+      std::printf("\n");
+    }
   }
   return 0;
 }

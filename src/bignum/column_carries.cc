@@ -12,7 +12,7 @@
 
 #include <cassert>
 
-#include "bignum/four_doubles.h"
+#include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
 
@@ -23,6 +23,9 @@
 // configuration checks (FLT_EVAL_METHOD 0).
 
 namespace bignum {
+
+alignas(64) double columnSums[columnSumsRoom];
+
 namespace {
 
 constexpr double smallBase = 10'000;
@@ -50,42 +53,49 @@ template <typename Value>
 }
 
 // out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
-// four sums at a time, each quotient formed once and passed to the four
-// sums above within the registers; `out` may be `in`, as each sum is read
-// before its place is written. The quotient out of in[count − 1] is 0 when
-// the number is below 10^(4·count).
+// a vector of sums at a time (four, or eight in the x86-64-v4 variant: the
+// same operations in each lane), each quotient formed once and passed to
+// the sums above within the registers; `out` may be `in`, as each sum is
+// read before its place is written. The quotient out of in[count − 1] is 0
+// when the number is below 10^(4·count).
+template <typename Vector>
 KERNEL_BODY void smallCarryStepBody(const double* in, double* out, int count) {
-  Four below = {};  // the quotients of the four sums before
+  constexpr int width = lanes<Vector>;
+  Vector below = {};  // the quotients of the sums before
   int k = 0;
-  for (; k + 4 <= count; k += 4) {
-    const Four sums = loadFour(in + k);
-    const Four quotients = smallQuotient(sums);
-    storeFour(out + k, (sums - quotients * smallBase) + __builtin_shufflevector(below, quotients, 3, 4, 5, 6));
+  for (; k + width <= count; k += width) {
+    const Vector sums = loadLanes<Vector>(in + k);
+    const Vector quotients = smallQuotient(sums);
+    storeLanes(out + k, (sums - quotients * smallBase) + shiftedIn(below, quotients));
     below = quotients;
   }
-  double quotientBelow = below[3];
+  double quotientBelow = below[width - 1];
   for (; k < count; ++k) {
     const double quotient = smallQuotient(in[k]);
     out[k] = (in[k] - quotient * smallBase) + quotientBelow;
     quotientBelow = quotient;
   }
 }
-constexpr Kernel<smallCarryStepBody> smallCarryStep;
+constexpr KERNEL_ON_VECTORS(smallCarryStepBody) smallCarryStep;
 
 // ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
-// lane of four. The fraction of r / 10^7 is a whole number of 10^-7, at
+// lane of a vector. The fraction of r / 10^7 is a whole number of 10^-7, at
 // most 1 − 10^-7, and the computed product and difference err by less than
 // 10^-15; so the product less 0.49999995 lies within 0.4999999501 of the
 // quotient, and rounds to it. (Formed by rounding, not by comparisons, which
 // the plain x86-64 variant would take lane by lane.)
-[[gnu::always_inline]] inline Four floorOfSmallByBase(Four r) { return nearestWhole(r * (1 / limbBase) - 0.49999995); }
+template <typename Vector>
+[[gnu::always_inline]] inline Vector floorOfSmallByBase(Vector r) {
+  return nearestWhole(r * (1 / limbBase) - 0.49999995);
+}
 
-// divideByBase (column_carries.h) in each lane of four sums, its correction
-// formed as floorOfSmallByBase of the remainder.
-[[gnu::always_inline]] inline void divideFourByBase(Four sums, Four& quotients, Four& remainders) {
-  const Four quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
-  const Four remainder = sums - quotient * limbBase;
-  const Four correction = floorOfSmallByBase(remainder);
+// divideByBase (column_carries.h) in each lane of a vector of sums, its
+// correction formed as floorOfSmallByBase of the remainder.
+template <typename Vector>
+[[gnu::always_inline]] inline void divideLanesByBase(Vector sums, Vector& quotients, Vector& remainders) {
+  const Vector quotient = nearestWhole(sums * (1 / limbBase) - 0.49);
+  const Vector remainder = sums - quotient * limbBase;
+  const Vector correction = floorOfSmallByBase(remainder);
   quotients = quotient + correction;
   remainders = remainder - correction * limbBase;
 }
@@ -96,24 +106,27 @@ struct StepEnd {
 };
 
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0),
-// each sum divided as by divideByBase, four at a time, and each quotient
-// passed to the four sums above within the registers; `out` may be `in`, as
-// each sum is read before its place is written. Every output is formed from
-// the inputs alone, so no load waits on a store just made.
-[[gnu::always_inline]] inline StepEnd carryFours(const double* in, double* out, int count) {
-  Four below = {};  // the quotients of the four sums before
-  Four full = {};   // in each lane, the count of outputs that reached 10^7
+// each sum divided as by divideByBase, a vector at a time (four, or eight in
+// the x86-64-v4 variant), and each quotient passed to the sums above within
+// the registers; `out` may be `in`, as each sum is read before its place is
+// written. Every output is formed from the inputs alone, so no load waits
+// on a store just made.
+template <typename Vector>
+[[gnu::always_inline]] inline StepEnd carryVectors(const double* in, double* out, int count) {
+  constexpr int width = lanes<Vector>;
+  Vector below = {};  // the quotients of the sums before
+  Vector full = {};   // in each lane, the count of outputs that reached 10^7
   int k = 0;
-  for (; k + 4 <= count; k += 4) {
-    Four quotients, remainders;
-    divideFourByBase(loadFour(in + k), quotients, remainders);
-    const Four carried = remainders + __builtin_shufflevector(below, quotients, 3, 4, 5, 6);
+  for (; k + width <= count; k += width) {
+    Vector quotients, remainders;
+    divideLanesByBase(loadLanes<Vector>(in + k), quotients, remainders);
+    const Vector carried = remainders + shiftedIn(below, quotients);
     full += floorOfSmallByBase(carried);  // 1 for a limb of 10^7 or more (below 2·10^7), else 0
-    storeFour(out + k, carried);
+    storeLanes(out + k, carried);
     below = quotients;
   }
-  // The last one to three sums, each read before its place is written.
-  double quotientBelow = below[3];
+  // The last sums, fewer than a vector, each read before its place is written.
+  double quotientBelow = below[width - 1];
   bool fullAtTheTop = false;
   for (; k < count; ++k) {
     const Division division = divideByBase(in[k]);
@@ -121,22 +134,23 @@ struct StepEnd {
     fullAtTheTop |= out[k] >= limbBase;
     quotientBelow = division.quotient;
   }
-  return {quotientBelow, fullAtTheTop || full[0] + full[1] + full[2] + full[3] != 0};
+  return {quotientBelow, fullAtTheTop || laneSum(full) != 0};
 }
 
 // The last carry step of sumsToLimbs, into the limbs, telling whether one
 // of them is 10^7 or more (and so needs the ripple).
+template <typename Vector>
 KERNEL_BODY bool carryStepIntoLimbsBody(const double* sums, double* limbs, int count) {
-  return carryFours(sums, limbs, count).full;
+  return carryVectors<Vector>(sums, limbs, count).full;
 }
-constexpr Kernel<carryStepIntoLimbsBody> carryStepIntoLimbs;
+constexpr KERNEL_ON_VECTORS(carryStepIntoLimbsBody) carryStepIntoLimbs;
 
 // out[k] = in[k] mod 10^7 + ⌊in[k − 1] / 10^7⌋ for k < count (in[−1] is 0):
 // carryStep from one array to another, each output formed from the inputs
 // alone in one pass. The quotient out of in[count − 1] is 0 when the number
 // is below 10^(7·count). Kept for the few sums of the short products, where
 // forming each output from its own two inputs takes less time than
-// carryFours' vector set-up and its last sums taken one after the other
+// carryVectors' set-up and its last sums taken one after the other
 // (measured at 30 digits).
 KERNEL_BODY void carryIntoBody(const double* __restrict in, double* __restrict out, int count) {
   out[0] = divideByBase(in[0]).remainder;
@@ -160,11 +174,12 @@ constexpr Kernel<carryIntoLimbsBody> carryIntoLimbs;
 
 }  // namespace
 
+template <typename Vector>
 KERNEL_BODY static void carryStepBody(double* sums, int count) {
-  sums[count] += carryFours(sums, sums, count).topQuotient;
+  sums[count] += carryVectors<Vector>(sums, sums, count).topQuotient;
 }
 
-void carryStep(double* sums, int count) { return Kernel<carryStepBody>{}(sums, count); }
+void carryStep(double* sums, int count) { return KERNEL_ON_VECTORS(carryStepBody){}(sums, count); }
 
 // With b the base and every sum at most S: after one carry step a sum is at
 // most b − 1 + S / b (its remainder and the quotient from below; the sum
@@ -179,7 +194,7 @@ void carryStep(double* sums, int count) { return Kernel<carryStepBody>{}(sums, c
 // The last step goes straight into the limbs; the quotient out of the top is
 // 0, as the number is below 10^(7·count).
 void sumsToLimbs(double* sums, int count, double* limbs, double largestSum) {
-  if (largestSum > 1e14 - 1e7) carryStep(sums, count);
+  if (largestSum > largestSumForOneStep) carryStep(sums, count);
   if (carryStepIntoLimbs(sums, limbs, count)) rippleCarries(limbs, count);
 }
 
@@ -190,7 +205,7 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
   assert(count <= maxFewSums);
   double once[maxFewSums];
   const double* last = sums;
-  if (largestSum > 1e14 - 1e7) {
+  if (largestSum > largestSumForOneStep) {
     carryInto(sums, once, count);
     last = once;
   }

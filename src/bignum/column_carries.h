@@ -15,6 +15,23 @@ namespace bignum {
 inline constexpr int maxColumnSums = productCapacity;
 inline constexpr int maxSmallColumnSums = 2 * productCapacity;
 
+// The work space of the column sums, which all the products share: each
+// forms its sums there and carries them before it returns, and calls no
+// other product meanwhile, so one array serves them all and a run touches
+// fewer fresh pages. Room for the longest product in small digits and a
+// block of eight sums beyond it.
+inline constexpr int columnSumsRoom = maxSmallColumnSums + 8;
+alignas(64) extern double columnSums[columnSumsRoom];
+
+// 2^53: a double holds every whole number up to it exactly, so no sum of
+// column products may pass it.
+inline constexpr double largestExactWhole = 9007199254740992.0;
+
+// The largest sums from which one carry step leaves limbs below 2·10^7
+// (10^7 − 1 remainder and at most 10^7 − 1 passed up; see the .cc): a
+// product of limbs by one limb has no sum above (10^7 − 1)² < 10^14 − 10^7.
+inline constexpr double largestSumForOneStep = 1e14 - 1e7;
+
 struct Division {
   double quotient;
   double remainder;
@@ -43,9 +60,9 @@ void carryStep(double* sums, int count);
 // Turns sums[0 .. count), each at most largestSum (at most 2^53), into the
 // `count` limbs of the number they add up to, in `limbs` (which may be
 // `sums` itself), and may write sums[count]: with one carry step when
-// largestSum is at most 10^14 − 10^7, with two otherwise. Preconditions:
-// that number is below 10^(7·count), and sums[count] is 0.
-void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
+// largestSum is at most largestSumForOneStep, with two otherwise.
+// Preconditions: that number is below 10^(7·count), and sums[count] is 0.
+void sumsToLimbs(double* sums, int count, double* limbs, double largestSum = largestExactWhole);
 
 // The most sums fewSumsToLimbs takes: those of a product of two operands of
 // 16 limbs.
@@ -53,10 +70,11 @@ inline constexpr int maxFewSums = 32;
 
 // sumsToLimbs for at most maxFewSums sums, each at most largestSum (at most
 // 2^53), by steps whose outputs do not wait on each other, the last of them
-// straight into `limbs`: one step when largestSum is at most 10^14 − 10^7,
-// two otherwise. It neither changes the sums nor reads or writes
-// sums[count]. Precondition: the number is below 10^(7·count).
-void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = 9007199254740992.0);
+// straight into `limbs`: one step when largestSum is at most
+// largestSumForOneStep, two otherwise. It neither changes the sums nor
+// reads or writes sums[count]. Precondition: the number is below
+// 10^(7·count).
+void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = largestExactWhole);
 
 // Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
 // in base 10^4 into `digits` that are at most 10^4: not all below the base,

@@ -32,12 +32,6 @@ static_assert(maxSquareDigits >= 3501 / 2 + 2, "the small-digit squares take eve
 
 std::span<const double> limbsUpTo(const double* limbs, int top) { return {limbs, static_cast<std::size_t>(top) + 1}; }
 
-// The top index of a number less the zero limbs at its top (never below 0).
-int topWithoutZeroLimbs(const double* limbs, int top) {
-  while (top > 0 && limbs[top] == 0) --top;
-  return top;
-}
-
 // The top index of a product whose highest possible index is `candidate`:
 // one less when the limb there is 0, once only.
 int adjustedTop(const double* product, int candidate) { return product[candidate] == 0 ? candidate - 1 : candidate; }
@@ -91,13 +85,12 @@ static_assert(shortSquareLimbs <= maxShortSquareLimbs && maxShortPowerLimbs <= r
 // while the power is short. Leaves the power in resultLimbs/resultTop and
 // returns the digit of the first step left.
 int raiseOneLimbBase(int digit) {
-  constexpr double exactLimit = 9007199254740992.0;  // 2^53
   const double x = baseLimbs[0];
   double power = x;
   for (; digit >= 0; --digit) {
     double next = power * power;
     if (exponentBits[digit] != 0) next *= x;
-    if (!(next < exactLimit)) break;
+    if (!(next < largestExactWhole)) break;
     power = next;
   }
   const ShortPower shortPower = raiseShortPower(power, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
@@ -105,7 +98,95 @@ int raiseOneLimbBase(int digit) {
   return shortPower.digit;
 }
 
+// The highest index of a non-zero limb of x^e, x the base without the zero
+// limbs at its top: ⌊⌊e·log10 x⌋ / 7⌋, or −1 when e·log10 x lies too near a
+// whole number to be sure of its floor. For x a power of ten, e·log10 x is
+// a whole number and exact; otherwise x^e is no power of ten, and e·log10 x
+// (at most about 14,001, as x^e has at most 14,001 digits for every e the
+// chains take but for x = 1) is computed within 10^-10, so a floor more
+// than 10^-8 from it is that of the exact value.
+class PowerTops {
+ public:
+  explicit PowerTops(int top) : top_(top) {}
+
+  int of(double e) const {
+    if (!known_) learnTheLogarithm();
+    const long double digitsLess1 = e * logarithm_;
+    const long double floor = std::floor(digitsLess1);
+    if (!powerOfTen_ && (digitsLess1 - floor < 1e-8L || floor + 1 - digitsLess1 < 1e-8L)) return -1;
+    return static_cast<int>(std::floor(floor / digitsPerLimb));
+  }
+
+ private:
+  // At the first top asked for, which most short powers never ask.
+  void learnTheLogarithm() const {
+    const double topLimb = baseLimbs[top_];
+    powerOfTen_ = topLimb == 1 || topLimb == 10 || topLimb == 100 || topLimb == 1000 || topLimb == 1e4 ||
+                  topLimb == 1e5 || topLimb == 1e6;
+    for (int k = 0; k < top_ && powerOfTen_; ++k) powerOfTen_ = baseLimbs[k] == 0;
+    const long double leading =
+        topLimb + (top_ > 0 ? baseLimbs[top_ - 1] / 1e7L : 0) + (top_ > 1 ? baseLimbs[top_ - 2] / 1e14L : 0);
+    logarithm_ = digitsPerLimb * top_ + (powerOfTen_ ? std::round(std::log10(topLimb)) : std::log10(leading));
+    known_ = true;
+  }
+
+  int top_;
+  mutable bool known_ = false;
+  mutable bool powerOfTen_ = false;
+  mutable long double logarithm_ = 0;
+};
+
+// A number's top index as the chain from the bottom keeps it, and whether
+// the number has zero limbs at its top there.
+struct KeptTop {
+  int top;
+  bool zerosAtTheTop;
+};
+
+// The top index of x^q that the chain from the bottom leaves for a base with
+// zero limbs at its top, from the rules of its steps: a product with a
+// factor that has zero limbs at its top has its candidate top lowered once
+// (the limb there is 0, and the one below it too), so it keeps zero limbs
+// at its top; a product of numbers without them has the top of its
+// highest non-zero limb; and a product that would not fit its store first
+// drops the zero limbs at its factors' tops. Returns −1 when a top index
+// of a number without zero limbs at its top is not sure (PowerTops).
+int topOfTheChainFromTheBottom() {
+  const PowerTops tops(topWithoutZeroLimbs(baseLimbs, baseTop));
+  KeptTop power{baseTop, true};
+  KeptTop result = exponentBits[0] != 0 ? power : KeptTop{0, false};
+  double powerExponent = 1, resultExponent = exponentBits[0];
+  for (int digit = 1; digit < bitCount; ++digit) {
+    powerExponent *= 2;
+    if (2 * power.top + 1 >= squareCapacity) power = {tops.of(powerExponent / 2), false};
+    power = power.zerosAtTheTop ? KeptTop{2 * power.top, true} : KeptTop{tops.of(powerExponent), false};
+    if (power.top < 0) return -1;
+    if (exponentBits[digit] == 0) continue;
+    resultExponent += powerExponent;
+    if (power.top + result.top + 1 >= productCapacity) {
+      result = {tops.of(resultExponent - powerExponent), false};
+      power = {tops.of(powerExponent), false};
+    }
+    const bool zeros = power.zerosAtTheTop || result.zerosAtTheTop;
+    result = zeros ? KeptTop{power.top + result.top, true} : KeptTop{tops.of(resultExponent), false};
+    if (power.top < 0 || result.top < 0) return -1;
+  }
+  return result.top;
+}
+
 }  // namespace
+
+bool exponentiateWithZeroTopLimbs() {
+  const int top = topOfTheChainFromTheBottom();
+  if (top < 0) return false;
+  const int keptBaseTop = baseTop;
+  baseTop = topWithoutZeroLimbs(baseLimbs, baseTop);
+  exponentiateFromTheTop();
+  baseTop = keptBaseTop;
+  std::fill(resultLimbs + resultTop + 1, resultLimbs + top + 1, 0.0);
+  resultTop = top;
+  return true;
+}
 
 std::span<const double> computePower(std::string_view xDigits, double q) {
   baseTop = textToLimbs(xDigits, baseLimbs);
@@ -142,7 +223,7 @@ int binaryDigitsOfExponent(double q) { return Kernel<binaryDigitsOfExponentBody>
 void exponentiate() {
   if (baseTop == 0 || baseLimbs[baseTop] != 0) {
     exponentiateFromTheTop();
-  } else {
+  } else if (!exponentiateWithZeroTopLimbs()) {
     exponentiateFromTheBottom();
   }
 }

@@ -28,9 +28,22 @@ int binaryDigitsOfExponent(double q);
 
 // From baseLimbs/baseTop and exponentBits/bitCount, leaves x^q in
 // resultLimbs(0..resultTop), by the chain from the top when the base's top
-// limb is not 0 (or it has one limb) and by the chain from the bottom
-// otherwise. Prints nothing. Precondition: x^q has at most 14,001 digits.
+// limb is not 0 (or it has one limb); otherwise with the limbs and the top
+// index of the chain from the bottom, by exponentiateWithZeroTopLimbs where
+// it can and by that chain where it cannot. Prints nothing. Precondition:
+// x^q has at most 14,001 digits.
 void exponentiate();
+
+// For a base with zero limbs at its top: x^q by the chain from the top over
+// the base without them, with the zero limbs above it up to the top index
+// that the chain from the bottom leaves, found from the rules of its steps
+// and the digit counts of the powers it forms; so resultLimbs and resultTop
+// are those of that chain, for the work of the base without the zeros.
+// Returns false, having changed nothing, where a digit count lies too near
+// a limb's edge to be sure of (a floor of e·log10 x within 10^-8 of a whole
+// number, x no power of ten). powerLimbs is not that chain's. Precondition:
+// as for exponentiate, and baseLimbs[baseTop] is 0.
+bool exponentiateWithZeroTopLimbs();
 
 // The chain from the top digit down. Every top index it sets is that of the
 // highest non-zero limb, as the other chain's are for such a base.

@@ -1,7 +1,6 @@
 #include "bignum/engine.h"
 
 #include <gmock/gmock.h>
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -45,16 +44,6 @@ std::vector<double> powerVector() { return limbVector({powerLimbs, std::size_t(p
 
 // Whether the 14000-digit limit admits x^q.
 bool admitted(const std::string& digits, double q) { return std::log10(std::stold(digits)) * q <= 14000; }
-
-// The binary digits of q from GMP, least significant first.
-std::vector<double> exactBinaryDigits(double q) {
-  mpz_t value;
-  mpz_init_set_d(value, q);
-  std::vector<double> digits(mpz_sizeinbase(value, 2));
-  for (std::size_t i = 0; i < digits.size(); ++i) digits[i] = mpz_tstbit(value, i);
-  mpz_clear(value);
-  return digits;
-}
 
 TEST(BinaryDigitsOfExponent, SmallExponentsLeastSignificantFirst) {
   EXPECT_EQ(binaryDigitsOfExponent(1), 1);
@@ -195,6 +184,45 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
     ++compared;
   }
   EXPECT_GT(compared, 600);
+}
+
+// A base with zero limbs at its top: the limbs and the top index that the
+// chain from the bottom leaves, for bases of one and more limbs under their
+// zeros, powers of ten among them, for every q up to 600 and q about the
+// steps where the zeros reach the stores' capacity and are dropped.
+TEST(ExponentiateWithZeroTopLimbs, LeavesTheLimbsAndTopOfTheChainFromTheBottom) {
+  const std::string bases[] = {"00000002",
+                               "0000000003",
+                               "00000007",
+                               "000000099",
+                               "00000010",
+                               "00001000000",
+                               "000000010000000",
+                               "0000000000000002",
+                               "000000012345678",
+                               "00000001",
+                               "00000000000000000000012345678901234"};
+  std::vector<double> exponents;
+  for (double q = 1; q <= 600; ++q) exponents.push_back(q);
+  for (double q : {1023.0, 1024.0, 1025.0, 2047.0, 2048.0, 2049.0, 2150.0, 3000.0, 4096.0, 9999.0, 46506.0}) {
+    exponents.push_back(q);
+  }
+  int taken = 0;
+  for (const std::string& digits : bases) {
+    for (double q : exponents) {
+      if (!admitted(digits, q)) continue;
+      SCOPED_TRACE(testing::Message() << digits << " ^ " << q);
+      runChain(digits, q, exponentiateFromTheBottom);
+      const std::vector<double> expected = resultVector();
+      clearLimbStores();
+      baseTop = textToLimbs(digits, baseLimbs);
+      binaryDigitsOfExponent(q);
+      if (!exponentiateWithZeroTopLimbs()) continue;
+      ++taken;
+      ASSERT_THAT(resultVector(), ElementsAreArray(expected));
+    }
+  }
+  EXPECT_GT(taken, 4000);
 }
 
 // The program traps no floating-point exception: its checks are the failure

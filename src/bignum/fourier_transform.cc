@@ -14,7 +14,7 @@
 #include <bit>
 #include <cassert>
 
-#include "bignum/four_doubles.h"
+#include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/unit_root_tables.h"
 
@@ -161,8 +161,9 @@ KERNEL_BODY void squarePointwiseBody(double* __restrict re, double* __restrict i
 }
 constexpr Kernel<squarePointwiseBody> squarePointwise;
 
-// The rows of a 4 × 4 matrix become its columns.
-inline void transpose(Four& a, Four& b, Four& c, Four& d) {
+// The rows of a 4 × 4 matrix become its columns: in a vector of four, or
+// in each half of a vector of eight (two matrices side by side).
+[[gnu::always_inline]] inline void transpose(Four& a, Four& b, Four& c, Four& d) {
   const Four ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
   const Four ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
   const Four cd0 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
@@ -172,131 +173,213 @@ inline void transpose(Four& a, Four& b, Four& c, Four& d) {
   c = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
   d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
 }
+[[gnu::always_inline]] inline void transpose(Eight& a, Eight& b, Eight& c, Eight& d) {
+  const Eight ab0 = __builtin_shufflevector(a, b, 0, 8, 2, 10, 4, 12, 6, 14);
+  const Eight ab1 = __builtin_shufflevector(a, b, 1, 9, 3, 11, 5, 13, 7, 15);
+  const Eight cd0 = __builtin_shufflevector(c, d, 0, 8, 2, 10, 4, 12, 6, 14);
+  const Eight cd1 = __builtin_shufflevector(c, d, 1, 9, 3, 11, 5, 13, 7, 15);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 8, 9, 4, 5, 12, 13);
+  b = __builtin_shufflevector(ab1, cd1, 0, 1, 8, 9, 4, 5, 12, 13);
+  c = __builtin_shufflevector(ab0, cd0, 2, 3, 10, 11, 6, 7, 14, 15);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 10, 11, 6, 7, 14, 15);
+}
 
-// (re, im) *= (wr, wi), four at a time.
-inline void rotateFour(Four& re, Four& im, Four wr, Four wi) {
-  const Four r = re * wr - im * wi;
+// (re, im) *= (wr, wi), lane by lane.
+template <typename Vector>
+[[gnu::always_inline]] inline void rotateLanes(Vector& re, Vector& im, Vector wr, Vector wi) {
+  const Vector r = re * wr - im * wi;
   im = re * wi + im * wr;
   re = r;
 }
 
-// The forward radix-4 butterfly of forwardBlock on four quarters at once,
-// each rotated by its twiddles (none when the pointers are null).
-inline void forwardFour(Four (&r)[4], Four (&i)[4], const Four* w) {
-  const Four t0r = r[0] + r[2], t0i = i[0] + i[2];
-  const Four t1r = r[0] - r[2], t1i = i[0] - i[2];
-  const Four t2r = r[1] + r[3], t2i = i[1] + i[3];
-  const Four t3r = i[1] - i[3], t3i = r[3] - r[1];
+// The forward radix-4 butterfly of forwardBlock on a vector of points of
+// each quarter at once, each rotated by its twiddles (none when the
+// pointer is null).
+template <typename Vector>
+[[gnu::always_inline]] inline void forwardLanes(Vector (&r)[4], Vector (&i)[4], const Vector* w) {
+  const Vector t0r = r[0] + r[2], t0i = i[0] + i[2];
+  const Vector t1r = r[0] - r[2], t1i = i[0] - i[2];
+  const Vector t2r = r[1] + r[3], t2i = i[1] + i[3];
+  const Vector t3r = i[1] - i[3], t3i = r[3] - r[1];
   r[0] = t0r + t2r, i[0] = t0i + t2i;
   r[1] = t0r - t2r, i[1] = t0i - t2i;
   r[2] = t1r + t3r, i[2] = t1i + t3i;
   r[3] = t1r - t3r, i[3] = t1i - t3i;
   if (w == nullptr) return;
-  rotateFour(r[1], i[1], w[2], w[3]);
-  rotateFour(r[2], i[2], w[0], w[1]);
-  rotateFour(r[3], i[3], w[4], w[5]);
+  rotateLanes(r[1], i[1], w[2], w[3]);
+  rotateLanes(r[2], i[2], w[0], w[1]);
+  rotateLanes(r[3], i[3], w[4], w[5]);
 }
 
-// The inverse butterfly of inverseBlock on four quarters at once, after the
-// conjugate rotations (none when the pointers are null).
-inline void inverseFour(Four (&r)[4], Four (&i)[4], const Four* w) {
+// The inverse butterfly of inverseBlock on a vector of points of each
+// quarter at once, after the conjugate rotations (none when the pointer is
+// null).
+template <typename Vector>
+[[gnu::always_inline]] inline void inverseLanes(Vector (&r)[4], Vector (&i)[4], const Vector* w) {
   if (w != nullptr) {
-    rotateFour(r[1], i[1], w[2], -w[3]);
-    rotateFour(r[2], i[2], w[0], -w[1]);
-    rotateFour(r[3], i[3], w[4], -w[5]);
+    rotateLanes(r[1], i[1], w[2], -w[3]);
+    rotateLanes(r[2], i[2], w[0], -w[1]);
+    rotateLanes(r[3], i[3], w[4], -w[5]);
   }
-  const Four t0r = r[0] + r[1], t0i = i[0] + i[1];
-  const Four t2r = r[0] - r[1], t2i = i[0] - i[1];
-  const Four t1r = r[2] + r[3], t1i = i[2] + i[3];
-  const Four t3r = r[2] - r[3], t3i = i[2] - i[3];
+  const Vector t0r = r[0] + r[1], t0i = i[0] + i[1];
+  const Vector t2r = r[0] - r[1], t2i = i[0] - i[1];
+  const Vector t1r = r[2] + r[3], t1i = i[2] + i[3];
+  const Vector t3r = r[2] - r[3], t3i = i[2] - i[3];
   r[0] = t0r + t1r, i[0] = t0i + t1i;
   r[2] = t0r - t1r, i[2] = t0i - t1i;
   r[1] = t2r - t3i, i[1] = t2i + t3r;
   r[3] = t2r + t3i, i[3] = t2i - t3r;
 }
 
-// The stages of spans 4 and 1, the squares and the inverse stages of spans
-// 1 and 4 on each block of 16 consecutive points: the same operations as
-// radix4Blocks and squarePointwise, with the points of a
-// block in four vectors of four, transposed between the spans.
-KERNEL_BODY void squareSpanFourBody(double* __restrict re, double* __restrict im, int n) {
-  const int offset = twiddleOffset(4);
-  Four w[6];  // w^j, w^2j and w^3j of span 4, real and imaginary parts
-  for (int m = 0; m < 3; ++m) {
-    w[2 * m] = loadFour(twiddles.radix4Re[m] + offset);
-    w[2 * m + 1] = loadFour(twiddles.radix4Im[m] + offset);
+// Four consecutive points of each block of 16 that a vector spans: one
+// block for a vector of four, two blocks side by side for one of eight.
+template <typename Vector>
+[[gnu::always_inline]] inline Vector loadQuarter(const double* at) {
+  if constexpr (lanes<Vector> == 4) {
+    return loadLanes<Four>(at);
+  } else {
+    return __builtin_shufflevector(loadLanes<Four>(at), loadLanes<Four>(at + 16), 0, 1, 2, 3, 4, 5, 6, 7);
   }
-  for (int block = 0; block < n; block += 16) {
-    Four r[4], i[4];
-    for (int q = 0; q < 4; ++q) {
-      r[q] = loadFour(re + block + 4 * q);
-      i[q] = loadFour(im + block + 4 * q);
-    }
-    forwardFour(r, i, w);
-    transpose(r[0], r[1], r[2], r[3]);
-    transpose(i[0], i[1], i[2], i[3]);
-    forwardFour(r, i, nullptr);
-    for (int q = 0; q < 4; ++q) {
-      const Four square = r[q] * r[q] - i[q] * i[q];
-      i[q] = 2 * r[q] * i[q];
-      r[q] = square;
-    }
-    inverseFour(r, i, nullptr);
-    transpose(r[0], r[1], r[2], r[3]);
-    transpose(i[0], i[1], i[2], i[3]);
-    inverseFour(r, i, w);
-    for (int q = 0; q < 4; ++q) {
-      storeFour(re + block + 4 * q, r[q]);
-      storeFour(im + block + 4 * q, i[q]);
+}
+template <typename Vector>
+[[gnu::always_inline]] inline void storeQuarter(double* at, Vector v) {
+  if constexpr (lanes<Vector> == 4) {
+    storeLanes(at, v);
+  } else {
+    storeLanes(at, __builtin_shufflevector(v, v, 0, 1, 2, 3));
+    storeLanes(at + 16, __builtin_shufflevector(v, v, 4, 5, 6, 7));
+  }
+}
+
+// The twiddles of span 4, in every group of four lanes.
+template <typename Vector>
+[[gnu::always_inline]] inline Vector spanFourTwiddles(const double* at) {
+  const Four w = loadLanes<Four>(at);
+  if constexpr (lanes<Vector> == 4) {
+    return w;
+  } else {
+    return __builtin_shufflevector(w, w, 0, 1, 2, 3, 0, 1, 2, 3);
+  }
+}
+
+// The stages of spans 4 and 1, the squares and the inverse stages of spans
+// 1 and 4 on the blocks of 16 consecutive points from `block` that a vector
+// spans (lanes<Vector> / 4 of them): the same operations as radix4Blocks
+// and squarePointwise, with the points of a block in four vectors, each
+// quarter in four lanes, transposed between the spans.
+template <typename Vector>
+[[gnu::always_inline]] inline void squareSixteenPointBlocks(double* re, double* im, int block, const Vector (&w)[6]) {
+  Vector r[4], i[4];
+  for (int q = 0; q < 4; ++q) {
+    r[q] = loadQuarter<Vector>(re + block + 4 * q);
+    i[q] = loadQuarter<Vector>(im + block + 4 * q);
+  }
+  forwardLanes(r, i, w);
+  transpose(r[0], r[1], r[2], r[3]);
+  transpose(i[0], i[1], i[2], i[3]);
+  forwardLanes(r, i, static_cast<const Vector*>(nullptr));
+  for (int q = 0; q < 4; ++q) {
+    const Vector square = r[q] * r[q] - i[q] * i[q];
+    i[q] = 2 * r[q] * i[q];
+    r[q] = square;
+  }
+  inverseLanes(r, i, static_cast<const Vector*>(nullptr));
+  transpose(r[0], r[1], r[2], r[3]);
+  transpose(i[0], i[1], i[2], i[3]);
+  inverseLanes(r, i, w);
+  for (int q = 0; q < 4; ++q) {
+    storeQuarter(re + block + 4 * q, r[q]);
+    storeQuarter(im + block + 4 * q, i[q]);
+  }
+}
+
+// The w^j, w^2j and w^3j of span 4, real and imaginary parts, for vectors.
+template <typename Vector>
+[[gnu::always_inline]] inline void loadSpanFourTwiddles(Vector (&w)[6]) {
+  const int offset = twiddleOffset(4);
+  for (int m = 0; m < 3; ++m) {
+    w[2 * m] = spanFourTwiddles<Vector>(twiddles.radix4Re[m] + offset);
+    w[2 * m + 1] = spanFourTwiddles<Vector>(twiddles.radix4Im[m] + offset);
+  }
+}
+
+// squareSixteenPointBlocks over n points (a multiple of 16): two blocks a
+// step on vectors of eight, and a last block of 16 left over on vectors of
+// four.
+template <typename Vector>
+KERNEL_BODY void squareSpanFourBody(double* __restrict re, double* __restrict im, int n) {
+  constexpr int step = 4 * lanes<Vector>;
+  Vector w[6];
+  loadSpanFourTwiddles(w);
+  int block = 0;
+  for (; block + step <= n; block += step) squareSixteenPointBlocks(re, im, block, w);
+  if constexpr (step > 16) {
+    if (block < n) {
+      Four narrow[6];
+      loadSpanFourTwiddles(narrow);
+      squareSixteenPointBlocks(re, im, block, narrow);
     }
   }
 }
-constexpr Kernel<squareSpanFourBody> squareSpanFour;
+constexpr KERNEL_ON_VECTORS(squareSpanFourBody) squareSpanFour;
 
-// The radix-4 stage of span s (a multiple of 4) over n points, forward or
-// inverse: the butterflies of forwardBlock or inverseBlock on four
-// consecutive points of each quarter at a time. Written on vectors so that
-// the loop keeps its points and twiddles in registers and addresses the
-// quarters and the six twiddle tables from a few base registers (the loop
-// over the quarters as the compiler vectorises it needs a register for
-// every array, and spills). Inlined into each variant of radix4Blocks.
-template <bool inverse>
+// The radix-4 stage of span s (a multiple of the vector's lanes) over n
+// points, forward or inverse: the butterflies of forwardBlock or
+// inverseBlock on a vector of consecutive points of each quarter at a time.
+// Written on vectors so that the loop keeps its points and twiddles in
+// registers and addresses the quarters and the six twiddle tables from a
+// few base registers (the loop over the quarters as the compiler vectorises
+// it needs a register for every array, and spills). Inlined into each
+// variant of radix4Blocks.
+template <bool inverse, typename Vector>
 [[gnu::always_inline]] inline void radix4Vectors(double* re, double* im, int n, int s) {
   const int offset = twiddleOffset(s);
   for (int block = 0; block < n; block += 4 * s) {
     double* blockRe = re + block;
     double* blockIm = im + block;
-    for (int j = 0; j < s; j += 4) {
-      Four w[6];  // w^j, w^2j and w^3j, real and imaginary parts
+    for (int j = 0; j < s; j += lanes<Vector>) {
+      Vector w[6];  // w^j, w^2j and w^3j, real and imaginary parts
       for (int m = 0; m < 3; ++m) {
-        w[2 * m] = loadFour(twiddles.radix4Re[m] + offset + j);
-        w[2 * m + 1] = loadFour(twiddles.radix4Im[m] + offset + j);
+        w[2 * m] = loadLanes<Vector>(twiddles.radix4Re[m] + offset + j);
+        w[2 * m + 1] = loadLanes<Vector>(twiddles.radix4Im[m] + offset + j);
       }
-      Four r[4], i[4];
+      Vector r[4], i[4];
       for (int q = 0; q < 4; ++q) {
-        r[q] = loadFour(blockRe + q * s + j);
-        i[q] = loadFour(blockIm + q * s + j);
+        r[q] = loadLanes<Vector>(blockRe + q * s + j);
+        i[q] = loadLanes<Vector>(blockIm + q * s + j);
       }
       if constexpr (inverse) {
-        inverseFour(r, i, w);
+        inverseLanes(r, i, w);
       } else {
-        forwardFour(r, i, w);
+        forwardLanes(r, i, w);
       }
       for (int q = 0; q < 4; ++q) {
-        storeFour(blockRe + q * s + j, r[q]);
-        storeFour(blockIm + q * s + j, i[q]);
+        storeLanes(blockRe + q * s + j, r[q]);
+        storeLanes(blockIm + q * s + j, i[q]);
       }
     }
   }
 }
 
-// The radix-4 stage of span s over n points, forward or inverse.
+// radix4Vectors on the widest vectors whose lanes divide the span.
+template <bool inverse, typename Vector>
+[[gnu::always_inline]] inline void radix4OnVectors(double* re, double* im, int n, int s) {
+  if (s % lanes<Vector> == 0) {
+    radix4Vectors<inverse, Vector>(re, im, n, s);
+  } else {
+    radix4Vectors<inverse, Four>(re, im, n, s);
+  }
+}
+
+// The radix-4 stage of span s over n points, forward or inverse: on vectors
+// for a span of 4 or more, point by point for span 1.
+template <typename Vector>
 KERNEL_BODY void radix4BlocksBody(double* re, double* im, int n, int s, bool inverse) {
   if (s % 4 == 0) {
     if (inverse) {
-      radix4Vectors<true>(re, im, n, s);
+      radix4OnVectors<true, Vector>(re, im, n, s);
     } else {
-      radix4Vectors<false>(re, im, n, s);
+      radix4OnVectors<false, Vector>(re, im, n, s);
     }
     return;
   }
@@ -316,9 +399,19 @@ KERNEL_BODY void radix4BlocksBody(double* re, double* im, int n, int s, bool inv
     }
   }
 }
-constexpr Kernel<radix4BlocksBody> radix4Blocks;
+constexpr KERNEL_ON_VECTORS(radix4BlocksBody) radix4Blocks;
 
 bool hasOddLog2(int n) { return (std::countr_zero(static_cast<unsigned>(n)) & 1) != 0; }
+
+// The stages of spans `span` down to 1, the squares and the inverse stages
+// back up to `span`, on one block of 4·span points that no other point
+// enters.
+void squareBlock(double* re, double* im, int span) {
+  const int n = 4 * span;
+  for (int s = span; s > 4; s /= 4) radix4Blocks(re, im, n, s, false);
+  squareSpanFour(re, im, n);
+  for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
+}
 
 }  // namespace
 
@@ -336,16 +429,6 @@ void inverseTransform(double* re, double* im, int n) {
   assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
   for (int span = 1; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
-}
-
-// The stages of spans `span` down to 1, the squares and the inverse stages
-// back up to `span`, on one block of 4·span points that no other point
-// enters.
-void squareBlock(double* re, double* im, int span) {
-  const int n = 4 * span;
-  for (int s = span; s > 4; s /= 4) radix4Blocks(re, im, n, s, false);
-  squareSpanFour(re, im, n);
-  for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
 }
 
 // Blocks of up to 1024 points (16 KB of parts) are squared one after the

@@ -13,6 +13,8 @@
 
 namespace bignum {
 
+// The decimal digits of a limb; not digitsPerGroup (digit_groups.h), the
+// small digits of base 10^4 in a group of four limbs, which is 7 as well.
 inline constexpr int digitsPerLimb = 7;
 inline constexpr double limbBase = 10'000'000.0;
 
@@ -34,6 +36,13 @@ extern int baseTop;
 extern int powerTop;
 extern int resultTop;
 extern int bitCount;
+
+// The top index of the number in limbs[0 .. top] less the zero limbs at its
+// top, never below 0 (for digits of any base as for limbs).
+inline int topWithoutZeroLimbs(const double* limbs, int top) {
+  while (top > 0 && limbs[top] == 0) --top;
+  return top;
+}
 
 // Sets every element of the store, over its whole capacity, to 0.
 void clearLimbStore(std::span<double> store);

@@ -8,7 +8,7 @@ namespace bignum {
 
 inline constexpr double roundingShift = 6755399441055744.0;
 
-// For a double or, lane by lane, a vector of doubles (four_doubles.h, whose
+// For a double or, lane by lane, a vector of doubles (double_vectors.h, whose
 // note on the calling convention holds here too).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -55,7 +55,7 @@ constexpr int padding = 8;        // zero limbs on each side of an operand copy
 constexpr int shortLimbs = 16;
 static_assert(2 * shortLimbs <= maxFewSums);
 
-alignas(64) double columnSums[maxColumnSums + padding];
+static_assert(maxColumnSums + padding <= columnSumsRoom);
 alignas(64) double paddedLimbs[padding + maxColumnSums + padding];
 
 // Copies an operand between runs of zero limbs, so that the vector loops may

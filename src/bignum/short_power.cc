@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "bignum/column_carries.h"
 #include "bignum/limb_stores.h"
 #include "bignum/nearest_whole.h"
 
@@ -73,8 +74,8 @@ double* const power = paddedPower + blockColumns;
 // operand, within the power's limbs.
 static_assert(maxShortSquareLimbs + blockColumns - 2 < maxShortPowerLimbs);
 
-// Column sums of a square, in whole blocks.
-alignas(64) double columnSums[maxShortPowerLimbs + blockColumns];
+// The column sums of a square go to the products' columnSums, in whole blocks.
+static_assert(maxShortPowerLimbs + blockColumns <= columnSumsRoom);
 
 // A carry step over sums taken one by one, from the lowest: each keeps its
 // remainder, to which the quotient of the sum below is added, and passes
@@ -106,12 +107,6 @@ inline void carrySums(const double* sums, int count, double* out, double factor 
     if (factor != 1) carried = scaled.pass(carried * factor);
     out[k] = last.pass(carried);
   }
-}
-
-// The count of a power of `count` limbs up to its highest non-zero limb.
-inline int countWithoutZerosAtTheTop(int count) {
-  while (count > 1 && power[count - 1] == 0) --count;
-  return count;
 }
 
 // The column sums of the square of a power of `count` limbs, one column at
@@ -154,7 +149,7 @@ inline int squarePower(int count, double factor) {
   }
   const int columns = 2 * count + 2;  // the square's 2·count − 1 and three 0s
   carrySums(columnSums, columns, power, factor);
-  return countWithoutZerosAtTheTop(columns);
+  return topWithoutZeroLimbs(power, columns - 1) + 1;
 }
 
 }  // namespace
@@ -168,7 +163,7 @@ ShortPower raiseShortPower(double start, double x, const double* bits, int digit
   power[0] = low.pass(start);
   power[1] = high.pass(low.pass(0));
   power[2] = high.pass(0);
-  int count = countWithoutZerosAtTheTop(3);
+  int count = topWithoutZeroLimbs(power, 2) + 1;
   for (; digit >= 0 && count <= squareLimbs; --digit) {
     count = squarePower(count, bits[digit] != 0 ? x : 1);
   }
@@ -198,9 +193,7 @@ int balancedToLimbs(const double* balanced, int count, double* limbs) {
       limbs[k + 1] -= 1;
     }
   }
-  int top = count - 1;
-  while (top > 0 && limbs[top] == 0) --top;
-  return top;
+  return topWithoutZeroLimbs(limbs, count - 1);
 }
 
 }  // namespace bignum

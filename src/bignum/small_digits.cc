@@ -6,6 +6,7 @@
 
 #include "bignum/digit_groups.h"
 #include "bignum/kernel_levels.h"
+#include "bignum/limb_stores.h"
 #include "bignum/schoolbook_product.h"
 
 namespace bignum {
@@ -13,22 +14,16 @@ namespace {
 
 alignas(64) double limbs[maxColumnSums + limbsPerGroup + 1];
 alignas(64) double productLimbs[maxColumnSums + limbsPerGroup + 1];
-alignas(64) double columnSums[maxSmallDigits + digitsPerGroup + 1];
-
-// The count of digits (or limbs) up to the highest non-zero one, at least 1.
-int countWithoutZerosAtTheTop(const double* digits, int count) {
-  while (count > 1 && digits[count - 1] == 0) --count;
-  return count;
-}
+// The digits regrouped and the one-limb products' sums go to the products'
+// columnSums.
+static_assert(maxSmallDigits + digitsPerGroup + 1 <= columnSumsRoom);
 
 // The count for digits that the carries left at most 10^4 and whose number
 // is below 10^(4·count): with c the count up to the highest non-zero digit,
 // the number is at most 10^4·(10^(4c) − 1) / 9999 < 10^(4(c + 1)), so one
 // digit more than c is enough (the digit there is 0), and never more than
 // count.
-int looseCount(const double* digits, int count) {
-  return std::min(countWithoutZerosAtTheTop(digits, count) + 1, count);
-}
+int looseCount(const double* digits, int count) { return std::min(topWithoutZeroLimbs(digits, count - 1) + 2, count); }
 
 // sums[k] = digits[k] · factor: each at most 9999 · 9,999,999 < 10^11.
 KERNEL_BODY void scaleDigitsBody(const double* __restrict digits, int count, double factor, double* __restrict sums) {
@@ -42,7 +37,7 @@ int toSmallDigits(std::span<const double> limbNumber, double* digits) {
   limbsToDigits(limbNumber, digits);
   // Digits of at most 9999 are below 10^(4c) for the count c up to the
   // highest non-zero one.
-  return countWithoutZerosAtTheTop(digits, smallDigitCount(static_cast<int>(limbNumber.size())));
+  return topWithoutZeroLimbs(digits, smallDigitCount(static_cast<int>(limbNumber.size())) - 1) + 1;
 }
 
 // The digits are at most 10^4, far under the 2^38 that the regrouping
@@ -57,7 +52,7 @@ int toLimbs(const double* digits, int count, double* limbNumber) {
   digitSumsToColumnSums(columnSums, sums, limbCount);
   sums[limbCount] = 0;
   sumsToLimbs(sums, limbCount, limbNumber, 1e4 + 1e8);
-  return countWithoutZerosAtTheTop(limbNumber, limbCount);
+  return topWithoutZeroLimbs(limbNumber, limbCount - 1) + 1;
 }
 
 int squareSmallDigits(double* digits, int count, const ProductRule& rule) {

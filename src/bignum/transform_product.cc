@@ -82,12 +82,14 @@
 // the double's: each operation is a binary64 one rounded to nearest, and a
 // fused one only leaves out a rounding. So it holds for every level of
 // kernel_levels.h and for the stages written on vectors, which do the same
-// operations on four points at once. Only μ comes from extended
-// precision. Where long double is a double (32-bit ARM), the unit roots
-// come from double cos and sin of a double angle: μ ≤ 6.45·u for n up to
-// 8192, measured against the extended roots; the same bound is then 0.472 < 1/2, still exact, but above
-// roundingTolerance, so a product could be refused there and formed by
-// schoolbook. (64-bit ARM's long double is wider than x86-64's.)
+// operations on four points at once, or on eight in the x86-64-v4 variant:
+// each lane of a vector takes the operations of one point, in the same
+// order as the scalar stages, and the squares of span 4 take two blocks of
+// 16 points side by side in the two halves of a vector of eight. Only μ
+// comes from extended precision: every build, on every processor, reads
+// the same tables of unit roots, made with the 80-bit long double before
+// the build (unit_root_tables.h), so μ holds wherever the program runs,
+// also where long double is only a double (32-bit ARM).
 //
 // Exactness after the rounding. Each coefficient is a whole number from 0 to
 // min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
@@ -100,14 +102,15 @@ namespace {
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
 
-// Work space: the two transforms, the small digits of an operand and then
-// the rounded coefficients, and the column sums of the product.
+// Work space: the two transforms, and the small digits of an operand and
+// then the rounded coefficients (the column sums of the product go to the
+// products' columnSums).
 alignas(64) double firstRe[maxTransformLength];
 alignas(64) double firstIm[maxTransformLength];
 alignas(64) double secondRe[maxTransformLength];
 alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
-alignas(64) double columnSums[maxColumnSums + limbsPerGroup + 1];
+static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
 
 // The least power of two M with 2M ≥ count.
 int transformLength(int count) {

@@ -223,6 +223,13 @@ void closeEntry(Console& console, std::optional<EditField>& field, const LineEdi
   }
 }
 
+// The next key. Keys already waiting (a paste) are taken without drawing
+// the screen between them: it is drawn once, when they run out.
+KeyEvent nextKey(Console& console) {
+  if (const std::optional<KeyEvent> waiting = console.takeEvent()) return *waiting;
+  return console.waitForEvent();
+}
+
 }  // namespace
 
 LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
@@ -298,12 +305,6 @@ void LineEditor::deleteAtPosition() {
   line_.erase(position_, 1);
 }
 
-// The next key. Keys already waiting (a paste) are taken without drawing
-// the screen between them: it is drawn once, when they run out.
-KeyEvent nextKey(Console& console) {
-  if (const std::optional<KeyEvent> waiting = console.takeEvent()) return *waiting;
-  return console.waitForEvent();
-}
 
 std::string editLine(Console& console) {
   LineEditor editor;

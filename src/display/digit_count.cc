@@ -8,9 +8,8 @@
 namespace display {
 
 int digitCount(std::span<const double> limbs) {
-  std::size_t top = limbs.size() - 1;
-  while (top > 0 && limbs[top] == 0) --top;
-  return static_cast<int>(top) * bignum::digitsPerLimb + console::decimalDigits(static_cast<std::uint32_t>(limbs[top]));
+  const int top = bignum::topWithoutZeroLimbs(limbs.data(), static_cast<int>(limbs.size()) - 1);
+  return top * bignum::digitsPerLimb + console::decimalDigits(static_cast<std::uint32_t>(limbs[top]));
 }
 
 }  // namespace display

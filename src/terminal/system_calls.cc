@@ -1,6 +1,7 @@
 #include "terminal/system_calls.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ SystemCalls table = {
     .tcsetattr = ::tcsetattr,
     .tcflush = ::tcflush,
     .tcgetpgrp = ::tcgetpgrp,
+    .getpgrp = ::getpgrp,
+    .sigaction = ::sigaction,
+    .sigprocmask = ::sigprocmask,
+    .sigpending = ::sigpending,
+    .raise = ::raise,
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SystemCalls: the operating-system calls through which the terminal layer
-// reads, writes, waits and sets up its descriptors, gathered in one table.
-// The program runs on the real calls; a test swaps one entry for a stand-in
-// (ReplacedSystemCall) to make a read, a write or a set-up fail exactly as a
-// disk, a pipe or a terminal can.
+// reads, writes, waits, sets up its descriptors and handles its signals,
+// gathered in one table. The program runs on the real calls; a test swaps
+// one entry for a stand-in (ReplacedSystemCall) to make a read, a write or
+// a set-up fail exactly as a disk, a pipe or a terminal can, or to play
+// the part of the system in the job control's stops and continues.
 //
 // The terminal layer keeps to POSIX.1-2008 but for the window size
 // (ioctl TIOCGWINSZ and SIGWINCH, which every Unix terminal has) and
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -34,6 +36,11 @@ struct SystemCalls {
   int (*tcsetattr)(int fd, int when, const termios* modes);
   int (*tcflush)(int fd, int queue);
   pid_t (*tcgetpgrp)(int fd);
+  pid_t (*getpgrp)();
+  int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* replaced);
+  int (*sigprocmask)(int how, const sigset_t* set, sigset_t* before);
+  int (*sigpending)(sigset_t* pending);
+  int (*raise)(int signal);
 };
 
 // The table in use. The signal handlers call through it too, so a stand-in

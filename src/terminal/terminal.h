@@ -1,28 +1,17 @@
-// Terminal: the one place where the program meets its terminal and the
-// process signals. It tells whether standard input and output are
-// terminals, holds the input terminal in raw mode for the whole run (or
-// leaves it reading lines as found) and gives its modes back exactly as
-// found (also when a signal stops or ends the program), writes whole
-// frames, reports the size, and waits for input in a way that signals wake
-// up.
-//
-// Signals: SIGINT is the PC's Ctrl+Break (a terminal has no such key);
-// SIGWINCH asks for a redraw; SIGTSTP, SIGTTIN and SIGTTOU are kept
-// pending and taken at the next wait (which looks for them every 50 ms) or
-// write: the terminal given back, then the stop taken, or not when a
-// SIGCONT came after the stop signal; SIGCONT takes it again and asks for a
-// redraw; SIGTERM gives it back and ends the process with 143. Every other signal whose default action ends
-// the process (SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, the faults, the
-// real-time signals, ...) gives it back and then ends the process with that
-// default action. Signals that the parent set to be ignored stay ignored,
-// the faults excepted. A signal that ends or stops the program never waits
-// for the terminal: what of the leave bytes it does not take at once is
-// dropped, and the modes go back without waiting for the output to drain.
+// Terminal: the one place where the program meets its terminal. It tells
+// whether standard input and output are terminals, holds the input
+// terminal in raw mode for the whole run (or leaves it reading lines as
+// found) and gives its modes back exactly as found (also when a signal
+// stops or ends the program: signal_handlers.h, job_control.h), writes
+// whole frames, reports the size, and waits for input in a way that
+// signals wake up. A stop sent meanwhile is taken at the next wait (which
+// looks for one every 50 ms) or write.
 //
 // A read error on the input and a write error on the output throw
 // StreamError; the end of the input is not an error.
 //
-// One Terminal exists at a time: the signal handlers share its state.
+// One Terminal exists at a time: the signal handlers answer for the last
+// one entered.
 #pragma once
 
 #include <termios.h>
@@ -31,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/held_terminal.h"
+#include "terminal/job_control.h"
 #include "terminal/terminal_size.h"
 
 namespace terminal {
@@ -45,7 +36,7 @@ class Terminal {
   // The terminal on these descriptors, if they are terminals. Changes
   // nothing until enter().
   explicit Terminal(int inputFd = 0, int outputFd = 1);
-  ~Terminal();  // restore()
+  ~Terminal();  // restore(); the signals no longer answered for it
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
@@ -71,7 +62,7 @@ class Terminal {
   // The bytes that a signal that stops or ends the program writes before the
   // modes go back (cursor shown, colours reset, ...). Kept up to date by the
   // screen after each frame; at most 63 bytes.
-  void setLeaveBytes(std::string_view bytes);
+  void setLeaveBytes(std::string_view bytes) { held_.setLeaveBytes(bytes); }
 
   // Writes all of `bytes` to the output, waiting while a non-blocking
   // output takes nothing; a write error throws StreamError. A stop sent
@@ -96,23 +87,20 @@ class Terminal {
   void discardInput();
 
   // True when a SIGINT arrived since the last call.
-  bool takeBreak();
-  // True when SIGWINCH or SIGCONT arrived since the last call.
-  bool takeRedraw();
+  bool breakArrived() { return held_.breakArrived(); }
+  // True when a redraw was asked (SIGWINCH, or SIGCONT in the foreground)
+  // since the last call.
+  bool redrawAsked() { return held_.redrawAsked(); }
 
  private:
   std::string typeAheadOfCookedInput(const termios& cooked);
 
-  int inputFd_;
-  int outputFd_;
+  HeldTerminal held_;
+  JobControl jobs_{held_};
   std::string typedBeforeStart_;  // read at enter(), handed out first
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   int restoreError_ = 0;
 };
-
-// For an end that cannot wait or unwind (memory gone): the terminal given
-// back as a signal that ends the program gives it back.
-void giveTerminalBackAtOnce();
 
 }  // namespace terminal

@@ -10,7 +10,7 @@ TerminalKeySource::TerminalKeySource(Terminal& terminal, Charset charset, std::c
 
 std::optional<KeyEvent> TerminalKeySource::next(Wait wait) {
   for (;;) {
-    takeArrivals();
+    gatherArrivals();
     if (!queue_.empty()) {
       const KeyEvent event = queue_.front();
       queue_.pop_front();
@@ -35,7 +35,7 @@ std::optional<CursorPosition> TerminalKeySource::awaitReport(std::chrono::millis
     if (ended_) return std::nullopt;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
-    if (terminal_.waitForInput(static_cast<int>(left.count()))) takeBytes();
+    if (terminal_.waitForInput(static_cast<int>(left.count()))) readBytes();
   }
 }
 
@@ -49,18 +49,18 @@ void TerminalKeySource::discardTypeAhead() {
 // is read a buffer at a time, and nothing is asked of the system for each
 // of its keys. A break or a redraw request that came meanwhile still goes
 // behind the keys read before it.
-void TerminalKeySource::takeArrivals() {
+void TerminalKeySource::gatherArrivals() {
   if (!queue_.empty()) return;
-  if (terminal_.waitForInput(0)) takeBytes();
+  if (terminal_.waitForInput(0)) readBytes();
   if (decoder_.pending() && msUntilPauseEnds() == 0) decoder_.flush(queue_);
-  if (terminal_.takeRedraw()) queue_.push_back(KeyEvent::redraw());
-  if (terminal_.takeBreak()) {
+  if (terminal_.redrawAsked()) queue_.push_back(KeyEvent::redraw());
+  if (terminal_.breakArrived()) {
     decoder_.flush(queue_);  // what was typed before the break comes first
     queue_.push_back(KeyEvent::breakKey());
   }
 }
 
-void TerminalKeySource::takeBytes() {
+void TerminalKeySource::readBytes() {
   const std::optional<std::string> bytes = terminal_.readInput();
   if (!bytes) {
     ended_ = true;

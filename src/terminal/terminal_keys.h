@@ -34,9 +34,10 @@ class TerminalKeySource : public console::KeySource, public CursorReports {
   std::optional<CursorPosition> awaitReport(std::chrono::milliseconds wait) override;
 
  private:
-  // Takes in whatever has arrived: bytes, signals, the pause after an ESC.
-  void takeArrivals();
-  void takeBytes();
+  // Gathers whatever has arrived into the queue: bytes, signals, the pause
+  // after an ESC.
+  void gatherArrivals();
+  void readBytes();
   // Milliseconds until a pending ESC counts as the Esc key; -1 for none.
   int msUntilPauseEnds() const;
 

@@ -214,7 +214,7 @@ TEST_F(PseudoTerminalTest, AWaitAfterASignalSleepsAgain) {
   ASSERT_TRUE(terminal.enter());
   ASSERT_EQ(raise(SIGWINCH), 0);
   EXPECT_FALSE(terminal.waitForInput(0));
-  EXPECT_TRUE(terminal.takeRedraw());
+  EXPECT_TRUE(terminal.redrawAsked());
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(terminal.waitForInput(100));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));

@@ -1,0 +1,28 @@
+#include "terminal/signal_actions.h"
+
+#include "terminal/system_calls.h"
+
+namespace terminal {
+
+void setHandler(int signal, void (*handler)(int), struct sigaction* replaced) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  systemCalls().sigaction(signal, &action, replaced);
+}
+
+struct sigaction currentAction(int signal) {
+  struct sigaction current {};
+  systemCalls().sigaction(signal, nullptr, &current);
+  return current;
+}
+
+void changeSignalMask(int how, std::initializer_list<int> signals) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : signals) sigaddset(&set, signal);
+  systemCalls().sigprocmask(how, &set, nullptr);
+}
+
+}  // namespace terminal

@@ -1,0 +1,24 @@
+// The signal operations the terminal layer builds on, through the
+// system-call table: a handler set so that no handler runs inside another
+// and a call that a handler interrupted goes on, and signals blocked or
+// let through. Async-signal-safe.
+#pragma once
+
+#include <signal.h>
+
+#include <initializer_list>
+
+namespace terminal {
+
+// `handler` (or SIG_DFL, SIG_IGN) for `signal`, every signal blocked while
+// it runs, interrupted calls restarted. The action replaced goes to
+// `replaced` when given.
+void setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr);
+
+// The signal's action now.
+struct sigaction currentAction(int signal);
+
+// sigprocmask with `how` (SIG_BLOCK, SIG_UNBLOCK) for these signals.
+void changeSignalMask(int how, std::initializer_list<int> signals);
+
+}  // namespace terminal
