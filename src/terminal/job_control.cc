@@ -16,6 +16,10 @@ constexpr int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 }  // namespace
 
+JobControl::~JobControl() {
+  if (stopSentFd_ >= 0) systemCalls().close(stopSentFd_);
+}
+
 void JobControl::hold() {
   processGroup_ = systemCalls().getpgrp();
   state_ = State::held;
@@ -37,6 +41,7 @@ void JobControl::holdStopSignals() {
   }
   systemCalls().sigprocmask(SIG_BLOCK, &heldStops_, nullptr);
   stopsHeld_ = true;
+  stopSentFd_ = systemCalls().pendingSignalsFd(&heldStops_);
 }
 
 void JobControl::stopIfSent() {

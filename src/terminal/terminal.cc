@@ -16,7 +16,8 @@ namespace terminal {
 
 namespace {
 
-// How long a wait goes at most before it looks for a stop that was sent.
+// How long a wait goes at most before it looks for a stop that was sent,
+// where no descriptor tells of one.
 constexpr int stopLookIntervalMs = 50;
 
 termios rawModeOf(termios modes, bool outputProcessing) {
@@ -100,15 +101,18 @@ bool Terminal::waitForInput(int timeoutMs) {
   for (;;) {
     jobs_.stopIfSent();
     if (!typedBeforeStart_.empty()) return true;
-    const int slice = timeoutMs < 0 ? stopLookIntervalMs : std::min(timeoutMs, stopLookIntervalMs);
-    pollfd fds[2] = {{held_.inputFd(), POLLIN, 0}, {held_.wakeFd(), POLLIN, 0}};
-    const int ready = systemCalls().poll(fds, 2, slice);
+    const bool stopsTold = jobs_.stopSentFd() >= 0;
+    int slice = timeoutMs;
+    if (!stopsTold) slice = timeoutMs < 0 ? stopLookIntervalMs : std::min(timeoutMs, stopLookIntervalMs);
+    pollfd fds[3] = {{held_.inputFd(), POLLIN, 0}, {held_.wakeFd(), POLLIN, 0}, {jobs_.stopSentFd(), POLLIN, 0}};
+    const int ready = systemCalls().poll(fds, 3, slice);
     if (ready < 0) return false;  // a signal came in
     if (ready == 0) {
       if (timeoutMs >= 0 && (timeoutMs -= slice) <= 0) return false;
       continue;
     }
     if (fds[1].revents & POLLIN) held_.drainWakes();
+    if (fds[2].revents & POLLIN) continue;  // a stop: taken at the top
     // An input that hung up or is invalid is read: the read tells its end or
     // its error.
     return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;

@@ -5,7 +5,8 @@
 // stops or ends the program: signal_handlers.h, job_control.h), writes
 // whole frames, reports the size, and waits for input in a way that
 // signals wake up. A stop sent meanwhile is taken at the next wait (which
-// looks for one every 50 ms) or write.
+// wakes up for it on Linux, and looks for one every 50 ms elsewhere) or
+// write.
 //
 // A read error on the input and a write error on the output throw
 // StreamError; the end of the input is not an error.
