@@ -39,6 +39,16 @@ std::optional<CursorPosition> TerminalKeySource::awaitReport(std::chrono::millis
   }
 }
 
+void TerminalKeySource::pause(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (ended_) return KeySource::pause(left);  // an input that hung up stays readable
+    if (terminal_.waitForInput(static_cast<int>(left.count()))) readBytes();
+  }
+}
+
 void TerminalKeySource::discardTypeAhead() {
   terminal_.discardInput();
   decoder_.reset();

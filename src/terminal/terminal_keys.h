@@ -29,6 +29,9 @@ class TerminalKeySource : public console::KeySource, public CursorReports {
 
   std::optional<console::KeyEvent> next(console::Wait wait) override;
   void discardTypeAhead() override;
+  // Waits on the terminal: the keys typed meanwhile join the queue, and a
+  // stop sent meanwhile is taken at once.
+  void pause(std::chrono::milliseconds duration) override;
 
   bool mayAsk() const override { return decoder_.reportsExpected() == 0; }
   std::optional<CursorPosition> awaitReport(std::chrono::milliseconds wait) override;

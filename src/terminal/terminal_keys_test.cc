@@ -116,5 +116,22 @@ TEST_F(TerminalKeysTest, ACursorReportComesApartFromTheKeysAroundIt) {
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::shiftF1 + 2)) << "no question: Shift+F3";
 }
 
+// The pause waits on the terminal: the keys typed meanwhile are in the
+// queue after it, and an input that has ended still pauses the whole time.
+TEST_F(TerminalKeysTest, APauseTakesTheKeysTypedMeanwhile) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  send("a");
+  const auto start = std::chrono::steady_clock::now();
+  keys.pause(30ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  endInput();
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
+  const auto ended = std::chrono::steady_clock::now();
+  keys.pause(30ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - ended, 30ms);
+}
+
 }  // namespace
 }  // namespace terminal
