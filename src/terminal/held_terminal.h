@@ -46,7 +46,9 @@ class HeldTerminal {
   void giveBackAtOnce() const;
   // The terminal given back at the end of the run: the leave bytes whole,
   // then the found modes once the output has drained (TCSAFLUSH), the unread
-  // keys dropped. The errno of modes that could not be set, or 0.
+  // keys dropped; a drain that signals interrupt again and again is given
+  // up after a few tries for the modes at once (TCSANOW). The errno of
+  // modes that could not be set, or 0.
   int giveBackWhenDrained() const;
   // Raw mode again after a stop.
   void holdAgain() const;

@@ -181,6 +181,50 @@ TEST_F(PseudoTerminalTest, AnInterruptedRestoreIsMadeAgain) {
   tcsetattr(terminal_, TCSANOW, &found_);
 }
 
+std::vector<int> setModesWhen;
+
+// A tcsetattr that a signal interrupts every time, as long as it waits for
+// the output to drain: the modes at once still go back.
+int drainNeverEnds(int fd, int when, const termios* modes) {
+  setModesWhen.push_back(when);
+  if (when == TCSAFLUSH) {
+    errno = EINTR;
+    return -1;
+  }
+  return ::tcsetattr(fd, when, modes);
+}
+
+// A tcsetattr that signals interrupt every time: the restore ends all the
+// same, and tells why the modes stayed.
+int alwaysInterrupted(int, int when, const termios*) {
+  setModesWhen.push_back(when);
+  errno = EINTR;
+  return -1;
+}
+
+TEST_F(PseudoTerminalTest, ARestoreInterruptedForEverEnds) {
+  for (auto standIn : {drainNeverEnds, alwaysInterrupted}) {
+    Terminal terminal(terminal_, terminal_);
+    ASSERT_TRUE(terminal.enter());
+    setModesWhen.clear();
+    {
+      const ReplacedSystemCall setModes(&SystemCalls::tcsetattr, standIn);
+      terminal.restore();
+    }
+    ASSERT_FALSE(setModesWhen.empty());
+    EXPECT_EQ(setModesWhen.front(), TCSAFLUSH);
+    EXPECT_EQ(setModesWhen.back(), TCSANOW) << "the modes at once, after the drain";
+    EXPECT_LE(setModesWhen.size(), 10u);
+    if (standIn == drainNeverEnds) {
+      EXPECT_EQ(terminal.restoreError(), 0);
+      EXPECT_EQ(modes().c_lflag, found_.c_lflag);
+    } else {
+      EXPECT_EQ(terminal.restoreError(), EINTR);
+    }
+    tcsetattr(terminal_, TCSANOW, &found_);
+  }
+}
+
 // A terminal that tells no width or no height has no size of its own: the
 // screen's 24 by 80 stands in for it.
 TEST_F(PseudoTerminalTest, ASizeWithoutRowsOrColumnsIsTheDefault) {
