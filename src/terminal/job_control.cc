@@ -31,17 +31,18 @@ int JobControl::release() {
   return error;
 }
 
-void JobControl::holdStopSignals() {
-  if (stopsHeld_) return;
+bool JobControl::holdStopSignals() {
+  if (stopsHeld_) return true;
   sigemptyset(&heldStops_);
   for (int signal : stopSignals) {
     if (currentAction(signal).sa_handler == SIG_IGN) continue;
-    setHandler(signal, SIG_DFL);
+    if (!setHandler(signal, SIG_DFL)) return false;
     sigaddset(&heldStops_, signal);
   }
   systemCalls().sigprocmask(SIG_BLOCK, &heldStops_, nullptr);
   stopsHeld_ = true;
   stopSentFd_ = systemCalls().pendingSignalsFd(&heldStops_);
+  return true;
 }
 
 void JobControl::stopIfSent() {

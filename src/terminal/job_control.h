@@ -98,8 +98,9 @@ class JobControl {
   // The terminal is the program's now.
   void hold();
   // The stop signals the parent did not set to be ignored held blocked from
-  // now on (a program with a terminal at either end).
-  void holdStopSignals();
+  // now on (a program with a terminal at either end). False when their
+  // default action could not be set.
+  bool holdStopSignals();
   // The terminal given back at the end of the run, if it is the program's:
   // the errno of modes that could not be set, or 0.
   int release();

@@ -4,12 +4,12 @@
 
 namespace terminal {
 
-void setHandler(int signal, void (*handler)(int), struct sigaction* replaced) {
+bool setHandler(int signal, void (*handler)(int), struct sigaction* replaced) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  systemCalls().sigaction(signal, &action, replaced);
+  return systemCalls().sigaction(signal, &action, replaced) == 0;
 }
 
 struct sigaction currentAction(int signal) {

@@ -12,8 +12,8 @@ namespace terminal {
 
 // `handler` (or SIG_DFL, SIG_IGN) for `signal`, every signal blocked while
 // it runs, interrupted calls restarted. The action replaced goes to
-// `replaced` when given.
-void setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr);
+// `replaced` when given. False when the system refused it.
+bool setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr);
 
 // The signal's action now.
 struct sigaction currentAction(int signal);

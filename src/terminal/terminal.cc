@@ -46,20 +46,27 @@ Terminal::~Terminal() {
   stopAnsweringSignalsFor(jobs_);
 }
 
+// The handlers go in first, and the terminal counts as held before raw
+// mode is set: a signal that ends the program finds the terminal given back
+// however far the set-up has come. A handler that cannot go in fails the
+// set-up before anything is changed.
 bool Terminal::enter(KeyboardMode mode) {
   if (jobs_.state() != JobControl::State::free) return true;
+  if (!answerSignalsFor(jobs_)) return false;
+  if ((inputIsTerminal_ || outputIsTerminal_) && !jobs_.holdStopSignals()) return false;
+  jobs_.hold();
   if (inputIsTerminal_ && mode == KeyboardMode::keys) {
     termios found{};
-    if (systemCalls().tcgetattr(held_.inputFd(), &found) != 0) return false;
+    const bool read = systemCalls().tcgetattr(held_.inputFd(), &found) == 0;
     const termios raw = rawModeOf(found, !outputIsTerminal_);
+    if (read) held_.keepModes(found, raw);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
-    if (systemCalls().tcsetattr(held_.inputFd(), TCSADRAIN, &raw) != 0) return false;
-    held_.keepModes(found, raw);
+    if (!read || systemCalls().tcsetattr(held_.inputFd(), TCSADRAIN, &raw) != 0) {
+      jobs_.release();
+      return false;
+    }
     typedBeforeStart_ = typeAheadOfCookedInput(found);
   }
-  jobs_.hold();
-  answerSignalsFor(jobs_);
-  if (inputIsTerminal_ || outputIsTerminal_) jobs_.holdStopSignals();
   return true;
 }
 

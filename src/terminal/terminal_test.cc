@@ -225,6 +225,36 @@ TEST_F(PseudoTerminalTest, ARestoreInterruptedForEverEnds) {
   }
 }
 
+int refusedSignal = 0;
+
+// sigaction, refusing a handler for `refusedSignal` with EINVAL.
+int refusingInstall(int signal, const struct sigaction* action, struct sigaction* replaced) {
+  if (signal == refusedSignal && action != nullptr && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::sigaction(signal, action, replaced);
+}
+
+// A handler that cannot go in (SIGTERM's, SIGHUP's) would let that signal
+// end the run with the terminal raw: the set-up fails instead, the modes as
+// found. Each case in a process of its own, where no handler went in yet.
+TEST_F(PseudoTerminalTest, AHandlerThatCannotGoInFailsTheSetUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    refusedSignal = signal;
+    EXPECT_EXIT(
+        {
+          const ReplacedSystemCall install(&SystemCalls::sigaction, refusingInstall);
+          Terminal terminal(terminal_, terminal_);
+          const bool entered = terminal.enter();
+          std::exit(!entered && modes().c_lflag == found_.c_lflag ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << strsignal(signal);
+  }
+}
+
 // A terminal that tells no width or no height has no size of its own: the
 // screen's 24 by 80 stands in for it.
 TEST_F(PseudoTerminalTest, ASizeWithoutRowsOrColumnsIsTheDefault) {
