@@ -84,6 +84,7 @@ void HeldTerminal::holdAgain() const {
 
 void HeldTerminal::noteBreak() {
   breakNoted_ = true;
+  breakCame_ = true;
   wake();
 }
 

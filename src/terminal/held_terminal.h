@@ -58,6 +58,8 @@ class HeldTerminal {
   void noteBreak();
   void askRedraw();
   bool breakArrived() { return breakNoted_.exchange(false); }
+  // Set at the first break noted, and kept.
+  const std::atomic<bool>& breakCame() const { return breakCame_; }
   bool redrawAsked() { return redrawAsked_.exchange(false); }
 
   // The read end of the self-pipe, -1 when it could not be made (waits
@@ -80,6 +82,7 @@ class HeldTerminal {
   std::size_t leaveLength_[2] = {0, 0};
   std::atomic<int> leaveIndex_{0};
   std::atomic<bool> breakNoted_{false};
+  std::atomic<bool> breakCame_{false};
   std::atomic<bool> redrawAsked_{false};
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

@@ -31,6 +31,11 @@ int JobControl::release() {
   return error;
 }
 
+void JobControl::releaseAtOnce() {
+  giveBackAtOnce();
+  state_ = State::free;
+}
+
 bool JobControl::holdStopSignals() {
   if (stopsHeld_) return true;
   sigemptyset(&heldStops_);

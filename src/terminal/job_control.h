@@ -104,6 +104,8 @@ class JobControl {
   // The terminal given back at the end of the run, if it is the program's:
   // the errno of modes that could not be set, or 0.
   int release();
+  // The same for a terminal that has stopped reading: given back at once.
+  void releaseAtOnce();
 
   // A stop sent meanwhile stops the program now.
   void stopIfSent();

@@ -69,9 +69,9 @@ void onEndingSignal(int signal) {
 // call saved for every signal that was not ignored. The caller holds every
 // signal meanwhile, so that one arriving between the two calls stays
 // pending and is discarded as SIG_IGN comes back.
-bool setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
+bool setHandlerUnlessIgnored(int signal, void (*handler)(int), Interrupted interrupted = Interrupted::goesOn) {
   struct sigaction replaced {};
-  if (!setHandler(signal, handler, &replaced)) return false;
+  if (!setHandler(signal, handler, &replaced, interrupted)) return false;
   return replaced.sa_handler != SIG_IGN || systemCalls().sigaction(signal, &replaced, nullptr) == 0;
 }
 
@@ -84,7 +84,8 @@ bool installHandlers() {
   sigset_t every, heldBefore;
   sigfillset(&every);
   systemCalls().sigprocmask(SIG_BLOCK, &every, &heldBefore);
-  bool installed = setHandlerUnlessIgnored(SIGINT, onBreak) && setHandler(SIGWINCH, onResize) &&
+  // A break ends a write that the terminal holds back (terminal.h).
+  bool installed = setHandlerUnlessIgnored(SIGINT, onBreak, Interrupted::ends) && setHandler(SIGWINCH, onResize) &&
                    setHandler(SIGCONT, onContinue) && setHandlerUnlessIgnored(SIGTERM, onEnd);
   for (int signal : faultSignals) installed = installed && setHandler(signal, onEndingSignal);
   for (int signal : endingSignals) installed = installed && setHandlerUnlessIgnored(signal, onEndingSignal);

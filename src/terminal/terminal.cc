@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/program_end.h"
 #include "terminal/descriptor_writes.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/standard_streams.h"
@@ -75,10 +76,18 @@ void Terminal::restore() {
   held_.setLeaveBytes({});
 }
 
+// After a break a terminal that takes nothing for a second has stopped
+// reading: the run ends as the break ends it, the terminal given back at
+// once, where it would wait for ever to show the break's report.
 void Terminal::write(std::string_view bytes) {
   jobs_.stopIfSent();
   if (outputIsTerminal_) jobs_.stopWhileWritingIsRefused(held_.outputFd());
-  if (const int error = writeWhole(held_.outputFd(), bytes)) throw StreamError{StandardStream::output, error};
+  const int error = writeWhole(held_.outputFd(), bytes, &held_.breakCame());
+  if (error == ETIMEDOUT) {
+    jobs_.releaseAtOnce();
+    throw console::ProgramExit{console::breakExitStatus};
+  }
+  if (error != 0) throw StreamError{StandardStream::output, error};
 }
 
 TerminalSize Terminal::size() const {

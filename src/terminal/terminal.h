@@ -67,7 +67,9 @@ class Terminal {
 
   // Writes all of `bytes` to the output, waiting while a non-blocking
   // output takes nothing; a write error throws StreamError. A stop sent
-  // before is taken first.
+  // before is taken first. Once a SIGINT has come, an output that takes
+  // nothing for a second ends the run with the break's status (throws
+  // console::ProgramExit), the terminal given back at once.
   void write(std::string_view bytes);
 
   // The output terminal's size; 24 × 80 when it cannot be told.
