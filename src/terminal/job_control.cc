@@ -121,6 +121,7 @@ bool JobControl::stop() {
   if (before == State::held) {
     state_ = State::givingBack;
     terminal_.giveBackAtOnce();
+    ++stops_;
   }
   if (before != State::free) state_ = State::stopped;
   systemCalls().sigprocmask(SIG_UNBLOCK, &heldStops_, nullptr);  // stopped here until continued

@@ -93,6 +93,9 @@ class JobControl {
   JobControl& operator=(const JobControl&) = delete;
 
   State state() const { return state_.load(); }
+  // How often the terminal was given back for a stop so far: what it shows
+  // since is the shell's doing too.
+  unsigned stops() const { return stops_; }
   HeldTerminal& terminal() { return terminal_; }
 
   // The terminal is the program's now.
@@ -143,6 +146,7 @@ class JobControl {
   int stopSentFd_ = -1;
   std::atomic<State> state_{State::free};
   std::atomic<unsigned> continues_{0};  // the SIGCONTs answered so far
+  unsigned stops_ = 0;
 
   static_assert(std::atomic<State>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
                 "signal handlers need lock-free atomics");

@@ -89,6 +89,9 @@ class Terminal {
   // Drops what was typed and not read yet.
   void discardInput();
 
+  // How often the terminal was given back for a stop so far.
+  unsigned stops() const { return jobs_.stops(); }
+
   // True when a SIGINT arrived since the last call.
   bool breakArrived() { return held_.breakArrived(); }
   // True when a redraw was asked (SIGWINCH, or SIGCONT in the foreground)

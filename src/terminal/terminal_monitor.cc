@@ -23,8 +23,11 @@ void TerminalMonitor::present(const Screen& screen) {
 
 // The question goes out with what waits to be written; `size` is read again
 // once the answer is in, the terminal's size when it answered or later.
+// After a stop the shell has written on the terminal too: what it shows
+// above the cursor is no longer known, and the repaint goes the older way.
 std::optional<CursorPosition> TerminalMonitor::askCursorPosition(TerminalSize& size) {
-  if (!reports_ || !renderer_.asksCursorPosition(size) || !reports_->mayAsk()) return std::nullopt;
+  const bool stoppedSince = std::exchange(stopsAtLastFrame_, terminal_.stops()) != terminal_.stops();
+  if (stoppedSince || !reports_ || !renderer_.asksCursorPosition(size) || !reports_->mayAsk()) return std::nullopt;
   pending_ += CursorReports::question;
   terminal_.write(pending_);
   pending_.clear();

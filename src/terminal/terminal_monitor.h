@@ -54,6 +54,7 @@ class TerminalMonitor : public console::Monitor {
   CursorReports* reports_;
   Renderer renderer_;
   std::string pending_;  // bytes for the next write
+  unsigned stopsAtLastFrame_ = 0;
   bool bellRung_ = false;
 };
 
