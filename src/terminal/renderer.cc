@@ -16,7 +16,7 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out,
     drawShownPart(screen, out);
     return;
   }
-  const std::uint64_t from = repaint ? startOver(size, out) : topShown_;
+  const std::uint64_t from = repaint ? startOver(size, reported, out) : topShown_;
   writer_.startTrackingHighestRow();
   shown_.follow(screen);
   const std::uint64_t top = tapeRowAtTop(screen);
@@ -35,7 +35,11 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out,
 
 bool Renderer::asksCursorPosition(TerminalSize size) const {
   const bool repaint = !valid_ || size != shown_.terminal();
-  return repaint && cursorTapeRow_ > 0 && strategy_ == &scrolling_ && size.columns >= Screen::columnCount;
+  return repaint && cursorTapeRow_ > 0 && strategy_ == &scrolling_;
+}
+
+std::int64_t Renderer::tapeRowAtTerminalTop(CursorPosition reported) const {
+  return static_cast<std::int64_t>(cursorTapeRow_) - reported.row + 1;
 }
 
 // The terminal's cursor stood on tape row cursorTapeRow_ and stands on its
@@ -46,11 +50,12 @@ bool Renderer::asksCursorPosition(TerminalSize size) const {
 // the rows above that top leave by line feeds. False, and nothing
 // written, where the report does not fit what the last frame left: the
 // repaint is then made as without one.
-bool Renderer::repaintFromReport(const Screen& screen, TerminalSize size, CursorPosition reported,
-                                 std::string& out) {
+bool Renderer::repaintFromReport(const Screen& screen, TerminalSize size, CursorPosition reported, std::string& out) {
   if (size.columns < Screen::columnCount || reported.row > size.rows) return false;
   const auto count = static_cast<std::int64_t>(screen.scrolledOff().count());
-  const std::int64_t terminalTop = static_cast<std::int64_t>(cursorTapeRow_) - reported.row + 1;
+  const std::int64_t terminalTop = tapeRowAtTerminalTop(reported);
+  const ShownPart before = shown_;
+  const std::uint64_t topBefore = topShown_;
   shown_.reset(size);
   shown_.startAt(static_cast<int>(std::clamp<std::int64_t>(terminalTop - count, 1, Screen::rowCount)));
   shown_.follow(screen);
@@ -65,6 +70,11 @@ bool Renderer::repaintFromReport(const Screen& screen, TerminalSize size, Cursor
   writer_.startTrackingHighestRow();
   strategy_ = &scrolling_;
   scrolling_.repaintFrom(screen, cursorTapeRow_, top, out);
+  // The rows above the cursor show what the last frame drew there.
+  for (std::uint64_t row = top; row < cursorTapeRow_; ++row) {
+    if (row >= topBefore && row - topBefore < static_cast<std::uint64_t>(before.rows()))
+      shown_.keep(static_cast<int>(row - top) + 1, before, static_cast<int>(row - topBefore) + 1);
+  }
   valid_ = true;
   topShown_ = top;
   return true;
@@ -78,10 +88,14 @@ void Renderer::drawShownPart(const Screen& screen, std::string& out) {
 }
 
 // The strategy for the terminal's width begins the repaint; returns the
-// first tape row to write again.
-std::uint64_t Renderer::startOver(TerminalSize size, std::string& out) {
+// first tape row to write again. A narrow terminal that said where its
+// cursor went after a wide frame shows the tape rows from
+// tapeRowAtTerminalTop() on: those are written again, and no more.
+std::uint64_t Renderer::startOver(TerminalSize size, std::optional<CursorPosition> reported, std::string& out) {
   strategy_ = size.columns < Screen::columnCount ? static_cast<FrameStrategy*>(&wholeRows_) : &scrolling_;
-  const std::uint64_t from = strategy_->startOver(size, topShown_, shellScrolledAway_, out);
+  std::uint64_t from = strategy_->startOver(size, topShown_, shellScrolledAway_, out);
+  if (reported && strategy_ == &wholeRows_)
+    from = static_cast<std::uint64_t>(std::max<std::int64_t>(1, tapeRowAtTerminalTop(*reported)));
   shown_.reset(size);
   valid_ = true;
   return from;

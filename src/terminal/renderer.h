@@ -41,10 +41,10 @@ class Renderer {
               std::optional<CursorPosition> reported = std::nullopt);
 
   // True when the next render() on a terminal of `size` repaints one that
-  // showed an earlier frame, 80 columns wide or more before and now: where
-  // the terminal's cursor went tells how far it moved what it showed (it
-  // may have pulled rows back out of its scrollback, or pushed them up),
-  // and the repaint then writes no row into the scrollback twice.
+  // showed an earlier frame 80 columns wide or more: where the terminal's
+  // cursor went tells how far it moved what it showed (it may have pulled
+  // rows back out of its scrollback, or pushed them up), and the repaint
+  // then writes no row into the scrollback twice.
   bool asksCursorPosition(TerminalSize size) const;
 
   // The terminal's content is unknown (start, resize, resume): repaint it
@@ -65,7 +65,10 @@ class Renderer {
   static std::string_view bell() { return "\a"; }
 
  private:
-  std::uint64_t startOver(TerminalSize size, std::string& out);
+  std::uint64_t startOver(TerminalSize size, std::optional<CursorPosition> reported, std::string& out);
+  // The tape row on the terminal's first row, from where its cursor went
+  // since the last frame (below 1: the shell's lines).
+  std::int64_t tapeRowAtTerminalTop(CursorPosition reported) const;
   bool repaintFromReport(const console::Screen& screen, TerminalSize size, CursorPosition reported, std::string& out);
   void drawShownPart(const console::Screen& screen, std::string& out);
   std::uint64_t tapeRowAtTop(const console::Screen& screen) const;

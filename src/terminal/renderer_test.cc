@@ -590,21 +590,42 @@ TEST(Renderer, AResizeThatTheTerminalAnswersRepeatsNoRow) {
   }
 }
 
-// Below 80 columns, or from a frame drawn there, the renderer does not ask:
-// a terminal that wraps the rows again as it resizes moves them by more
-// than the cursor tells.
-TEST(Renderer, OnlyAWideRepaintAsksWhereTheCursorIs) {
+// From a frame drawn below 80 columns the renderer does not ask: a
+// terminal that wraps the rows again as it resizes moves them by more than
+// the cursor tells.
+TEST(Renderer, OnlyARepaintAfterAWideFrameAsksWhereTheCursorIs) {
   Renderer renderer;
   const Screen screen = screenWithText("Ciao");
   EXPECT_FALSE(renderer.asksCursorPosition(full)) << "the first frame";
   frameOf(renderer, screen, full);
   EXPECT_FALSE(renderer.asksCursorPosition(full)) << "no resize";
   EXPECT_TRUE(renderer.asksCursorPosition({30, 100}));
-  EXPECT_FALSE(renderer.asksCursorPosition({20, 60}));
+  EXPECT_TRUE(renderer.asksCursorPosition({20, 60}));
   renderer.invalidate();
   EXPECT_TRUE(renderer.asksCursorPosition(full)) << "a repaint asked for";
   frameOf(renderer, screen, {20, 60});
   EXPECT_FALSE(renderer.asksCursorPosition(full)) << "after a narrow frame";
+}
+
+// A terminal that narrows below 80 columns and tells where its cursor
+// went: the rows it still shows are written again whole, and no others.
+TEST(Renderer, ANarrowingThatTheTerminalAnswersRepeatsNoRow) {
+  for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+    for (TerminalSize narrow : {TerminalSize{20, 60}, TerminalSize{30, 40}, TerminalSize{10, 20}}) {
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      TestTerminal terminal(full);
+      terminal.apply(frameOf(renderer, screen, full));
+      printFullRows(screen, 1, 100);
+      terminal.apply(frameOf(renderer, screen, full));
+      terminal.resize(narrow, growing);
+      terminal.apply(answeredFrameOf(renderer, screen, narrow, terminal));
+      printFullRows(screen, 101, 110);
+      terminal.apply(answeredFrameOf(renderer, screen, narrow, terminal));
+      EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), 110, 0))
+          << narrow.columns << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
+    }
+  }
 }
 
 // Two resizes between frames that end at the size the last frame was

@@ -110,6 +110,12 @@ void ShownPart::scrollUp(int rowsUp, const std::vector<Cell>& written) {
 
 void ShownPart::forget() { std::fill(known_.begin(), known_.end(), false); }
 
+void ShownPart::keep(int line, const ShownPart& before, int beforeLine) {
+  std::copy_n(before.lineBegin(beforeLine), columns_,
+              drawn_.begin() + static_cast<std::ptrdiff_t>(line - 1) * columns_);
+  known_[static_cast<std::size_t>(line - 1)] = before.known_[static_cast<std::size_t>(beforeLine - 1)];
+}
+
 int ShownPart::lastRowInUse(int cursorLine, int cursorColumn) const {
   int last = cursorColumn > 1 ? cursorLine : cursorLine - 1;
   for (int line = last + 1; line <= lines_; ++line) {

@@ -69,6 +69,8 @@ class ShownPart {
   void showFrom(int line, const std::vector<console::Cell>& cells);
   void scrollUp(int rowsUp, const std::vector<console::Cell>& written);
   void forget();
+  // Line `line` shows what line `beforeLine` of `before` showed.
+  void keep(int line, const ShownPart& before, int beforeLine);
 
   // The last terminal line that shows something, or holds the cursor at
   // `cursorLine` behind text (`cursorColumn`, on the line, > 1); 0 when
@@ -81,7 +83,7 @@ class ShownPart {
   int heightOf(const console::Screen& screen, int row) const;
 
   TerminalSize terminal_;
-  int mostLines_ = 0;         // the lines the terminal has for the part
+  int mostLines_ = 0;            // the lines the terminal has for the part
   int lines_ = 0, columns_ = 0;  // the lines the part takes
   int top_ = 1;
   std::vector<Segment> segments_;     // line by line
