@@ -1,6 +1,7 @@
 #include "terminal/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -223,6 +224,32 @@ TEST_F(PseudoTerminalTest, ARestoreInterruptedForEverEnds) {
     }
     tcsetattr(terminal_, TCSANOW, &found_);
   }
+}
+
+int pollCalls = 0;
+
+int countedPoll(pollfd* fds, nfds_t count, int timeoutMs) {
+  ++pollCalls;
+  return ::poll(fds, count, timeoutMs);
+}
+
+// Idle means asleep: on Linux a wait with nothing happening is one poll for
+// its whole time (a stop sent would wake it through the descriptor of the
+// held stops); elsewhere it looks for a stop every 50 ms.
+TEST_F(PseudoTerminalTest, AWaitWithNothingHappeningSleepsInOnePoll) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  pollCalls = 0;
+  {
+    const ReplacedSystemCall counted(&SystemCalls::poll, countedPoll);
+    EXPECT_FALSE(terminal.waitForInput(300));
+  }
+#ifdef __linux__
+  EXPECT_EQ(pollCalls, 1);
+#else
+  EXPECT_GE(pollCalls, 6);
+#endif
+  terminal.restore();
 }
 
 int refusedSignal = 0;
