@@ -363,6 +363,9 @@ TEST(KeyDecoder, ACursorReportIsTakenApartOnlyWhenExpected) {
       {"one report for one question", 1, "\x1b[3;1R\x1b[1;2R", {sc(scan::shiftF1 + 2)}, CursorPosition{3, 1}},
       {"an Esc typed just before it", 1, "\x1b\x1b[7;9R", {ch(27)}, CursorPosition{7, 9}},
       {"F3 alone is no report", 1, "\x1bOR\x1b[R", {sc(scan::f1 + 2), sc(scan::f1 + 2)}, std::nullopt},
+      {"Ctrl+F3's older form", 1, "\x1b[5R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
+      {"three numbers are no report", 1, "\x1b[1;5;7R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
+      {"a row 0 is no report", 1, "\x1b[0;5R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;

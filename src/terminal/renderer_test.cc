@@ -337,6 +337,13 @@ TEST(Renderer, ANarrowTerminalShowsTheRowsWrapped) {
   expectShowsWrapped(terminal, screen, narrow, 1);  // row 1 on lines 1..3
   EXPECT_EQ(terminal.row(), 3);
   EXPECT_EQ(terminal.column(), 11);
+  // Behind a text that fills its lines the cursor takes a line of its own.
+  Screen filled = screenWithText(std::string(60, '7'));
+  filled.setCursorShape(CursorShape::underline);
+  terminal.apply(frameOf(renderer, filled, narrow));
+  expectShowsWrapped(terminal, filled, narrow, 1);
+  EXPECT_EQ(terminal.row(), 3);
+  EXPECT_EQ(terminal.column(), 1);
 }
 
 // Prints "line <n>" for n from `first` to `last`, each with a line end.
@@ -588,6 +595,25 @@ TEST(Renderer, AResizeThatTheTerminalAnswersRepeatsNoRow) {
       }
     }
   }
+}
+
+// Where the screen's cursor has gone above the rows the terminal still
+// shows (they went into its scrollback as it shrank), the answer does not
+// place the part shown: it is drawn the older way, from the screen's top.
+TEST(Renderer, ACursorAboveWhatTheTerminalStillShowsIsDrawnTheOlderWay) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  printLines(screen, 1, 40);
+  terminal.apply(frameOf(renderer, screen, full));
+  const TerminalSize small{10, 80};
+  terminal.resize(small, Growing::pullsBack);
+  screen.moveCursor(3, 1);
+  screen.setCursorShape(CursorShape::underline);
+  terminal.apply(answeredFrameOf(renderer, screen, small, terminal));
+  expectShows(terminal, screen, small, 1);
+  EXPECT_EQ(terminal.row(), 3);
 }
 
 // From a frame drawn below 80 columns the renderer does not ask: a

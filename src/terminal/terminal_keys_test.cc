@@ -114,6 +114,7 @@ TEST_F(TerminalKeysTest, ACursorReportComesApartFromTheKeysAroundIt) {
   EXPECT_TRUE(keys.mayAsk());
   send("\x1b[1;2R");
   EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::shiftF1 + 2)) << "no question: Shift+F3";
+  EXPECT_EQ(keys.awaitReport(20ms), std::nullopt) << "the late answer is not the next question's";
 }
 
 // The pause waits on the terminal: the keys typed meanwhile are in the

@@ -72,6 +72,20 @@ TEST_F(TerminalMonitorTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
   EXPECT_EQ(written(), "n\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
 }
 
+// At the end of a run the leave bytes go out once: the restore after the
+// last frame does not write them again.
+TEST_F(TerminalMonitorTest, TheEndWritesTheLeaveBytesOnce) {
+  Terminal terminal(input(), output());
+  ASSERT_TRUE(terminal.enter());
+  TerminalMonitor view(terminal);
+  Screen screen;
+  view.present(screen);
+  written();
+  screen.placeCharacter('n', 7);
+  view.finish(screen);
+  EXPECT_EQ(written(), "n\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
+}
+
 int failingWrites = 0;
 
 // write(), failing with `failingError` the next `failingWrites` times.

@@ -254,9 +254,12 @@ TEST_F(PseudoTerminalTest, AWaitWithNothingHappeningSleepsInOnePoll) {
 
 int refusedSignal = 0;
 
-// sigaction, refusing a handler for `refusedSignal` with EINVAL.
+// sigaction, refusing the action for `refusedSignal` with EINVAL: a handler,
+// or for a stop signal its default action.
 int refusingInstall(int signal, const struct sigaction* action, struct sigaction* replaced) {
-  if (signal == refusedSignal && action != nullptr && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN) {
+  const bool stop = signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
+  if (signal == refusedSignal && action != nullptr && action->sa_handler != SIG_IGN &&
+      (stop || action->sa_handler != SIG_DFL)) {
     errno = EINVAL;
     return -1;
   }
@@ -264,11 +267,12 @@ int refusingInstall(int signal, const struct sigaction* action, struct sigaction
 }
 
 // A handler that cannot go in (SIGTERM's, SIGHUP's) would let that signal
-// end the run with the terminal raw: the set-up fails instead, the modes as
+// end the run with the terminal raw, and a stop signal whose default action
+// cannot be set would not stop it: the set-up fails instead, the modes as
 // found. Each case in a process of its own, where no handler went in yet.
 TEST_F(PseudoTerminalTest, AHandlerThatCannotGoInFailsTheSetUp) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGTSTP}) {
     refusedSignal = signal;
     EXPECT_EXIT(
         {
