@@ -598,22 +598,24 @@ TEST(Renderer, AResizeThatTheTerminalAnswersRepeatsNoRow) {
 }
 
 // Where the screen's cursor has gone above the rows the terminal still
-// shows (they went into its scrollback as it shrank), the answer does not
-// place the part shown: it is drawn the older way, from the screen's top.
+// shows (they went into its scrollback as it shrank), the answer cannot
+// place the part shown there: it is drawn the older way.
 TEST(Renderer, ACursorAboveWhatTheTerminalStillShowsIsDrawnTheOlderWay) {
   Renderer renderer;
   Screen screen = screenWithText("");
   TestTerminal terminal(full);
   terminal.apply(frameOf(renderer, screen, full));
   printLines(screen, 1, 40);
+  screen.setCell(25, 1, Cell{'z', 7});  // nothing blank below the cursor to drop
+  screen.moveCursor(20, 1);
   terminal.apply(frameOf(renderer, screen, full));
   const TerminalSize small{10, 80};
-  terminal.resize(small, Growing::pullsBack);
-  screen.moveCursor(3, 1);
+  terminal.resize(small, Growing::pullsBack);  // rows 1..15 up into the scrollback
+  screen.moveCursor(15, 1);
   screen.setCursorShape(CursorShape::underline);
   terminal.apply(answeredFrameOf(renderer, screen, small, terminal));
-  expectShows(terminal, screen, small, 1);
-  EXPECT_EQ(terminal.row(), 3);
+  expectShows(terminal, screen, small, 6);
+  EXPECT_EQ(terminal.row(), 10);
 }
 
 // From a frame drawn below 80 columns the renderer does not ask: a
