@@ -2,7 +2,8 @@
 // terminal, on the terminal's main screen from its top row: the frame
 // policy above the escape writer. It remembers what it drew and sends only
 // the cells that changed, so most frames are a few bytes. A terminal
-// smaller than 80 × 25 shows the part of the screen that holds the cursor.
+// smaller than 80 × 25 shows the part of the screen that holds the cursor,
+// below 80 columns with its rows wrapped.
 // How the rows that leave the screen's top leave the terminal depends on
 // its width (frame_strategy.h): each repaint (the first frame, and each
 // after a resize or a resume) takes the strategy for the terminal's size.
