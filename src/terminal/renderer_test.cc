@@ -90,7 +90,8 @@ TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
 // order, whatever the size of the terminal; what was below the cursor is
 // drawn over.
 TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
-  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}}) {
+  for (TerminalSize size :
+       {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}, TerminalSize{10, 40}}) {
     TestTerminal terminal(size);
     terminal.showShellLines(4);
     Renderer renderer;
@@ -379,6 +380,41 @@ TEST(Renderer, RowsLeavingANarrowTerminalReachTheScrollbackWhole) {
       }
     }
   }
+}
+
+// More rows than the log keeps leave the screen between two frames (a
+// whole result at once): the ones it no longer keeps are passed over, and
+// the rest reach the scrollback in order.
+TEST(Renderer, RowsTheLogNoLongerKeepsArePassedOver) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  const std::size_t before = terminal.scrollback().size();
+  printLines(screen, 1, console::ScrollLog::capacity + 100);
+  terminal.apply(frameOf(renderer, screen, full));
+  const console::ScrollLog& log = screen.scrolledOff();
+  ASSERT_GT(log.firstKept(), 1u);
+  ASSERT_EQ(terminal.scrollback().size(), before + (log.count() - log.firstKept() + 1));
+  for (std::uint64_t number = log.firstKept(); number <= log.count(); ++number) {
+    ASSERT_TRUE(showsRow(terminal.scrollback()[before + number - log.firstKept()], log.row(number))) << number;
+  }
+  expectShows(terminal, screen, full, 1, 1);
+}
+
+// What lies below the screen's 25 rows on a narrow terminal taller than
+// them is erased at each repaint, from row 26 on.
+TEST(Renderer, ANarrowTerminalTallerThanTheScreenIsErasedBelowIt) {
+  const TerminalSize tall{26, 40};
+  Renderer renderer;
+  const Screen screen = screenWithText("Ciao");
+  TestTerminal terminal(tall);
+  terminal.apply(frameOf(renderer, screen, tall));
+  terminal.apply("\x1b[26;1HXYZ");  // another program's output
+  renderer.invalidate();
+  terminal.apply(frameOf(renderer, screen, tall));
+  EXPECT_TRUE(sameGlyph(terminal.at(26, 1), TestTerminal::Glyph{}));
+  expectShows(terminal, screen, tall, 1, 1);
 }
 
 // The numbers n of the rows "line <n>" the terminal holds, in order.
