@@ -77,23 +77,30 @@ void multiplyResultByBase() {
 constexpr int shortSquareLimbs = 24;
 static_assert(shortSquareLimbs <= maxShortSquareLimbs && maxShortPowerLimbs <= resultCapacity);
 
-// The steps of the chain from the top for a base of one limb, from the digit
-// given down: first for as long as the power stays below 2^53, where a
-// double holds it exactly and one product of doubles takes the place of a
-// limb product (a product that reaches 2^53 is rounded to 2^53 or above,
-// never below, so the test stops at the right step); then the short steps,
-// while the power is short. Leaves the power in resultLimbs/resultTop and
-// returns the digit of the first step left.
-int raiseOneLimbBase(int digit) {
-  const double x = baseLimbs[0];
-  double power = x;
-  for (; digit >= 0; --digit) {
-    double next = power * power;
-    if (exponentBits[digit] != 0) next *= x;
-    if (!(next < largestExactWhole)) break;
-    power = next;
+// The steps of the chain from the top for a base of up to maxShortBaseLimbs
+// limbs, from the digit given down: first, for a base below 10^14, for as
+// long as the power stays below 2^53, where a double holds it exactly and
+// one product of doubles takes the place of a limb product (a product that
+// reaches 2^53 is rounded to 2^53 or above, never below, so the test stops
+// at the right step); then the short steps, while the power is short.
+// Leaves the power in resultLimbs/resultTop and returns the digit of the
+// first step left.
+int raiseShortBase(int digit) {
+  const std::span<const double> x = limbsUpTo(baseLimbs, baseTop);
+  std::span<const double> start = x;
+  double power = 0;
+  if (baseTop <= 1) {
+    const double value = baseTop == 0 ? x[0] : x[1] * limbBase + x[0];  // exact: below 10^14
+    power = value;
+    for (; digit >= 0; --digit) {
+      double next = power * power;
+      if (exponentBits[digit] != 0) next *= value;
+      if (!(next < largestExactWhole)) break;
+      power = next;
+    }
+    start = {&power, 1};
   }
-  const ShortPower shortPower = raiseShortPower(power, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
+  const ShortPower shortPower = raiseShortPower(start, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
   resultTop = shortPower.top;
   return shortPower.digit;
 }
@@ -236,13 +243,13 @@ void exponentiate() {
 // small digits until the last step.
 void exponentiateFromTheTop() {
   int digit = bitCount - 2;
-  if (baseTop == 0) {
-    digit = raiseOneLimbBase(digit);
+  if (baseTop < maxShortBaseLimbs) {
+    digit = raiseShortBase(digit);
   } else {
     std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
     resultTop = baseTop;
   }
-  for (; digit >= 0 && resultTop + 1 < measuredRule.squareCrossover; --digit) {
+  for (; digit >= 0 && resultTop + 1 < measuredRule().squareCrossover; --digit) {
     squareResult();
     if (exponentBits[digit] != 0) multiplyResultByBase();
   }

@@ -31,6 +31,27 @@ KERNEL_BODY void scaleDigitsBody(const double* __restrict digits, int count, dou
 }
 constexpr Kernel<scaleDigitsBody> scaleDigits;
 
+// The most limbs of a factor that the digits are multiplied by row by row,
+// in the factor's own small digits: measured (sweep/…, bases of two and
+// three limbs), these rows take less time than the number's regrouping into
+// limbs and back that a limb product needs.
+constexpr int rowFactorLimbs = 4;
+constexpr int maxRowFactorDigits = digitsPerGroup * ((rowFactorLimbs + limbsPerGroup - 1) / limbsPerGroup);
+
+// sums[k] = Σ_j factorDigits[j] · digits[k − j], k < count + factorCount
+// (digits outside 0 .. count − 1 are 0): one row for each digit of the
+// factor. Each product is at most 10^4 · 9999 < 10^8.
+KERNEL_BODY void multiplyDigitRowsBody(const double* __restrict digits, int count,
+                                       const double* __restrict factorDigits, int factorCount,
+                                       double* __restrict sums) {
+  std::fill_n(sums, count + factorCount, 0.0);
+  for (int j = 0; j < factorCount; ++j) {
+    const double factorDigit = factorDigits[j];
+    for (int k = 0; k < count; ++k) sums[k + j] += factorDigit * digits[k];
+  }
+}
+constexpr Kernel<multiplyDigitRowsBody> multiplyDigitRows;
+
 }  // namespace
 
 int toSmallDigits(std::span<const double> limbNumber, double* digits) {
@@ -68,7 +89,8 @@ int squareSmallDigits(double* digits, int count, const ProductRule& rule) {
 
 // One limb: sums of at most 10^4 · 9,999,999 < 10^12 − 10^8 (at most 10^8
 // for a factor below 10^4), two digits above the number's for the factor's
-// at most 10^7 < 10^8.
+// at most 10^7 < 10^8. A few limbs: the factor's small digits, one more
+// digit of the product for each.
 int multiplySmallDigits(double* digits, int count, std::span<const double> factor) {
   if (factor.size() == 1) {
     const int productCount = count + 2;
@@ -76,6 +98,17 @@ int multiplySmallDigits(double* digits, int count, std::span<const double> facto
     scaleDigits(digits, count, factor[0], columnSums);
     std::fill_n(columnSums + count, 3, 0.0);
     carrySmallDigits(columnSums, productCount, digits, 1e4 * factor[0]);
+    return looseCount(digits, productCount);
+  }
+  if (factor.size() <= rowFactorLimbs) {
+    // Sums of at most maxRowFactorDigits = 7 products below 10^8 each.
+    double factorDigits[maxRowFactorDigits];
+    limbsToDigits(factor, factorDigits);
+    const int factorCount = smallDigitCount(static_cast<int>(factor.size()));
+    const int productCount = count + factorCount;
+    assert(productCount <= maxSmallDigits);
+    multiplyDigitRows(digits, count, factorDigits, factorCount, columnSums);
+    carrySmallDigits(columnSums, productCount, digits, maxRowFactorDigits * 1e8);
     return looseCount(digits, productCount);
   }
   const int limbCount = toLimbs(digits, count, limbs);

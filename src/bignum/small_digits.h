@@ -38,10 +38,11 @@ inline constexpr int maxSquareDigits = digitsPerGroup * (maxColumnSums / (2 * li
 // schoolbook product when the rounding check fails or the square is under
 // the crossover) and returns the new count. Precondition: count is at most
 // maxSquareDigits.
-int squareSmallDigits(double* digits, int count, const ProductRule& rule = measuredRule);
+int squareSmallDigits(double* digits, int count, const ProductRule& rule = measuredRule());
 
 // Multiplies the number in place by the limb number `factor` and returns the
-// new count: digit by digit for one limb, by multiplyLimbs for more.
+// new count: digit by digit for one limb, row by row of the factor's small
+// digits for a few, by multiplyLimbs for more.
 // Precondition: the product has at most maxSmallDigits small digits and
 // maxColumnSums − 4 limbs.
 int multiplySmallDigits(double* digits, int count, std::span<const double> factor);

@@ -51,13 +51,13 @@ TEST(SmallDigits, ComeFromLimbsAndGoBackWithoutZeroLimbsAtTheTop) {
 // Each method of the square: the measured rule, the transform from the
 // first digit, the schoolbook product throughout, and the transform whose
 // check fails every time (a tolerance below 0), which falls back to the
-// schoolbook product. Up to the largest square the engine makes (1752
-// digits) and the largest these squares take.
+// schoolbook product. About the transform's lengths, up to the largest
+// square the engine makes (1752 digits) and the largest these squares take.
 TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
   const ProductRule rules[] = {
-      measuredRule, {1, 1, roundingTolerance}, {1 << 20, 1 << 20, roundingTolerance}, {1, 1, -1}};
+      measuredRule(), {1, 1, roundingTolerance}, {1 << 20, 1 << 20, roundingTolerance}, {1, 1, -1}};
   for (const ProductRule& rule : rules) {
-    for (int count : {1, 2, 8, 170, 171, 525, 526, 1752, maxSquareDigits}) {
+    for (int count : {1, 2, 8, 170, 171, 384, 385, 525, 526, 768, 769, 1536, 1537, 1752, maxSquareDigits}) {
       for (double fixed : {-1.0, 10'000.0, 9'999.0}) {
         SCOPED_TRACE(testing::Message() << count << " digits of " << fixed << ", crossover " << rule.squareCrossover
                                         << ", tolerance " << rule.tolerance);
@@ -71,8 +71,17 @@ TEST(SquareSmallDigits, GivesTheSquareByEveryMethod) {
   }
 }
 
+// By one limb, by the few limbs taken row by row (the largest of them), and
+// by more.
 TEST(MultiplySmallDigits, MultipliesByOneLimbOrMore) {
-  const std::vector<double> factors[] = {{1}, {2}, {9999999}, {0, 1}, {1234567, 89}, {9999999, 9999999, 9999999}};
+  const std::vector<double> factors[] = {{1},
+                                         {2},
+                                         {9999999},
+                                         {0, 1},
+                                         {1234567, 89},
+                                         {9999999, 9999999, 9999999},
+                                         {9999999, 9999999, 9999999, 9999999},
+                                         {1, 0, 0, 0, 1}};
   for (const std::vector<double>& factor : factors) {
     for (int count : {1, 3, 1750, 3500}) {
       SCOPED_TRACE(testing::Message() << count << " digits by " << decimalString(factor));

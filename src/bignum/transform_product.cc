@@ -27,8 +27,8 @@
 // (from limbs at most 9999; between the squares of small_digits.h they are
 // carried only as far as 10^4): na and nb of them, so the
 // product x·y has T = na + nb − 1 coefficients, each the whole number
-// Σ x(j)·y(k − j). With M the least power of two for which T ≤ 2M, x·y is
-// found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
+// Σ x(j)·y(k − j). With M the least transform length (a power of two, or
+// three times one) for which T ≤ 2M, x·y is found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
 // r + i·s for the low and high halves r and s of the 2M coefficients. In
 // t = ω·u with ω = e^(iπ/2M) (so ω^M = i) the remainder modulo t^M − i is a
 // cyclic product of length M in u, which a transform of length M computes:
@@ -50,7 +50,9 @@
 // its output by at most η times its norm. The radix-4 stages of
 // fourier_transform.cc round less than two such levels (two additions and
 // one rotation by the one rounded factor w^m per output: 2u + μ + √2·γ2 < 2η),
-// and so do their inverses; fused multiply-adds, where the compiler forms
+// and so do their inverses and the radix-3 level of a length 3·2^k (less
+// than 9.1u, fourier_transform.cc), which thus counts as two levels: such a
+// length has L = k + 2; fused multiply-adds, where the compiler forms
 // them, keep the bound of each real part of a rotation, γ2·(|a·c| + |b·d|).
 //
 // A weighting or an unweighting multiplies by a rounded unit root:
@@ -72,7 +74,8 @@
 //   1.0094e13 · 2.5561e−14 + 1.3e−4 ≤ 0.259 < 1/2,
 //
 // so every coefficient rounds to the exact whole number, with a margin of
-// 0.24. (For M = 1024 the bound is 0.084.) In practice the errors are a
+// 0.24. (For M = 1536, L = 11 and K ≤ 6.557e12, the bound is 0.168; for
+// M = 1024 it is 0.084.) In practice the errors are a
 // few thousandths; roundingTolerance stands between the bound and 1/2, and a
 // coefficient beyond it means that the arithmetic did not behave as assumed
 // (another rounding mode, flushed subnormals, a faulty build): the product
@@ -112,12 +115,18 @@ alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
 static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
 
-// The least power of two M with 2M ≥ count.
+// The least transform length M, a power of two or three times one, with
+// 2M ≥ count.
 int transformLength(int count) {
-  int length = 1;
-  while (2 * length < count) length *= 2;
-  return length;
+  int power = 1;
+  while (2 * power < count) power *= 2;
+  const int threeQuarters = 3 * power / 4;  // three times a power of two for power ≥ 4
+  return power >= 4 && 2 * threeQuarters >= count ? threeQuarters : power;
 }
+
+// The weights ω^j of a transform of `length` points.
+const double* weightsRe(int length) { return weights.re + weightOffset(length); }
+const double* weightsIm(int length) { return weights.im + weightOffset(length); }
 
 // z(j) = (x(j) + i·x(j + M))·ω^j from the small digits x of the limbs.
 KERNEL_BODY void weightDigitsBody(const double* __restrict digits, const double* __restrict wr,
@@ -151,7 +160,7 @@ constexpr Kernel<weightSquareDigitsBody> weightSquareDigits;
 // 2·length, into (re, im).
 void weightSmallDigits(int filled, int length, double* re, double* im) {
   if (filled < 2 * length) std::fill(smallDigits + filled, smallDigits + 2 * length, 0.0);
-  weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
+  weightDigits(smallDigits, weightsRe(length), weightsIm(length), re, im, length);
 }
 
 // Weights the small digits of the limbs into (re, im).
@@ -198,8 +207,7 @@ constexpr Kernel<roundCoefficientsBody> roundCoefficients;
 // coefficients in smallDigits (and 0 in the elements up to the end of the
 // last group), or false when the check fails.
 bool roundProduct(int length, double tolerance) {
-  if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1, smallDigits, length,
-                         tolerance)) {
+  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), smallDigits, length, tolerance)) {
     return false;
   }
   std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
@@ -241,8 +249,7 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   const int digitCount = smallDigitCount(static_cast<int>(a.size()));
   const int length = transformLength(2 * digitCount - 1);
   limbsToDigits(a, smallDigits);
-  weightSquareDigits(smallDigits, digitCount, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm,
-                     length);
+  weightSquareDigits(smallDigits, digitCount, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
@@ -253,7 +260,7 @@ constexpr double largestCoefficient = 2048e8;
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
-  weightSquareDigits(digits, count, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm, length);
+  weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   if (!roundProduct(length, tolerance)) return false;
   smallDigits[2 * count] = 0;  // as every coefficient above the square's

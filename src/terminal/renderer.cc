@@ -106,14 +106,27 @@ std::uint64_t Renderer::tapeRowAtTop(const Screen& screen) const {
   return screen.scrolledOff().count() + static_cast<std::uint64_t>(shown_.top());
 }
 
+// The line's screen cells where they changed; what lies beside them, past
+// the screen's 80 columns or below its last row on a narrow terminal, is
+// erased in the terminal's own colours once.
 void Renderer::drawLine(const Screen& screen, int line, std::string& out) {
-  for (int column = 1; column <= shown_.columns(); ++column) {
+  const int cells = shown_.screenColumns(line);
+  for (int column = 1; column <= cells; ++column) {
     const Cell cell = shown_.cellFor(screen, line, column);
     if (shown_.shows(line, column, cell)) continue;
     writer_.hideCursor(out);  // no cursor flickering across the changes
     writer_.moveTo(line, column, out);
     writer_.write(cell, out);
     shown_.draw(line, column, cell);
+  }
+  if (cells == shown_.columns()) {
+    shown_.erase(line, 0);
+  } else if (shown_.erasedFrom(line) != cells + 1) {
+    writer_.hideCursor(out);
+    writer_.moveTo(line, cells + 1, out);
+    writer_.resetPen(out);
+    writer_.eraseRight(out);
+    shown_.erase(line, cells + 1);
   }
   shown_.know(line);
 }

@@ -82,7 +82,8 @@ int wrappedTop(int top, const Screen& screen, TerminalSize size) {
 }
 
 // A narrow terminal shows the screen's rows from `top` wrapped, each on
-// its lines, blanks past the screen's 80 columns and below its last row;
+// its lines, the terminal's own blanks past the screen's 80 columns and
+// below its last row;
 // the cursor's line and column, where the cursor shows.
 void expectShowsWrapped(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top) {
   int line = 1;
@@ -91,10 +92,10 @@ void expectShowsWrapped(const TestTerminal& terminal, const Screen& screen, Term
     for (int part = 0; part < height && line <= size.rows; ++part, ++line) {
       for (int column = 1; column <= size.columns; ++column) {
         const int screenColumn = part * size.columns + column;
-        const Cell cell = row <= Screen::rowCount && screenColumn <= Screen::columnCount
-                              ? screen.cell(row, screenColumn)
-                              : Cell{};
-        ASSERT_TRUE(sameGlyph(terminal.at(line, column), expectedGlyph(cell)))
+        const bool onTheScreen = row <= Screen::rowCount && screenColumn <= Screen::columnCount;
+        const TestTerminal::Glyph glyph =
+            onTheScreen ? expectedGlyph(screen.cell(row, screenColumn)) : TestTerminal::Glyph{};
+        ASSERT_TRUE(sameGlyph(terminal.at(line, column), glyph))
             << "terminal cell " << line << "," << column << " for screen row " << row;
       }
     }
@@ -142,7 +143,8 @@ TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
 // order, whatever the size of the terminal; what was below the cursor is
 // drawn over.
 TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
-  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}}) {
+  for (TerminalSize size :
+       {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}, TerminalSize{10, 40}}) {
     TestTerminal terminal(size);
     terminal.showShellLines(4);
     Renderer renderer;
@@ -443,6 +445,36 @@ TEST(Renderer, RowsLeavingANarrowTerminalReachTheScrollbackWhole) {
       }
     }
   }
+}
+
+// More rows than the log's capacity leave the screen between two frames
+// (keys typed ahead, a whole result at once): the log keeps every one not
+// yet drawn, and all reach the scrollback in order.
+TEST(Renderer, MoreRowsThanTheLogsCapacityBetweenTwoFramesAllReachTheScrollback) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  const std::size_t before = terminal.scrollback().size();
+  printLines(screen, 1, console::ScrollLog::capacity + 100);
+  terminal.apply(frameOf(renderer, screen, full));
+  expectScrollbackHoldsTheLog(terminal, screen, before);
+  expectShows(terminal, screen, full, 1);
+}
+
+// What lies below the screen's 25 rows on a narrow terminal taller than
+// them is erased at each repaint, from row 26 on.
+TEST(Renderer, ANarrowTerminalTallerThanTheScreenIsErasedBelowIt) {
+  const TerminalSize tall{26, 40};
+  Renderer renderer;
+  const Screen screen = screenWithText("Ciao");
+  TestTerminal terminal(tall);
+  terminal.apply(frameOf(renderer, screen, tall));
+  terminal.apply("\x1b[26;1HXYZ");  // another program's output
+  renderer.invalidate();
+  terminal.apply(frameOf(renderer, screen, tall));
+  EXPECT_TRUE(sameGlyph(terminal.at(26, 1), TestTerminal::Glyph{}));
+  expectShowsWrapped(terminal, screen, tall, 1);
 }
 
 // The numbers n of the rows "line <n>" the terminal holds, in order.

@@ -23,6 +23,7 @@ void ShownPart::reset(TerminalSize size) {
   for (int line = 1; line <= lines_; ++line) segments_[static_cast<std::size_t>(line - 1)] = {line, 1};
   drawn_.assign(static_cast<std::size_t>(lines_ * columns_), Cell{});
   known_.assign(static_cast<std::size_t>(lines_), false);
+  erasedFrom_.assign(static_cast<std::size_t>(lines_), 0);
 }
 
 void ShownPart::startAt(int row) { top_ = std::clamp(row, 1, Screen::rowCount); }
@@ -63,9 +64,12 @@ void ShownPart::follow(const Screen& screen) {
 
 Cell ShownPart::cellFor(const Screen& screen, int line, int column) const {
   const Segment from = segment(line);
-  const int screenColumn = from.column + column - 1;
-  if (from.row == 0 || screenColumn > Screen::columnCount) return Cell{};
-  return screen.row(from.row)[static_cast<std::size_t>(screenColumn - 1)];
+  return screen.row(from.row)[static_cast<std::size_t>(from.column + column - 2)];
+}
+
+int ShownPart::screenColumns(int line) const {
+  const Segment from = segment(line);
+  return from.row == 0 ? 0 : std::min(columns_, Screen::columnCount - from.column + 1);
 }
 
 int ShownPart::lineOf(int row, int column) const {
@@ -77,7 +81,9 @@ int ShownPart::lineOf(int row, int column) const {
 }
 
 bool ShownPart::shows(int line, int column, const Cell& cell) const {
-  return known_[static_cast<std::size_t>(line - 1)] && lineBegin(line)[column - 1] == cell;
+  const int erased = erasedFrom(line);
+  return known_[static_cast<std::size_t>(line - 1)] && (erased == 0 || column < erased) &&
+         lineBegin(line)[column - 1] == cell;
 }
 
 bool ShownPart::rowShows(int line, const ScreenRow& cells) const {
@@ -108,12 +114,16 @@ void ShownPart::scrollUp(int rowsUp, const std::vector<Cell>& written) {
   std::fill(known_.begin() + lines_ - writtenLines, known_.begin() + lines_, true);
 }
 
-void ShownPart::forget() { std::fill(known_.begin(), known_.end(), false); }
+void ShownPart::forget() {
+  std::fill(known_.begin(), known_.end(), false);
+  std::fill(erasedFrom_.begin(), erasedFrom_.end(), 0);
+}
 
 void ShownPart::keep(int line, const ShownPart& before, int beforeLine) {
   std::copy_n(before.lineBegin(beforeLine), columns_,
               drawn_.begin() + static_cast<std::ptrdiff_t>(line - 1) * columns_);
   known_[static_cast<std::size_t>(line - 1)] = before.known_[static_cast<std::size_t>(beforeLine - 1)];
+  erasedFrom_[static_cast<std::size_t>(line - 1)] = before.erasedFrom_[static_cast<std::size_t>(beforeLine - 1)];
 }
 
 int ShownPart::lastRowInUse(int cursorLine, int cursorColumn) const {

@@ -47,8 +47,15 @@ class ShownPart {
     int column = 1;
   };
   Segment segment(int line) const { return segments_[static_cast<std::size_t>(line - 1)]; }
-  // The cell line `line` shows at `column`: blank past the screen's row.
+  // The cell line `line` shows at `column`, up to screenColumns(line).
   console::Cell cellFor(const console::Screen& screen, int line, int column) const;
+  // The line's columns that show screen cells; the rest of the line lies
+  // outside the screen and keeps the terminal's own colours.
+  int screenColumns(int line) const;
+  // From which column the line is known to be erased (0: none), and the
+  // cells from there not known.
+  int erasedFrom(int line) const { return erasedFrom_[static_cast<std::size_t>(line - 1)]; }
+  void erase(int line, int column) { erasedFrom_[static_cast<std::size_t>(line - 1)] = column; }
   // The terminal line and column of screen cell `row`, `column` (1..80),
   // which the part holds.
   int lineOf(int row, int column) const;
@@ -89,6 +96,7 @@ class ShownPart {
   std::vector<Segment> segments_;     // line by line
   std::vector<console::Cell> drawn_;  // line by line
   std::vector<bool> known_;           // false: the line's cells are not known
+  std::vector<int> erasedFrom_;       // line by line, 0 when not known
 };
 
 }  // namespace terminal

@@ -139,6 +139,16 @@ TEST_F(PseudoTerminalTest, OutputProcessingIsSwitchedOffOnlyWhereTheProgramWrite
   }
 }
 
+// Entered twice, the terminal keeps the modes it found the first time: the
+// raw ones are not taken for them.
+TEST_F(PseudoTerminalTest, ASecondEnterKeepsTheModesFoundAtTheFirst) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  ASSERT_TRUE(terminal.enter());
+  terminal.restore();
+  EXPECT_EQ(modes().c_lflag, found_.c_lflag);
+}
+
 int failingSetModes(int, int, const termios*) {
   errno = EIO;
   return -1;

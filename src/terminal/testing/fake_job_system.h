@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/system_calls.h"
@@ -77,7 +78,8 @@ class FakeJobSystem {
   bool tostop = false;
   std::function<void()> whileStopped;
   std::function<void()> onContinue;
-  std::function<void()> beforeRaise;  // the program is about to send itself a signal
+  std::function<void()> beforeRaise;     // the program is about to send itself a signal
+  std::function<void()> duringGiveBack;  // once, as the keys are dropped in a give back
   std::vector<std::string> events;
   std::set<int> told;  // the signals the program's descriptor tells of
 
@@ -145,6 +147,7 @@ class FakeJobSystem {
   }
   static int tcflush(int, int) {
     current->events.push_back("keys dropped");
+    if (const std::function<void()> hook = std::exchange(current->duringGiveBack, nullptr)) hook();
     return 0;
   }
   static int sigaction(int signal, const struct sigaction* action, struct sigaction* replaced) {
