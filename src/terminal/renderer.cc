@@ -11,7 +11,7 @@ using console::ScreenRow;
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out,
                       std::optional<CursorPosition> reported) {
-  const bool repaint = !valid_ || size != shown_.terminal();
+  const bool repaint = repaints(size);
   if (repaint && reported && repaintFromReport(screen, size, *reported, out)) {
     drawShownPart(screen, out);
     return;
@@ -33,9 +33,10 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out,
   drawShownPart(screen, out);
 }
 
+bool Renderer::repaints(TerminalSize size) const { return !valid_ || size != shown_.terminal(); }
+
 bool Renderer::asksCursorPosition(TerminalSize size) const {
-  const bool repaint = !valid_ || size != shown_.terminal();
-  return repaint && cursorTapeRow_ > 0 && strategy_ == &scrolling_;
+  return repaints(size) && cursorTapeRow_ > 0 && strategy_ == &scrolling_;
 }
 
 std::int64_t Renderer::tapeRowAtTerminalTop(CursorPosition reported) const {

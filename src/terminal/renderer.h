@@ -66,6 +66,8 @@ class Renderer {
   static std::string_view bell() { return "\a"; }
 
  private:
+  // The next frame for `size` repaints everything.
+  bool repaints(TerminalSize size) const;
   std::uint64_t startOver(TerminalSize size, std::optional<CursorPosition> reported, std::string& out);
   // The tape row on the terminal's first row, from where its cursor went
   // since the last frame (below 1: the shell's lines).

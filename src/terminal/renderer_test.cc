@@ -650,6 +650,25 @@ TEST(Renderer, ACursorAboveWhatTheTerminalStillShowsIsDrawnTheOlderWay) {
   EXPECT_EQ(terminal.row(), 10);
 }
 
+// A resize of the width alone repaints: narrower than 80 columns the rows
+// show wrapped, wider again each on a line of its own.
+TEST(Renderer, AResizeOfTheWidthAloneRepaints) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  printFullRows(screen, 1, 30);
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  for (TerminalSize size : {TerminalSize{25, 60}, TerminalSize{25, 120}}) {
+    terminal.resize(size, Growing::pullsBack);
+    terminal.apply(frameOf(renderer, screen, size));
+    if (size.columns < Screen::columnCount) {
+      expectShowsWrapped(terminal, screen, size, wrappedTop(1, screen, size));
+    } else {
+      expectShows(terminal, screen, size, 1);
+    }
+  }
+}
+
 // From a frame drawn below 80 columns the renderer does not ask: a
 // terminal that wraps the rows again as it resizes moves them by more than
 // the cursor tells.
