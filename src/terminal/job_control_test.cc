@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -199,6 +200,31 @@ TEST_F(JobControlTest, AWriteRefusedUnderTostopStopsTheProgramUntilItIsInTheFore
     EXPECT_EQ(jobs.state(), c.next) << c.what;
     jobs.release();
   }
+}
+
+bool readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1;
+}
+
+// A wait need not look for a stop every so often: the descriptor of the
+// held stops tells of one while it is pending, and no more once it is
+// taken or a continue dropped it. A stop the parent ignores is not told.
+TEST_F(JobControlTest, AStopSentWakesAWaitThroughItsDescriptor) {
+  system.actions[SIGTTIN] = SIG_IGN;
+  holdTerminal();
+  const int fd = jobs.stopSentFd();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(system.told, (std::set<int>{SIGTSTP, SIGTTOU}));
+  EXPECT_FALSE(readable(fd));
+  system.whileStopped = [&] { system.continueIn(true); };
+  system.send(SIGTSTP);
+  EXPECT_TRUE(readable(fd));
+  jobs.stopIfSent();
+  EXPECT_FALSE(readable(fd)) << "taken";
+  system.send(SIGTTOU);
+  system.continueIn(true);
+  EXPECT_FALSE(readable(fd)) << "dropped by the continue";
 }
 
 // A signal in the moment the terminal is given back for a stop: a continue
