@@ -232,7 +232,8 @@ void timeChain(benchmark::State& state, void (*chain)(), std::string digits, uns
   }
 }
 
-constexpr int squareSizes[] = {32, 48, 64, 80, 96, 112, 128, 160, 192, 208, 224, 256, 288, 320, 352, 384, 512, 600, 877, 1000};
+constexpr int squareSizes[] = {32,  48,  64,  80,  96,  112, 128, 160, 192, 208,
+                               224, 256, 288, 320, 352, 384, 512, 600, 877, 1000};
 constexpr int largestSquare = 1000;  // the last square of a 14000-digit power
 constexpr int shorterSizes[] = {32, 64, 128, 256, 384, 512};
 constexpr int longerSize = 1000;

@@ -254,12 +254,19 @@ void exponentiateFromTheTop() {
     if (exponentBits[digit] != 0) multiplyResultByBase();
   }
   if (digit < 0) return;
+  const std::span<const double> base = limbsUpTo(baseLimbs, baseTop);
   int count = toSmallDigits(limbsUpTo(resultLimbs, resultTop), resultDigits);
-  for (; digit >= 0; --digit) {
+  for (; digit > 0; --digit) {
     count = squareSmallDigits(resultDigits, count);
-    if (exponentBits[digit] != 0) count = multiplySmallDigits(resultDigits, count, limbsUpTo(baseLimbs, baseTop));
+    if (exponentBits[digit] != 0) count = multiplySmallDigits(resultDigits, count, base);
   }
-  resultTop = toLimbs(resultDigits, count, resultLimbs) - 1;
+  // The last step, straight into the limbs.
+  if (exponentBits[0] != 0) {
+    count = squareSmallDigits(resultDigits, count);
+    resultTop = multiplySmallDigitsToLimbs(resultDigits, count, base, resultLimbs) - 1;
+  } else {
+    resultTop = squareSmallDigitsToLimbs(resultDigits, count, resultLimbs) - 1;
+  }
 }
 
 void exponentiateFromTheBottom() {

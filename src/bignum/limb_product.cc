@@ -8,7 +8,7 @@ namespace bignum {
 
 const ProductRule& measuredRule() {
   static constexpr ProductRule rules[] = {
-      {384, 400, roundingTolerance}, {224, 400, roundingTolerance}, {96, 400, roundingTolerance}};  // by level
+      {384, 400, roundingTolerance}, {96, 400, roundingTolerance}, {96, 400, roundingTolerance}};  // by level
   return rules[static_cast<int>(kernelLevel())];
 }
 

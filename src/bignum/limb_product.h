@@ -30,11 +30,11 @@ struct ProductRule {
 // whose squares in small digits pay for the regrouping into them and back):
 // the chain's square in small digits wins over the schoolbook square from
 // 64 limbs on with the x86-64-v4 kernels (0.43 against 0.59 µs at 96 limbs,
-// 0.54 against 0.90 at 128), but the chain from 96 on; with the x86-64-v3
-// kernels it is about even from 96 to 223 limbs (it loses at 160, a
-// transform of 384 points) and wins from 224; the plain kernels keep 384,
-// where their schoolbook square is still the faster one (the transform wins
-// there only between 512 and 1000 limbs): a lower crossover would slow
+// 0.54 against 0.90 at 128), and from 96 with the x86-64-v3 kernels (0.62
+// against 0.71 µs, 0.82 against 1.03 at 128; about even at 160, a transform
+// of 384 points); the chain wins from 96 with both. The plain kernels keep
+// 384, where their schoolbook square is still the faster one (the transform
+// wins there only between 512 and 1000 limbs): a lower crossover would slow
 // them. A square by transform from limbs, which only the chain from the
 // bottom takes, shares the crossover. A product of a shorter operand by
 // 1000 limbs wins from about 400.

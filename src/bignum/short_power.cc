@@ -207,28 +207,4 @@ ShortPower raiseShortPower(std::span<const double> start, std::span<const double
   return {digit, top};
 }
 
-// Each limb below 0 borrows one from the limb above: limb k becomes
-// balanced[k] + 10^7 when that is below 0, less 1 when limb k − 1 is below
-// 0. From |balanced[k]| ≤ 5,000,091 every result is in 0..9,999,999 except
-// a 0 that lends to the limb below and becomes −1; those few borrows go up
-// one by one. (The top limb is positive and lends nothing, so the number
-// keeps its value in `count` limbs.)
-int balancedToLimbs(const double* balanced, int count, double* limbs) {
-  bool borrowing = false;
-  double borrowBelow = 0;
-  for (int k = 0; k < count; ++k) {
-    const double borrow = balanced[k] < 0 ? 1.0 : 0.0;
-    limbs[k] = balanced[k] + borrow * limbBase - borrowBelow;
-    borrowBelow = borrow;
-    borrowing |= limbs[k] < 0;
-  }
-  for (int k = 0; borrowing && k < count - 1; ++k) {
-    if (limbs[k] < 0) {
-      limbs[k] += limbBase;
-      limbs[k + 1] -= 1;
-    }
-  }
-  return topWithoutZeroLimbs(limbs, count - 1);
-}
-
 }  // namespace bignum

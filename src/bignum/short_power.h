@@ -1,10 +1,11 @@
 // The first steps of the chain from the top for a base of up to three
-// limbs, while the power is short: the power is held in balanced limbs (whole numbers of
-// either sign, at most 10^7 in magnitude, base 10^7), which two carry steps
-// by rounding to the nearest quotient keep balanced without any correction
-// or ripple, and each square is formed by columns in registers. Only the
-// power that leaves is turned into limbs of 0..9,999,999. A short step thus
-// costs two passes over a few limbs, with no call.
+// limbs, while the power is short: the power is held in balanced limbs
+// (whole numbers of either sign, at most 10^7 in magnitude, base 10^7),
+// which two carry steps by rounding to the nearest quotient keep balanced
+// without any correction or ripple, and each square is formed by columns in
+// registers. Only the power that leaves is turned into limbs of
+// 0..9,999,999. A short step thus costs two passes over a few limbs, with
+// no call.
 #pragma once
 
 #include <span>
@@ -39,12 +40,5 @@ struct ShortPower {
 // maxShortPowerLimbs of them.
 ShortPower raiseShortPower(std::span<const double> start, std::span<const double> x, const double* bits, int digit,
                            double* limbs, int squareLimbs = maxShortSquareLimbs);
-
-// Writes the limbs 0..9,999,999 of the number that balanced[0 .. count)
-// spell into limbs[0 .. count) and returns the index of the highest
-// non-zero one. Preconditions: each balanced limb is at most 5,000,091 in
-// magnitude, and the highest non-zero one is positive (the number is
-// positive); `limbs` is not `balanced`.
-int balancedToLimbs(const double* balanced, int count, double* limbs);
 
 }  // namespace bignum

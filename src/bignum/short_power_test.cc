@@ -127,43 +127,5 @@ TEST(RaiseShortPower, StartsFromAnyPowerBelowTwoTo53AndStopsAtTheLimbsGiven) {
   }
 }
 
-// Balanced limbs turned into limbs one by one in 64-bit integers.
-std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
-  std::vector<double> limbs;
-  std::int64_t carry = 0;
-  for (double limb : balanced) {
-    const std::int64_t value = static_cast<std::int64_t>(limb) + carry;
-    carry = value < 0 ? -1 : value / 10'000'000;
-    limbs.push_back(static_cast<double>(value - carry * 10'000'000));
-  }
-  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-  return limbs;
-}
-
-TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
-  const double most = 5'000'091;
-  std::vector<std::vector<double>> cases = {{5},
-                                            {1234567, 0, 7},
-                                            {-1, 0, 0, 1},            // 10^21 − 1: every limb borrows, the top is 0
-                                            {-1, 0, 5, 0, 0, -3, 1},  // borrows that stop and start again
-                                            {-most, most, -most, most},  // every limb at the edge
-                                            {0, -most, 0, 0, 1}};
-  std::mt19937_64 generator(18);
-  for (int trial = 0; trial < 200; ++trial) {
-    std::vector<double> balanced(1 + generator() % 40);
-    for (double& limb : balanced) limb = static_cast<double>(generator() % (2 * 5'000'092)) - most;
-    for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
-    balanced.back() = 1 + static_cast<double>(generator() % 5'000'091);
-    cases.push_back(balanced);
-  }
-  for (const std::vector<double>& balanced : cases) {
-    SCOPED_TRACE(testing::Message() << "balanced limbs " << testing::PrintToString(balanced));
-    std::vector<double> limbs(balanced.size(), -2.0);
-    const int top = balancedToLimbs(balanced.data(), static_cast<int>(balanced.size()), limbs.data());
-    limbs.resize(top + 1);
-    EXPECT_THAT(limbs, ElementsAreArray(limbsOneByOne(balanced)));
-  }
-}
-
 }  // namespace
 }  // namespace bignum

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_levels.h"
@@ -23,9 +24,9 @@
 #include "bignum/unit_root_tables.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
-// coefficients are their small digits, whole numbers from 0 to D = 10^4
-// (from limbs at most 9999; between the squares of small_digits.h they are
-// carried only as far as 10^4): na and nb of them, so the
+// coefficients are their small digits, whole numbers of magnitude at most
+// D = 10^4 (from limbs 0..9999; between the squares of small_digits.h they
+// are balanced, at most 7049 in magnitude): na and nb of them, so the
 // product x·y has T = na + nb − 1 coefficients, each the whole number
 // Σ x(j)·y(k − j). With M the least transform length (a power of two, or
 // three times one) for which T ≤ 2M, x·y is found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
@@ -94,9 +95,10 @@
 // the build (unit_root_tables.h), so μ holds wherever the program runs,
 // also where long double is only a double (32-bit ARM).
 //
-// Exactness after the rounding. Each coefficient is a whole number from 0 to
-// min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
-// carries in base 10^4 require; the column sums it forms are below 2^53,
+// Exactness after the rounding. Each coefficient is a whole number of
+// magnitude at most min(na, nb)·9999² < 2048 · 10^8 < 2^38, which the
+// carries in base 10^4 require, and from 0 on for the digits of limbs, which
+// digitSumsToColumnSums requires; the column sums it forms are below 2^53,
 // which the carries in base 10^7 require.
 
 namespace bignum {
@@ -105,15 +107,18 @@ namespace {
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
 
-// Work space: the two transforms, and the small digits of an operand and
-// then the rounded coefficients (the column sums of the product go to the
-// products' columnSums).
+// Work space: the two transforms, and the small digits of an operand of
+// limbs and then the rounded coefficients of its product (the column sums
+// go to the products' columnSums). The squares of small digits round into
+// columnSums and go from there to the digits or limbs, so that a chain of
+// them touches fewer fresh pages.
 alignas(64) double firstRe[maxTransformLength];
 alignas(64) double firstIm[maxTransformLength];
 alignas(64) double secondRe[maxTransformLength];
 alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
 static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
+static_assert(2 * maxTransformLength + digitsPerGroup <= columnSumsRoom, "a square's coefficients fit the column sums");
 
 // The least transform length M, a power of two or three times one, with
 // 2M ≥ count.
@@ -204,19 +209,19 @@ KERNEL_BODY bool roundCoefficientsBody(const double* __restrict re, const double
 constexpr Kernel<roundCoefficientsBody> roundCoefficients;
 
 // From the product's weighted convolution in (firstRe, firstIm) to its
-// coefficients in smallDigits (and 0 in the elements up to the end of the
-// last group), or false when the check fails.
-bool roundProduct(int length, double tolerance) {
-  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), smallDigits, length, tolerance)) {
+// coefficients in `coefficients` (and 0 in the elements up to the end of
+// the last group), or false when the check fails.
+bool roundProduct(int length, double tolerance, double* coefficients) {
+  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), coefficients, length, tolerance)) {
     return false;
   }
-  std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
+  std::fill_n(coefficients + 2 * length, digitsPerGroup, 0.0);
   return true;
 }
 
 // From the product's transform to its limbs, or false when the check fails.
 bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
-  if (!roundProduct(length, tolerance)) return false;
+  if (!roundProduct(length, tolerance, smallDigits)) return false;
   digitSumsToColumnSums(smallDigits, columnSums, limbCount);
   columnSums[limbCount] = 0;  // as every sum above the product's limbs
   sumsToLimbs(columnSums, limbCount, limbs);
@@ -254,18 +259,33 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
-// Every coefficient is at most 2048 · 10^8 (the .cc's opening comment).
-constexpr double largestCoefficient = 2048e8;
+// Every coefficient is at most 2048 · 10^8 = largestSmallSum in magnitude
+// (the .cc's opening comment), and those from 2·count − 1 on are 0: the
+// carries take the square's 2·count − 1 coefficients and two 0s.
+static_assert(maxTransformLength * 1e8 <= largestSmallSum);
 
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
   weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
-  if (!roundProduct(length, tolerance)) return false;
-  smallDigits[2 * count] = 0;  // as every coefficient above the square's
-  carrySmallDigits(smallDigits, 2 * count, digits, largestCoefficient);
+  if (!roundProduct(length, tolerance, columnSums)) return false;
+  carrySmallDigits(columnSums, 2 * count + 1, digits);
   return true;
+}
+
+// The coefficients' groups' column sums are below 2^38 · 10001 < 2^52 in
+// magnitude (digitSumsToColumnSums), whatever their signs.
+int transformSquareDigitsToLimbs(const double* digits, int count, double* limbs, double tolerance) {
+  assert(count > 0 && count <= maxTransformLength);
+  const int length = transformLength(2 * count - 1);
+  weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
+  squareThroughTransform(firstRe, firstIm, length);
+  if (!roundProduct(length, tolerance, columnSums)) return 0;
+  const int limbCount = (2 * count - 1 + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
+  digitSumsToColumnSums(columnSums, limbs, limbCount);
+  std::fill_n(limbs + limbCount, 2, 0.0);
+  return balancedSumsToLimbs(limbs, limbCount + 2, limbs, largestLimbSum);
 }
 
 }  // namespace bignum
