@@ -1,11 +1,12 @@
 # cmake -DROOT=<source dir> -P CheckPortableIncludes.cmake
 #
 # Fails when a file of the portable libraries (console, bignum, dialogue,
-# display) includes a POSIX, Linux or emscripten header, or when their code
-# (tests aside) includes a header of a platform (terminal, browser): only
-# src/terminal may meet the operating system, and only src/browser the
-# page. The two platforms do not include each other, and the browser meets
-# no POSIX header. Run by CTest as PortableIncludes.
+# display) includes a POSIX, Linux, Windows or emscripten header, or when
+# their code (tests aside) includes a header of a platform (terminal,
+# windows, browser): only src/terminal may meet POSIX, only src/windows
+# Windows, and only src/browser the page. The platforms do not include one
+# another, the browser meets no system header, and Windows no POSIX one.
+# Run by CTest as PortableIncludes.
 set(portable_dirs console bignum dialogue display)
 set(posix_headers
   "unistd\\.h" "termios\\.h" "termio\\.h" "signal\\.h" "csignal" "poll\\.h" "fcntl\\.h"
@@ -13,11 +14,14 @@ set(posix_headers
   "sched\\.h" "semaphore\\.h" "spawn\\.h" "dirent\\.h" "pwd\\.h" "grp\\.h" "libgen\\.h"
   "glob\\.h" "execinfo\\.h" "link\\.h" "elf\\.h" "strings\\.h" "syslog\\.h" "wait\\.h"
   "sys/[^>]*" "linux/[^>]*" "asm/[^>]*" "bits/[^>]*" "netinet/[^>]*" "arpa/[^>]*")
+set(windows_headers "windows\\.h" "winbase\\.h" "wincon\\.h" "io\\.h" "conio\\.h" "process\\.h")
 set(emscripten_headers "emscripten[^>]*")
 list(JOIN posix_headers "|" alternatives)
+list(JOIN windows_headers "|" windows_alternatives)
 set(posix_pattern "#[ \t]*include[ \t]*<(${alternatives})>")
-set(pattern "#[ \t]*include[ \t]*<(${alternatives}|${emscripten_headers})>")
-set(terminal_pattern "#[ \t]*include[ \t]*\"(terminal|browser)/")
+set(windows_pattern "#[ \t]*include[ \t]*<(${windows_alternatives})>")
+set(pattern "#[ \t]*include[ \t]*<(${alternatives}|${windows_alternatives}|${emscripten_headers})>")
+set(terminal_pattern "#[ \t]*include[ \t]*\"(terminal|windows|browser)/")
 
 # The C library's record of the processor's features, from which the
 # arithmetic chooses its kernels: a header of the C library about the
@@ -48,10 +52,11 @@ foreach(dir IN LISTS portable_dirs)
   endforeach()
 endforeach()
 
-# Each platform on its own: the browser meets no POSIX header and neither
-# platform includes the other.
-set(platform_rules "browser|${posix_pattern}|#[ \t]*include[ \t]*\"terminal/"
-                   "terminal|#[ \t]*include[ \t]*\"browser/")
+# Each platform on its own: the browser meets no system header, Windows no
+# POSIX one and the terminal no Windows one, and none includes another.
+set(platform_rules "browser|${posix_pattern}|${windows_pattern}|#[ \t]*include[ \t]*\"(terminal|windows)/"
+                   "terminal|${windows_pattern}|#[ \t]*include[ \t]*\"(browser|windows)/"
+                   "windows|${posix_pattern}|#[ \t]*include[ \t]*\"(browser|terminal)/")
 foreach(rule IN LISTS platform_rules)
   string(REPLACE "|" ";" rule_parts "${rule}")
   list(GET rule_parts 0 dir)
@@ -64,5 +69,5 @@ foreach(rule IN LISTS platform_rules)
 endforeach()
 
 if(offences)
-  message(FATAL_ERROR "POSIX, Linux, emscripten or platform headers where they do not belong:${offences}")
+  message(FATAL_ERROR "POSIX, Linux, Windows, emscripten or platform headers where they do not belong:${offences}")
 endif()

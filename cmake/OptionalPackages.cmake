@@ -28,7 +28,28 @@ if(POWERMOD_TESTS OR POWERMOD_BENCHMARKS)
   set(gmp_found ${GMP_FOUND})
 endif()
 
-if(POWERMOD_TESTS)
+if(POWERMOD_TESTS AND WIN32)
+  # The Windows build's tests need GoogleTest alone: GMP's digits come from
+  # the plain stand-in where GMP is missing (src/bignum/testing/plain_digits.h),
+  # and libvterm serves only the end-to-end tests of the terminal. No Debian
+  # package builds GoogleTest for Windows, so the cross build makes it from
+  # the sources of Debian's googletest package, with its own flags.
+  find_package(GTest QUIET)
+  set(POWERMOD_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for the Windows build")
+  if(NOT TARGET GTest::gmock AND EXISTS ${POWERMOD_GOOGLETEST_SOURCE}/CMakeLists.txt)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${POWERMOD_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    set_target_properties(gtest gtest_main gmock gmock_main PROPERTIES COMPILE_OPTIONS "")
+  endif()
+  set(googletest_found FALSE)
+  if(TARGET GTest::gmock AND TARGET GTest::gtest_main)
+    set(googletest_found TRUE)
+  endif()
+  powermod_skip_unless(POWERMOD_TESTS "Tests" "GoogleTest=${googletest_found}")
+  if(POWERMOD_TESTS)
+    include(GoogleTest)
+  endif()
+elseif(POWERMOD_TESTS)
   find_package(GTest QUIET)
   find_package(PkgConfig QUIET)
   set(VTERM_FOUND FALSE)

@@ -7,12 +7,14 @@
 #
 # A library links only the libraries below it: the console knows no
 # operating system, the terminal is the POSIX platform under the console,
-# the browser the web page's platform under it, and the program (display,
-# dialogue) stands on the console and the arithmetic. DEPENDS outside this
+# windows the Windows platform, the browser the web page's platform under
+# it, and the program (display, dialogue) stands on the console and the
+# arithmetic. DEPENDS outside this
 # table stops the configuration.
 set(powermod_may_link_console "")
 set(powermod_may_link_terminal console)
 set(powermod_may_link_browser console)
+set(powermod_may_link_windows console)
 set(powermod_may_link_bignum "")
 set(powermod_may_link_display console bignum)
 set(powermod_may_link_dialogue console bignum display)

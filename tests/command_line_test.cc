@@ -1,7 +1,8 @@
-// The command line: --help and --version answer on standard output with
-// status 0, any other argument is a one-line message and the usage hint on
-// standard error with status 2, and none of them starts the dialogue (which
-// would read the input given here and write its title).
+// The command line: --help and --version (-h, -V) answer on standard output
+// with status 0, an unknown option or a count of operands other than 0 and 2
+// is a one-line message and the usage hint on standard error with status 2,
+// and none of them starts the dialogue (which would read the input given
+// here and write its title). The one-line form has its own tests.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -27,17 +28,16 @@ struct OptionCase {
 void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 
 const OptionCase optionCases[] = {
-    {"Help",
-     {"--help"},
-     "Usage: powermod \\[--help \\| --version\\]\n(.|\n)*takes no operands(.|\n)*man powermod\n",
-     "",
-     0},
+    {"Help", {"--help"}, "Usage: powermod \\[X Q\\]\n(.|\n)*Without operands(.|\n)*man powermod\n", "", 0},
+    {"ShortHelp", {"-h"}, "Usage: (.|\n)*", "", 0},
     {"Version", {"--version"}, "powermod [0-9]+\\.[0-9]+(\\.[0-9]+)*\n", "", 0},
+    {"ShortVersion", {"-V"}, "powermod [0-9]+\\.[0-9]+(\\.[0-9]+)*\n", "", 0},
     {"HelpFirst", {"--help", "--version"}, "Usage: (.|\n)*", "", 0},
-    {"ShortOption", {"-h"}, "", "powermod: unrecognized option '-h'\n" + usageHint, 2},
+    {"HelpAfterOperands", {"2", "10", "--help"}, "Usage: (.|\n)*", "", 0},
     {"MistypedOption", {"--verison"}, "", "powermod: unrecognized option '--verison'\n" + usageHint, 2},
-    {"Operand", {"2"}, "", "powermod: unexpected operand '2'\n" + usageHint, 2},
-    {"OperandBeforeHelp", {"100", "--help"}, "", "powermod: unexpected operand '100'\n" + usageHint, 2},
+    {"NegativeOperandWithoutTheEndOfOptions", {"-5", "3"}, "", "powermod: unrecognized option '-5'\n" + usageHint, 2},
+    {"OneOperand", {"2"}, "", "powermod: missing operand q after '2'\n" + usageHint, 2},
+    {"ThreeOperands", {"2", "10", "100"}, "", "powermod: extra operand '100'\n" + usageHint, 2},
 };
 
 class CommandLineTest : public testing::TestWithParam<OptionCase> {};

@@ -7,9 +7,10 @@
 
 namespace bignum {
 
-// A group: four limbs, seven small digits. (digitsPerGroup counts small
-// digits of four decimal digits; digitsPerLimb, also 7, the decimal digits of
-// a limb.)
+// A group: limbsPerGroup limbs of base 10^7, which are digitsPerGroup small
+// digits of base 10^4. That digitsPerGroup is 7 as digitsPerLimb is
+// (limb_stores.h) is the arithmetic of 4 · 7 = 7 · 4: one counts small
+// digits in a group, the other decimal digits in a limb.
 inline constexpr int limbsPerGroup = 4;
 inline constexpr int digitsPerGroup = 7;
 

@@ -1,7 +1,6 @@
 #include "bignum/engine.h"
 
 #include <gmock/gmock.h>
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -45,16 +44,6 @@ std::vector<double> powerVector() { return limbVector({powerLimbs, std::size_t(p
 
 // Whether the 14000-digit limit admits x^q.
 bool admitted(const std::string& digits, double q) { return std::log10(std::stold(digits)) * q <= 14000; }
-
-// The binary digits of q from GMP, least significant first.
-std::vector<double> exactBinaryDigits(double q) {
-  mpz_t value;
-  mpz_init_set_d(value, q);
-  std::vector<double> digits(mpz_sizeinbase(value, 2));
-  for (std::size_t i = 0; i < digits.size(); ++i) digits[i] = mpz_tstbit(value, i);
-  mpz_clear(value);
-  return digits;
-}
 
 TEST(BinaryDigitsOfExponent, SmallExponentsLeastSignificantFirst) {
   EXPECT_EQ(binaryDigitsOfExponent(1), 1);

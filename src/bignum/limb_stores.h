@@ -13,8 +13,8 @@
 
 namespace bignum {
 
-// The decimal digits of a limb (not digitsPerGroup, also 7, which counts the
-// small digits of a group of four limbs).
+// The decimal digits of a limb; not digitsPerGroup (digit_groups.h), the
+// small digits of base 10^4 in a group of four limbs, which is 7 as well.
 inline constexpr int digitsPerLimb = 7;
 inline constexpr double limbBase = 10'000'000.0;
 

@@ -50,6 +50,9 @@ std::span<const double> allOf(const WeightTables& tables) { return {tables.re, s
 // may round an entry the other way; the tables stay those of x86-64.)
 TEST(UnitRootTables, HoldWhatTheComputationGivesBitForBit) {
   if (LDBL_MANT_DIG != 64) GTEST_SKIP() << "the tables were made with the 80-bit long double";
+#ifdef __MINGW32__
+  GTEST_SKIP() << "the tables were made with glibc's long double sine and cosine, which mingw-w64's round otherwise";
+#endif
   const TwiddleTables computedTwiddles = computeTwiddles();
   const WeightTables computedWeights = computeWeights();
   EXPECT_EQ(firstDifference(allOf(twiddles), allOf(computedTwiddles)), -1);

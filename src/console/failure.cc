@@ -4,11 +4,17 @@
 
 // Code locations are measured from the code's origin, so they do not
 // depend on where the system loads the program. Natively that is the first
-// byte of the program image, placed by the linker; in WebAssembly a return
-// address is already an offset into the module's code.
+// byte of the program image, placed by the linker (on Windows the image
+// base, which GetModuleHandleW(nullptr) also returns); in WebAssembly a
+// return address is already an offset into the module's code.
 #ifdef __EMSCRIPTEN__
 namespace {
 std::uintptr_t codeOrigin() { return 0; }
+}  // namespace
+#elif defined(_WIN32)
+extern "C" char __ImageBase;
+namespace {
+std::uintptr_t codeOrigin() { return reinterpret_cast<std::uintptr_t>(&__ImageBase); }
 }  // namespace
 #else
 extern "C" char __executable_start;

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+// The first byte of the program image, as the linker names it.
+#ifdef _WIN32
+extern "C" char __ImageBase;
+#define POWERMOD_IMAGE_START __ImageBase
+#else
 extern "C" char __executable_start;
+#define POWERMOD_IMAGE_START __executable_start
+#endif
 
 namespace console {
 namespace {
@@ -23,7 +30,7 @@ TEST(FailureMessage, TableAndUnprintable) {
 
 TEST(CodeLocation, CountsFromTheProgramStartInTwoHalves) {
   const CodeLocation location = CodeLocation::fromAddress(
-      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(&__executable_start) + 0x12345));
+      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(&POWERMOD_IMAGE_START) + 0x12345));
   EXPECT_EQ(location.segment, 0x0001);
   EXPECT_EQ(location.offset, 0x2345);
 }

@@ -1,6 +1,7 @@
 #include "console/line_input.h"
 
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/line_editor.h"
@@ -40,6 +41,13 @@ std::optional<std::string_view> takeTextItem(std::string_view line) {
   return takePlainItem(line.substr(first));
 }
 
+std::variant<Text, LineRefusal> takeEnteredText(std::string_view line) {
+  const std::optional<std::string_view> item = takeTextItem(line);
+  if (!item) return LineRefusal::notOneItem;
+  if (!textStore().fits(static_cast<int>(item->size()))) return LineRefusal::outOfStringSpace;
+  return Text(*item);
+}
+
 Text inputText(TextView prompt, QuestionMark questionMark, LineEnding afterEntry) {
   Console& con = console();
   for (;;) {
@@ -47,9 +55,9 @@ Text inputText(TextView prompt, QuestionMark questionMark, LineEnding afterEntry
     if (questionMark == QuestionMark::shown) con.output().placeText("? ");
     const std::string line = editLine(con);
     if (afterEntry == endLine) con.output().lineEnd();
-    const std::optional<std::string_view> item = takeTextItem(line);
-    if (item && textStore().fits(static_cast<int>(item->size()))) return Text(*item);
-    if (item) {
+    std::variant<Text, LineRefusal> entered = takeEnteredText(line);
+    if (Text* text = std::get_if<Text>(&entered)) return std::move(*text);
+    if (std::get<LineRefusal>(entered) == LineRefusal::outOfStringSpace) {
       con.output().lineEnd();
       printText("Out of string space");
     }

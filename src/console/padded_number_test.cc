@@ -252,17 +252,24 @@ std::vector<double> mixedValues(std::size_t count) {
 TEST_F(PaddedGroupsTest, RunOfGroupsLeavesWhatThePlainStepsLeave) {
   const std::vector<double> values = mixedValues(150);
   const Scene scenes[] = {
-      {1},
-      {50},
-      {300},
-      {1, 7, true},
-      {120, 7, true, true},
-      {1, 0, false, true},
-      {60, 0, false, false, false, 12},
-      {200, 7, true, true, true, 12},
-      {40, 7, false, false, true},     // on top of the latest free block from the start
-      {40, 3, false, false, true},     // there too, but shorter than a group
-      {40, 3, false, false, true, 2},  // and ending a group's length below the top
+      {.heldLength = 1},
+      {.heldLength = 50},
+      {.heldLength = 300},
+      {.heldLength = 1, .groupTextLength = 7, .groupTextBelowHeld = true},
+      {.heldLength = 120, .groupTextLength = 7, .groupTextBelowHeld = true, .releasedBelowAll = true},
+      {.heldLength = 1, .releasedBelowAll = true},
+      {.heldLength = 60, .roomLength = 12},
+      {.heldLength = 200,
+       .groupTextLength = 7,
+       .groupTextBelowHeld = true,
+       .releasedBelowAll = true,
+       .releasedBelowGroupText = true,
+       .roomLength = 12},
+      // On top of the latest free block from the start; there too, but
+      // shorter than a group; and ending a group's length below the top.
+      {.heldLength = 40, .groupTextLength = 7, .releasedBelowGroupText = true},
+      {.heldLength = 40, .groupTextLength = 3, .releasedBelowGroupText = true},
+      {.heldLength = 40, .groupTextLength = 3, .releasedBelowGroupText = true, .roomLength = 2},
   };
   for (const Scene& scene : scenes) {
     forEachRunOf(values, scene, [&scene](const auto& run, const auto& plain, std::size_t count) {
@@ -291,7 +298,7 @@ TEST_F(PaddedGroupsTest, RunOutOfStringSpaceAtTheSameGroup) {
   for (const std::vector<double>& values : runs) {
     for (int heldLength = 380; heldLength <= 440; heldLength += 2) {
       for (const int roomLength : {0, 12}) {
-        const Scene scene{heldLength, 0, false, false, false, roomLength};
+        const Scene scene{.heldLength = heldLength, .roomLength = roomLength};
         auto run = afterRun(scene, values, printZeroPaddedGroups);
         auto plain = afterRun(scene, values, printPlainly);
         if (plain[1] != "none") {

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "console/failure.h"
-#include "console/text.h"
 
 namespace console {
 

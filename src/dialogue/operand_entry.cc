@@ -41,28 +41,21 @@ std::optional<std::string> acceptedDigits(const Text& text, double length) {
 bool enterBase() {
   console::setForeground(15);
   printText("  ");
-  operands.baseText = console::inputText(texts::basePrompt, console::QuestionMark::omitted, console::continueLine);
-  operands.baseValue = console::textToNumber(operands.baseText);
-  operands.baseLength = console::textLength(operands.baseText);
+  takeBase(console::inputText(texts::basePrompt, console::QuestionMark::omitted, console::continueLine));
   printText("", endLine);
-  std::optional<std::string> digits = acceptedDigits(operands.baseText, operands.baseLength);
-  if (!digits) {
+  if (!baseAccepted()) {
     printText("", endLine);
     printText(texts::baseNotWhole, endLine);
     return false;
   }
-  operands.baseDigits = std::move(*digits);
   printText("", endLine);
   return true;
 }
 
 // One pass of the q entry. False when q was refused.
 bool enterExponent() {
-  operands.exponentText =
-      console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine);
-  operands.exponentValue = console::textToNumber(operands.exponentText);
-  operands.exponentLength = console::textLength(operands.exponentText);
-  if (!acceptedDigits(operands.exponentText, operands.exponentLength)) {
+  takeExponent(console::inputText(texts::exponentPrompt, console::QuestionMark::omitted, console::continueLine));
+  if (!exponentAccepted()) {
     printText("", endLine);
     printText(texts::exponentNotWhole, endLine);
     return false;
@@ -71,6 +64,27 @@ bool enterExponent() {
 }
 
 }  // namespace
+
+void takeBase(Text typed) {
+  operands.baseText = std::move(typed);
+  operands.baseValue = console::textToNumber(operands.baseText);
+  operands.baseLength = console::textLength(operands.baseText);
+}
+
+bool baseAccepted() {
+  std::optional<std::string> digits = acceptedDigits(operands.baseText, operands.baseLength);
+  if (!digits) return false;
+  operands.baseDigits = std::move(*digits);
+  return true;
+}
+
+void takeExponent(Text typed) {
+  operands.exponentText = std::move(typed);
+  operands.exponentValue = console::textToNumber(operands.exponentText);
+  operands.exponentLength = console::textLength(operands.exponentText);
+}
+
+bool exponentAccepted() { return acceptedDigits(operands.exponentText, operands.exponentLength).has_value(); }
 
 void readOperands() {
   while (!enterBase()) {

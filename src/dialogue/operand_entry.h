@@ -33,4 +33,14 @@ extern Operands operands;
 // text; the size check ends it.
 void readOperands();
 
+// The two steps of each entry after the typing, for whoever has an operand's
+// text in hand (the one-line form). take: the text kept with its value
+// (textToNumber, which may fail) and its length. accepted: true unless the
+// text has a decimal point before its end or writes a number that is not
+// whole; x's digits are then kept.
+void takeBase(console::Text typed);
+bool baseAccepted();
+void takeExponent(console::Text typed);
+bool exponentAccepted();
+
 }  // namespace dialogue

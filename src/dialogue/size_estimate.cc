@@ -54,8 +54,14 @@ SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q) {
   return SizeEstimate{digits, console::storedAsDouble(product)};
 }
 
+SizeEstimate estimateOperands() {
+  return estimateResultSize(operands.baseValue, operands.baseDigits, operands.exponentValue);
+}
+
+bool exceedsLimit(const SizeEstimate& estimate) { return estimate.raw > maxResultDigits; }
+
 SizeVerdict checkResultSize() {
-  const SizeEstimate estimate = estimateResultSize(operands.baseValue, operands.baseDigits, operands.exponentValue);
+  const SizeEstimate estimate = estimateOperands();
   const double digitEstimate = estimate.digits;
   printText("", endLine);
   printText("", endLine);
@@ -67,8 +73,7 @@ SizeVerdict checkResultSize() {
   printText(":", continueLine);
   printNumber(digitEstimate, endLine);
   console::setForeground(15);
-  const double rawEstimate = estimate.raw;
-  const bool tooLarge = rawEstimate > maxResultDigits;
+  const bool tooLarge = exceedsLimit(estimate);
   if (tooLarge) {
     console::setForeground(14);
     printText("", endLine);

@@ -26,6 +26,12 @@ struct SizeEstimate {
 // lies beyond the range of a double.
 SizeEstimate estimateResultSize(double x, std::string_view xDigits, double q);
 
+// The estimate of the entered operands (baseValue, baseDigits, exponentValue).
+SizeEstimate estimateOperands();
+
+// The limit: true when the unrounded estimate is above maxResultDigits.
+bool exceedsLimit(const SizeEstimate& estimate);
+
 enum class SizeVerdict { accepted, refused };
 
 // Ends the q prompt line, prints the estimate line of baseValue (its powers

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/console_installation.h"
 #include "console/program_end.h"
-#include "terminal/command_line.h"
+#include "terminal/charset.h"
 #include "terminal/descriptor_sink.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/standard_streams.h"
@@ -26,6 +27,7 @@
 
 namespace terminal {
 
+using console::CommandLine;
 using console::Console;
 using console::KeySource;
 using console::Screen;
@@ -65,8 +67,11 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   const bool screenOnTerminal = terminal.outputIsTerminal() && profile.drawsScreens;
 
   std::unique_ptr<KeySource> keys;
+  CursorReports* reports = nullptr;  // the terminal's answers, read among its keys
   if (keysFromTerminal) {
-    keys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
+    auto terminalKeys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
+    reports = terminalKeys.get();
+    keys = std::move(terminalKeys);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
@@ -75,7 +80,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
                                 terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
   if (screenOnTerminal) {
-    monitor = std::make_unique<TerminalMonitor>(terminal, profile);
+    monitor = std::make_unique<TerminalMonitor>(terminal, profile, reports);
   } else {
     redirected = std::make_unique<StreamOutput>(&standardOutput);
   }
@@ -90,31 +95,48 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   return statusAfterRestore(status, terminal.restoreError());
 }
 
+// The one-line form's messages on standard error, their glyphs (the
+// dialogue's "\x8A" for è) in the locale's character set.
+class StandardErrorSink final : public console::ByteSink {
+ public:
+  void write(std::string_view bytes) override { writeStandardError(glyphsForTerminal(localeCharset(), bytes)); }
+};
+
+// The digits on standard output, checked as every write is; standard input
+// is not read, and the terminal is not touched.
+int runOneLine(const CommandLine& commandLine, const console::ProgramForms& program) {
+  DescriptorSink digits(STDOUT_FILENO);
+  StandardErrorSink messages;
+  return program.oneLine(commandLine.base, commandLine.exponent, digits, messages);
+}
+
 // --help and --version on standard output, a usage error on standard error.
 int answer(const CommandLine& commandLine) {
   if (commandLine.request == CommandLine::Request::usageError) {
     writeStandardError(commandLine.answer);
-    return usageErrorStatus;
+    return console::usageErrorStatus;
   }
   DescriptorSink(STDOUT_FILENO).write(commandLine.answer);
   return 0;
 }
 
-// The run after the command line: the dialogue, or the answer to an option.
-int runRequest(const CommandLine& commandLine, void (*dialogue)()) {
+// The run after the command line: the dialogue, the one-line form, or the
+// answer to an option.
+int runRequest(const CommandLine& commandLine, const console::ProgramForms& program) {
+  if (commandLine.request == CommandLine::Request::oneLine) return runOneLine(commandLine, program);
   if (commandLine.request != CommandLine::Request::dialogue) return answer(commandLine);
   if (const std::optional<StreamError> unusable = unusableStandardStream()) throw *unusable;
-  return runOnTerminal(dialogue, environmentProfile());
+  return runOnTerminal(program.dialogue, environmentProfile());
 }
 
 }  // namespace
 
-int runProgram(int argc, char** argv, void (*dialogue)()) {
+int runProgram(int argc, char** argv, const console::ProgramForms& program) {
   std::set_new_handler(endOutOfMemory);
   if (!openClosedStandardDescriptors()) return startUpFailureStatus;
-  const CommandLine commandLine = readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  const CommandLine commandLine = console::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   try {
-    const int status = runRequest(commandLine, dialogue);
+    const int status = runRequest(commandLine, program);
     closeStandardOutput();
     return status;
   } catch (const StreamError& failure) {

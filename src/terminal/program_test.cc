@@ -29,7 +29,7 @@ void dialogueBeyondMemory() { std::get_new_handler()(); }
 TEST(ProgramDeathTest, OutOfMemoryEndsWithAMessageAndItsStatus) {
   char name[] = "powermod";
   char* argv[] = {name, nullptr};
-  EXPECT_EXIT(runProgram(1, argv, dialogueBeyondMemory), testing::ExitedWithCode(outOfMemoryStatus),
+  EXPECT_EXIT(runProgram(1, argv, {.dialogue = dialogueBeyondMemory}), testing::ExitedWithCode(outOfMemoryStatus),
               "^powermod: out of memory\n$");
 }
 
@@ -55,7 +55,7 @@ int runWithTheRestoreFailing(void (*dialogue)()) {
   const ReplacedSystemCall setModes(&SystemCalls::tcsetattr, failingRestore);
   char name[] = "powermod";
   char* argv[] = {name, nullptr};
-  return runProgram(1, argv, dialogue);
+  return runProgram(1, argv, {.dialogue = dialogue});
 }
 
 TEST(ProgramDeathTest, AFailedRestoreIsToldAndFailsARunThatWentWell) {
@@ -102,7 +102,7 @@ TEST(ProgramTest, AnErrorAtTheCloseOfStandardOutputFailsTheRun) {
   for (const auto& c : cases) {
     written.clear();
     closeError = c.error;
-    EXPECT_EQ(runProgram(2, argv, nullptr), c.status) << c.errors;
+    EXPECT_EQ(runProgram(2, argv, {}), c.status) << c.errors;
     EXPECT_TRUE(written[STDOUT_FILENO].starts_with("powermod ")) << written[STDOUT_FILENO];
     EXPECT_EQ(written[STDERR_FILENO], c.errors);
   }
@@ -128,7 +128,7 @@ TEST(ProgramTest, AClosedStandardInputWithoutDevNullFailsTheStart) {
   char program[] = "powermod";
   char* argv[] = {program, nullptr};
   written.clear();
-  EXPECT_EQ(runProgram(1, argv, nullptr), startUpFailureStatus);
+  EXPECT_EQ(runProgram(1, argv, {}), startUpFailureStatus);
   EXPECT_EQ(written[STDERR_FILENO], "powermod: /dev/null: No such file or directory\n");
 }
 

@@ -1,14 +1,13 @@
 // StreamKeySource: the keys of a redirected standard input, or of a
-// terminal read line by line. Every byte is one character key, read as it
-// is (no escape sequences); a line ends at CR, at LF or at CR LF, each one
-// Enter (13). At the end of the input it
-// reports endOfInput, again at each call. A SIGINT is Ctrl+Break here too.
+// terminal read line by line: every byte one character key, each line end
+// one Enter (console/stream_bytes.h). At the end of the input it reports
+// endOfInput, again at each call. A SIGINT is Ctrl+Break here too.
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "console/key_source.h"
+#include "console/stream_bytes.h"
 #include "terminal/terminal.h"
 
 namespace terminal {
@@ -28,12 +27,8 @@ class StreamKeySource : public console::KeySource {
   bool showsEntries() const override { return terminal_.inputIsTerminal(); }
 
  private:
-  std::optional<console::KeyEvent> takeBuffered();
-
   Terminal& terminal_;
-  std::string buffer_;
-  std::size_t position_ = 0;
-  bool afterCarriageReturn_ = false;  // a LF right behind a CR is not a second Enter
+  console::StreamBytes bytes_;
   bool ended_ = false;
 };
 

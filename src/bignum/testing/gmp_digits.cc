@@ -57,17 +57,12 @@ std::string weightedSumDigits(std::span<const double> terms, int decimals) {
   return sum.digits();
 }
 
-std::string decimalString(std::span<const double> limbs) { return weightedSumDigits(limbs, 7); }
-
-std::vector<double> digitsToLimbs(std::string_view digits, std::size_t count) {
-  std::vector<double> limbs(count, 0.0);
-  std::size_t end = digits.size();
-  for (std::size_t k = 0; k < count && end > 0; ++k) {
-    const std::size_t begin = end >= 7 ? end - 7 : 0;
-    limbs[k] = std::stod(std::string(digits.substr(begin, end - begin)));
-    end = begin;
-  }
-  return limbs;
+std::vector<double> exactBinaryDigits(double q) {
+  Integer value;
+  mpz_set_d(value.get(), q);
+  std::vector<double> digits(mpz_sizeinbase(value.get(), 2));
+  for (std::size_t i = 0; i < digits.size(); ++i) digits[i] = mpz_tstbit(value.get(), i);
+  return digits;
 }
 
 }  // namespace bignum

@@ -1,6 +1,7 @@
 // Exact results from GMP in decimal digits, and the conversions between
 // limbs and digits that compare them with limb numbers. Tests and benchmark
-// only.
+// only. Where GMP is not built for the target (Windows), the same results
+// come from the plain digits of plain_digits.h.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,9 @@ std::string gmpPowerDigits(std::string_view x, unsigned long q);
 
 // The decimal digits of a × b, without leading zeros.
 std::string gmpProductDigits(std::string_view a, std::string_view b);
+
+// The binary digits of a whole double q, least significant first.
+std::vector<double> exactBinaryDigits(double q);
 
 // The decimal digits of a limb number, most significant first, without
 // leading zeros ("0" for zero).

@@ -1,0 +1,57 @@
+// The plain digits that stand in for GMP's where the target has none, held
+// to GMP's here.
+#include "bignum/testing/plain_digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bignum/testing/gmp_digits.h"
+
+namespace bignum {
+namespace {
+
+TEST(PlainDigits, PowersEqualGmpsFromOneDigitTo14000) {
+  struct Case {
+    const char* x;
+    unsigned long q;
+  };
+  const Case cases[] = {{"0", 0},     {"0", 5},         {"7", 0},          {"000", 3},           {"2", 1},
+                        {"2", 64},    {"999999999", 2}, {"1000000000", 3}, {"0000012345", 3421}, {"2", 46506},
+                        {"99", 7015}, {"3", 29342}};
+  for (const Case& c : cases) EXPECT_EQ(plain::powerDigits(c.x, c.q), gmpPowerDigits(c.x, c.q)) << c.x << "^" << c.q;
+}
+
+TEST(PlainDigits, ProductsEqualGmpsForRandomFactorsOfEveryLength) {
+  std::mt19937 generator(28);
+  auto randomDigits = [&](int length) {
+    std::string digits;
+    for (int i = 0; i < length; ++i) digits += static_cast<char>('0' + generator() % 10);
+    return digits;
+  };
+  for (int length : {1, 8, 9, 10, 17, 18, 19, 200, 3000}) {
+    const std::string a = randomDigits(length), b = randomDigits(length / 2 + 1);
+    EXPECT_EQ(plain::productDigits(a, b), gmpProductDigits(a, b)) << a << " × " << b;
+  }
+}
+
+TEST(PlainDigits, WeightedSumsEqualGmpsUpToTermsNear2To63) {
+  const std::vector<double> terms = {0, 9999999, 1e7, 12345678901234, std::ldexp(1.0, 62) * 1.5, 0, 3};
+  for (int decimals : {1, 4, 7, 12}) {
+    EXPECT_EQ(plain::weightedSumDigits(terms, decimals), weightedSumDigits(terms, decimals)) << decimals;
+  }
+  EXPECT_EQ(plain::weightedSumDigits({}, 7), "0");
+}
+
+TEST(PlainDigits, BinaryDigitsEqualGmpsForWholeDoubles) {
+  for (double q : {1.0, 2.0, 3.0, 46506.0, 9007199254740993.0, std::ldexp(1.0, 63), std::ldexp(12345.0, 900),
+                   1.7976931348623157e308}) {
+    EXPECT_EQ(plain::binaryDigits(q), exactBinaryDigits(q)) << q;
+  }
+}
+
+}  // namespace
+}  // namespace bignum
