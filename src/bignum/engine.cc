@@ -159,6 +159,15 @@ struct KeptTop {
 // drops the zero limbs at its factors' tops. Returns −1 when a top index
 // of a number without zero limbs at its top is not sure (PowerTops).
 int topOfTheChainFromTheBottom() {
+  // While no product reaches a store's capacity, every one keeps the zero
+  // limbs (a square doubles the power's top, a product adds the tops), so
+  // the result's top is baseTop·q, and no candidate top along the chain is
+  // above baseTop·q + 1: then no digit count is needed.
+  if (bitCount < 12) {
+    double q = 0;
+    for (int digit = bitCount - 1; digit >= 0; --digit) q = 2 * q + exponentBits[digit];
+    if (baseTop * q + 1 < std::min(squareCapacity, productCapacity)) return baseTop * static_cast<int>(q);
+  }
   const PowerTops tops(topWithoutZeroLimbs(baseLimbs, baseTop));
   KeptTop power{baseTop, true};
   KeptTop result = exponentBits[0] != 0 ? power : KeptTop{0, false};

@@ -95,9 +95,12 @@ TEST(UnitRootTables, PlaceEachSpanAndLengthWhereTheTransformReadsIt) {
     if (length % 2 == 0) {
       EXPECT_NEAR(im[length / 2], std::numbers::sqrt2 / 2, 1e-16);
     }
+    // Where long double is only a double (32-bit ARM) the angle and its
+    // cosine err by an ulp or two of their own: a placement test, not one
+    // of precision (the tables' own test holds them bit for bit).
     const long double last = std::numbers::pi_v<long double> * (length - 1) / (2 * length);
-    EXPECT_NEAR(re[length - 1], static_cast<double>(std::cos(last)), 1e-16);
-    EXPECT_NEAR(im[length - 1], static_cast<double>(std::sin(last)), 1e-16);
+    EXPECT_NEAR(re[length - 1], static_cast<double>(std::cos(last)), 1e-15);
+    EXPECT_NEAR(im[length - 1], static_cast<double>(std::sin(last)), 1e-15);
   }
 }
 
