@@ -26,9 +26,10 @@ std::vector<double> exactBinaryDigits(double q);
 // leading zeros ("0" for zero).
 std::string decimalString(std::span<const double> limbs);
 
-// The decimal digits of Σ terms[k]·10^(decimals·k), without leading zeros,
-// for whole terms of any size below 2^63 (digits that are not normalised,
-// column sums).
+// The decimal digits of Σ terms[k]·10^(decimals·k), without leading zeros
+// (a minus sign before a sum below 0), for whole terms of either sign and
+// of any magnitude below 2^63 (digits that are not normalised, balanced
+// digits, column sums).
 std::string weightedSumDigits(std::span<const double> terms, int decimals);
 
 // The `count` lowest limbs of the number that `digits` spell.

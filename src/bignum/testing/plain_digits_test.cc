@@ -38,10 +38,17 @@ TEST(PlainDigits, ProductsEqualGmpsForRandomFactorsOfEveryLength) {
   }
 }
 
+// Terms of either sign, sums of either sign and 0.
 TEST(PlainDigits, WeightedSumsEqualGmpsUpToTermsNear2To63) {
-  const std::vector<double> terms = {0, 9999999, 1e7, 12345678901234, std::ldexp(1.0, 62) * 1.5, 0, 3};
-  for (int decimals : {1, 4, 7, 12}) {
-    EXPECT_EQ(plain::weightedSumDigits(terms, decimals), weightedSumDigits(terms, decimals)) << decimals;
+  const std::vector<std::vector<double>> termLists = {
+      {0, 9999999, 1e7, 12345678901234, std::ldexp(1.0, 62) * 1.5, 0, 3},
+      {-7049, 7049, -1, 0, 1},
+      {5, -12345678901234, 0, -std::ldexp(1.0, 62)},
+      {-10000, 1}};
+  for (const std::vector<double>& terms : termLists) {
+    for (int decimals : {1, 4, 7, 12}) {
+      EXPECT_EQ(plain::weightedSumDigits(terms, decimals), weightedSumDigits(terms, decimals)) << decimals;
+    }
   }
   EXPECT_EQ(plain::weightedSumDigits({}, 7), "0");
 }
