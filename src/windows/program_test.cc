@@ -147,22 +147,25 @@ TEST(WindowsProgramTest, ReadErrorsEndWithStatus1AndTheirWords) {
   }
 }
 
+// The dialogue, or the one-line form's digits, without a standard stream.
 TEST(WindowsProgramTest, AMissingStandardStreamIsABadDescriptorAndNoDialogue) {
   const struct {
+    std::vector<std::wstring> arguments;
     DWORD which;
     HANDLE handle;
     std::string message;
   } cases[] = {
-      {STD_INPUT_HANDLE, nullptr, "powermod: standard input: Bad file descriptor\n"},
-      {STD_INPUT_HANDLE, INVALID_HANDLE_VALUE, "powermod: standard input: Bad file descriptor\n"},
-      {STD_OUTPUT_HANDLE, nullptr, "powermod: standard output: Bad file descriptor\n"},
+      {{}, STD_INPUT_HANDLE, nullptr, "powermod: standard input: Bad file descriptor\n"},
+      {{}, STD_INPUT_HANDLE, INVALID_HANDLE_VALUE, "powermod: standard input: Bad file descriptor\n"},
+      {{}, STD_OUTPUT_HANDLE, nullptr, "powermod: standard output: Bad file descriptor\n"},
+      {{L"2", L"3"}, STD_OUTPUT_HANDLE, nullptr, "powermod: standard output: Bad file descriptor\n"},
   };
   for (const auto& c : cases) {
     FakeConsole fake({.inputIsConsole = false, .outputIsConsole = false});
     fake.holdInput("2\n");
     fake.missingHandle = c.which;
     fake.missingHandleValue = c.handle;
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(c.arguments), 1);
     EXPECT_EQ(fake.errorWritten, c.message);
     EXPECT_EQ(fake.written, "");
   }

@@ -312,6 +312,7 @@ class FakeConsole {
       return TRUE;
     };
     calls.writeFile = [](HANDLE handle, const void* bytes, DWORD size, DWORD* written, OVERLAPPED*) -> BOOL {
+      if (handle != output && handle != error) return fail(ERROR_INVALID_HANDLE);
       if (fake().failWritesWith && handle == output) return fail(*fake().failWritesWith);
       *written = handle == output ? std::min(size, fake().bytesPerWrite.value_or(size)) : size;
       (handle == error ? fake().errorWritten : fake().written).append(static_cast<const char*>(bytes), *written);
