@@ -216,6 +216,7 @@ TEST_F(NarrowConsoleTest, ShowsThePartWithTheCursorAndWrapsTheRowsThatLeave) {
   screen_.placeText(std::string(40, 'x'), 7);
   monitor_.present(screen_);
   EXPECT_EQ(fake_.rowText(fake_.cursor.Y), std::wstring(29, L'x')) << "the cursor's row, up to the cursor";
+  EXPECT_EQ(fake_.cursor.X, 29);
   const std::vector<std::wstring> rows = everyRow();
   const auto first = std::find(rows.begin(), rows.end(), std::wstring(30, L'a'));
   ASSERT_NE(first, rows.end());

@@ -153,6 +153,22 @@ INSTANTIATE_TEST_SUITE_P(Inputs, StreamKeySourceTest,
                          ::testing::Values(StreamCase{FILE_TYPE_DISK, "file"}, StreamCase{FILE_TYPE_PIPE, "pipe"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StreamKeySourcePipe, APipeThatCannotBeLookedIntoIsAnErrorOfStandardInput) {
+  FakeConsole fake({.inputIsConsole = false, .fileType = FILE_TYPE_PIPE});
+  ConsoleSession session(FakeConsole::input, FakeConsole::output);
+  session.enter();
+  StreamKeySource keys(session);
+  const ReplacedConsoleCall failingPeek(
+      &ConsoleCalls::peekNamedPipe, +[](HANDLE, void*, DWORD, DWORD*, DWORD*, DWORD*) -> BOOL {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+      });
+  const std::optional<StreamError> failure = streamErrorOf([&] { keys.next(Wait::untilEvent); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->stream, StandardStream::input);
+  EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST(StreamKeySourcePipe, APipeThatHoldsNothingYetHasNoKeyWaitingAndOneThatCannotTellIsRead) {
   FakeConsole fake({.inputIsConsole = false, .fileType = FILE_TYPE_PIPE});
   ConsoleSession session(FakeConsole::input, FakeConsole::output);

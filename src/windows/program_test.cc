@@ -168,6 +168,7 @@ TEST(WindowsProgramTest, AMissingStandardStreamIsABadDescriptorAndNoDialogue) {
     EXPECT_EQ(run(c.arguments), 1);
     EXPECT_EQ(fake.errorWritten, c.message);
     EXPECT_EQ(fake.written, "");
+    EXPECT_EQ(fake.redirectedInput, "2\n") << "nothing read";
   }
 }
 
