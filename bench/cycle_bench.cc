@@ -5,8 +5,11 @@
 // cycle/X^Q: the redirected transcript written into a memory sink, beside
 // gmp-print/X^Q, GMP computing the power and writing its decimal digits
 // into the same sink. frames/X^Q: the same cycle on a 25 x 80 terminal,
-// its frames written into memory; the counters give the frame bytes per
-// byte of the transcript (the text shown) and the writes per cycle.
+// its frames written into memory, with the keys coming as a person types
+// them at a terminal: none is waiting when the console looks for one, so
+// it waits for every key, and presents a frame before each wait; the
+// counters give the frame bytes per byte of the transcript (the text
+// shown), the frames and the writes per cycle.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -61,7 +64,11 @@ class MemorySink : public console::ByteSink {
 class MemoryMonitor : public console::Monitor {
  public:
   explicit MemoryMonitor(MemorySink& sink) : sink_(sink) {}
-  void present(const console::Screen& screen) override { draw(screen); }
+  void present(const console::Screen& screen) override {
+    ++presented_;
+    draw(screen);
+  }
+  std::size_t presented() const { return presented_; }
   void invalidate() override { renderer_.invalidate(); }
   void bell() override {}
   void finish(const console::Screen& screen) override { draw(screen); }
@@ -76,15 +83,23 @@ class MemoryMonitor : public console::Monitor {
   MemorySink& sink_;
   terminal::Renderer renderer_;
   std::string frame_;
+  std::size_t presented_ = 0;  // the frames the console presented
 };
+
+// How the keys of CycleKeys arrive: all typed ahead, as a script gives
+// them, or one at a time, each only when the console waits for it, as a
+// person types them at a terminal.
+enum class Typing { ahead, asAtATerminal };
 
 // Types one cycle's answers each time the previous ones are used up, as
 // long as the benchmark wants another cycle; then ends the dialogue.
 class CycleKeys : public console::KeySource {
  public:
-  CycleKeys(benchmark::State& state, const Pair& pair) : state_(state), pair_(pair) {}
+  CycleKeys(benchmark::State& state, const Pair& pair, Typing typing = Typing::ahead)
+      : state_(state), pair_(pair), typing_(typing) {}
 
-  std::optional<console::KeyEvent> next(console::Wait) override {
+  std::optional<console::KeyEvent> next(console::Wait wait) override {
+    if (typing_ == Typing::asAtATerminal && wait == console::Wait::never) return std::nullopt;
     if (keys_.empty()) typeNextCycle();
     const console::KeyEvent key = keys_.front();
     keys_.pop_front();
@@ -112,6 +127,7 @@ class CycleKeys : public console::KeySource {
 
   benchmark::State& state_;
   const Pair& pair_;
+  const Typing typing_;
   std::deque<console::KeyEvent> keys_;
   bool started_ = false;
 };
@@ -168,11 +184,12 @@ void timeGmpPrint(benchmark::State& state, Pair pair) {
 void timeFrames(benchmark::State& state, Pair pair) {
   MemorySink sink;
   MemoryMonitor monitor(sink);
-  CycleKeys keys(state, pair);
+  CycleKeys keys(state, pair, Typing::asAtATerminal);
   runDialogue(keys, &monitor, sink);
   const double cycles = static_cast<double>(state.iterations());
   state.counters["frame_bytes_per_text_byte"] =
       static_cast<double>(sink.total()) / cycles / static_cast<double>(transcriptBytes(pair));
+  state.counters["frames_per_cycle"] = static_cast<double>(monitor.presented()) / cycles;
   state.counters["writes_per_cycle"] = static_cast<double>(sink.writes()) / cycles;
 }
 

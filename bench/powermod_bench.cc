@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -70,9 +71,10 @@ void timePowermod(benchmark::State& state, Pair pair) {
 // (powermod-avx2/…, powermod-plain/…), so that the levels are compared in
 // one run.
 void timePowermodAtLevel(benchmark::State& state, Pair pair, bignum::KernelLevel level) {
+  const bignum::KernelLevel levelOfTheRun = bignum::kernelLevel();
   bignum::useKernelLevel(level);
   timePowermod(state, pair);
-  bignum::useKernelLevel(bignum::processorKernelLevel());
+  bignum::useKernelLevel(levelOfTheRun);
 }
 
 void timeGmp(benchmark::State& state, Pair pair) {
@@ -230,7 +232,8 @@ void timeChain(benchmark::State& state, void (*chain)(), std::string digits, uns
   }
 }
 
-constexpr int squareSizes[] = {64, 96, 128, 160, 192, 208, 224, 256, 288, 320, 352, 384, 512, 1000};
+constexpr int squareSizes[] = {32,  48,  64,  80,  96,  112, 128, 160, 192, 208,
+                               224, 256, 288, 320, 352, 384, 512, 600, 877, 1000};
 constexpr int largestSquare = 1000;  // the last square of a 14000-digit power
 constexpr int shorterSizes[] = {32, 64, 128, 256, 384, 512};
 constexpr int longerSize = 1000;
@@ -333,7 +336,7 @@ void registerBenchmarks() {
         ->Unit(benchmark::kMicrosecond);
     for (const auto& [level, name] :
          {std::pair{bignum::KernelLevel::avx2, "avx2"}, {bignum::KernelLevel::plain, "plain"}}) {
-      if (level >= bignum::processorKernelLevel()) continue;
+      if (level >= bignum::kernelLevel()) continue;
       benchmark::RegisterBenchmark(("powermod-" + std::string(name) + "/" + pair.name()).c_str(), timePowermodAtLevel,
                                    pair, level)
           ->Unit(benchmark::kMicrosecond);
@@ -344,6 +347,16 @@ void registerBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every benchmark at a narrower level than the processor's, when
+  // BIGNUM_KERNEL_LEVEL names one (plain, avx2).
+  if (const char* name = std::getenv("BIGNUM_KERNEL_LEVEL"); name != nullptr && *name != '\0') {
+    const std::optional<bignum::KernelLevel> level = bignum::kernelLevelNamed(name);
+    if (!level || *level > bignum::processorKernelLevel()) {
+      std::fprintf(stderr, "powermod_bench: no kernel level %s on this processor\n", name);
+      return 1;
+    }
+    bignum::useKernelLevel(*level);
+  }
   registerBenchmarks();
   registerMeasurements();
   registerSweep();

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
 // A terminal that has stopped reading (a stalled ssh link, a paused
 // multiplexer) while the program writes 2^46506: the program waits inside
 // a write, and an ending signal still ends it at once, the modes given back
-// without waiting for the held output to drain.
+// without waiting for the held output to drain; the break (SIGINT), whose
+// report cannot be shown, within a second.
 class StuckTerminalTest : public testing::TestWithParam<EndingSignal> {};
 
 TEST_P(StuckTerminalTest, AnEndingSignalEndsTheProgramWhateverTheTerminalDoes) {
@@ -88,7 +89,8 @@ TEST_P(StuckTerminalTest, AnEndingSignalEndsTheProgramWhateverTheTerminalDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StuckTerminalTest,
                          testing::Values(killedBy(SIGHUP), killedBy(SIGQUIT), killedBy(SIGUSR1),
-                                         EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)}),
+                                         EndingSignal{SIGTERM, ExitStatus::exited(128 + SIGTERM)},
+                                         EndingSignal{SIGINT, ExitStatus::exited(130)}),
                          [](const testing::TestParamInfo<EndingSignal>& info) { return nameOf(info.param.number); });
 
 // What `nohup` or a script's `trap ''` ignores stays ignored: the program

@@ -268,11 +268,14 @@ TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
       std::count_if(expectedGroups().begin(), expectedGroups().end(), [](unsigned char c) { return std::isdigit(c); });
   ASSERT_EQ(digits, 14000);
   ASSERT_NO_FATAL_FAILURE(runLongCycle());
-  if (!narrow) {  // a narrow terminal shows only part of the rows still on the screen
+  if (!narrow) {
     std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
     ASSERT_EQ(results.size(), 1u) << session.describe();
     EXPECT_EQ(results[0], expectedGroups());
   }
+  // A narrow terminal shows the screen's rows wrapped: at the prompt every
+  // digit is on the screen or in the scrollback, once.
+  EXPECT_TRUE(readsEveryDigit(allRows(session), expectedGroups(), 0)) << session.describe();
 
   // The next cycle clears the screen; the result is still in the scrollback.
   session.type("s\r");
@@ -289,6 +292,22 @@ TEST_P(ScrollbackTest, EveryDigitCanBeReadBack) {
     EXPECT_EQ(results[0], expectedGroups());
   }
   EXPECT_TRUE(readsEveryDigit(allRows(session), expectedGroups(), 0));
+}
+
+// Keys typed ahead never let the program wait between cycles: each
+// cycle's rows still reach the scrollback, in order.
+TEST(TypedAheadTest, TenPastedCyclesKeepEveryResult) {
+  PtySession session(powermodCommand());
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  std::string paste;
+  for (int cycle = 0; cycle < 10; ++cycle) paste += cycle < 9 ? "2\r46506\r\rs\r" : "2\r46506\r\r";
+  session.type(paste);
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return session.cursorVisible() && session.rowText(session.cursor().row) == " ?" &&
+                   resultsBelowHeaders(terminalRows(session)).size() == 10; },
+      "the tenth repeat question", milliseconds(30000)));
+  const std::vector<std::string> results = resultsBelowHeaders(terminalRows(session));
+  for (std::size_t cycle = 0; cycle < results.size(); ++cycle) EXPECT_EQ(results[cycle], expectedGroups()) << cycle;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, ResizeTest, testing::ValuesIn(resizeCases()), resizeCaseName);
@@ -309,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScrollbackTest,
                                          ScrollbackCase{50, 80, false}, ScrollbackCase{50, 80, true},
                                          ScrollbackCase{40, 120, false}, ScrollbackCase{40, 120, true},
                                          ScrollbackCase{25, 79, false}, ScrollbackCase{25, 79, true},
+                                         ScrollbackCase{24, 79, false}, ScrollbackCase{20, 60, false},
                                          ScrollbackCase{25, 60, false}, ScrollbackCase{25, 60, true},
                                          ScrollbackCase{25, 20, false}, ScrollbackCase{10, 20, true}),
                          caseName);

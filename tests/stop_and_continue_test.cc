@@ -102,6 +102,26 @@ TEST_F(StopAndContinueTest, NeverLeftStoppedAfterTheLastContinue) {
   EXPECT_EQ(session.rowText(baseEntryRow), basePrompt + "2");
 }
 
+// The pause before the closing prompt takes its key waits on the terminal:
+// a stop sent then is taken at once, not when the pause is over (300 ms),
+// and after the continue the closing prompt still takes its key.
+TEST_F(StopAndContinueTest, AStopInTheClosingPauseIsTakenAtOnce) {
+  ASSERT_TRUE(session.waitForEntry(baseEntryRow, baseEntryColumn));
+  session.type("0\r5\r");
+  ASSERT_TRUE(session.waitForOutput("Hit"));
+  const auto sent = std::chrono::steady_clock::now();
+  session.sendSignal(SIGTSTP);
+  ASSERT_TRUE(session.waitUntil([this] { return session.stopped(); }, "the program stopped"));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 200ms);
+  session.sendSignal(SIGCONT);
+  ASSERT_TRUE(waitUntilRunning());
+  std::this_thread::sleep_for(400ms);  // the rest of the pause
+  session.type("x");
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::exited(5));
+}
+
 // With the keys redirected from elsewhere and the screen on the terminal, a
 // stop still gives the screen's terminal back (the cursor shown below the
 // screen) and the continue draws it again. The keys come from a pipe that

@@ -11,7 +11,9 @@
 #include "bignum/column_carries.h"
 
 #include <cassert>
+#include <cstdint>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
 #include "bignum/nearest_whole.h"
@@ -28,9 +30,6 @@ alignas(64) double columnSums[columnSumsRoom];
 
 namespace {
 
-constexpr double smallBase = 10'000;
-constexpr double inverseSmallBase = 1 / smallBase;  // the double nearest 10^-4
-
 // Passes the carry of every limb of 10^7 or more up the limbs above it.
 // Precondition: every limb is at most 2 × 10^7 − 2, so each carry is 0 or 1.
 void rippleCarries(double* limbs, int count) {
@@ -42,41 +41,41 @@ void rippleCarries(double* limbs, int count) {
   }
 }
 
-// ⌊s / 10^4⌋ for a whole s from 0 to 10^12, in each lane of a vector or
-// for one double. The fraction of s / 10^4 is a whole number of 10^-4, and
-// the computed product differs from s / 10^4 by less than
-// 10^8 · 2^-52 + 10^12 · 5·10^-21 < 10^-7; so the product less 0.49995 lies
-// within 0.49996 of the quotient, and rounds to it.
-template <typename Value>
-[[gnu::always_inline]] inline Value smallQuotient(Value s) {
-  return nearestWhole(s * inverseSmallBase - 0.49995);
+// carrySmallDigits a vector of sums at a time (four, or eight in the
+// x86-64-v4 variant: the same operations in each lane).
+template <typename Vector>
+KERNEL_BODY void carrySmallDigitsBody(const double* sums, int count, double* digits) {
+  carryBalanced<Vector, 2, 10'000>(sums, count, digits);
 }
 
-// out[k] = in[k] mod 10^4 + ⌊in[k − 1] / 10^4⌋ for k < count (in[−1] is 0),
-// a vector of sums at a time (four, or eight in the x86-64-v4 variant: the
-// same operations in each lane), each quotient formed once and passed to
-// the sums above within the registers; `out` may be `in`, as each sum is
-// read before its place is written. The quotient out of in[count − 1] is 0
-// when the number is below 10^(4·count).
-template <typename Vector>
-KERNEL_BODY void smallCarryStepBody(const double* in, double* out, int count) {
-  constexpr int width = lanes<Vector>;
-  Vector below = {};  // the quotients of the sums before
+// The limbs 0..9,999,999 of balanced limbs (`limbs` may be `sums`: each
+// vector of sums is read before its place is written), but for the rare −1
+// of a 0 that lends below it (Borrows), whose limb rippleBorrows settles:
+// one digit after the other, each −1 turned into 10^7 − 1 and the limb
+// above lowered.
+template <typename Vector, int steps>
+[[gnu::always_inline]] inline bool carryBalancedIntoLimbs(const double* sums, int count, double* limbs) {
+  BalancedCarries<Vector, steps, 10'000'000> carries;
+  Borrows<Vector, 10'000'000> borrows;
   int k = 0;
-  for (; k + width <= count; k += width) {
-    const Vector sums = loadLanes<Vector>(in + k);
-    const Vector quotients = smallQuotient(sums);
-    storeLanes(out + k, (sums - quotients * smallBase) + shiftedIn(below, quotients));
-    below = quotients;
+  for (; k + lanes<Vector> <= count; k += lanes<Vector>) {
+    storeLanes(limbs + k, borrows.pass(carries.pass(loadLanes<Vector>(sums + k))));
   }
-  double quotientBelow = below[width - 1];
-  for (; k < count; ++k) {
-    const double quotient = smallQuotient(in[k]);
-    out[k] = (in[k] - quotient * smallBase) + quotientBelow;
-    quotientBelow = quotient;
-  }
+  BalancedCarries<double, steps, 10'000'000> lastCarries(carries);
+  Borrows<double, 10'000'000> lastBorrows(borrows);
+  for (; k < count; ++k) limbs[k] = lastBorrows.pass(lastCarries.pass(sums[k]));
+  return borrows.lowest() < 0 || lastBorrows.lowest() < 0;
 }
-constexpr KERNEL_ON_VECTORS(smallCarryStepBody) smallCarryStep;
+
+// The carries of balancedSumsToLimbs, a vector of sums at a time; tells
+// whether a limb was left at −1.
+template <typename Vector>
+KERNEL_BODY bool carryBalancedLimbsBody(const double* sums, int count, double* limbs, bool twoSteps) {
+  return twoSteps ? carryBalancedIntoLimbs<Vector, 2>(sums, count, limbs)
+                  : carryBalancedIntoLimbs<Vector, 1>(sums, count, limbs);
+}
+constexpr KERNEL_ON_VECTORS(carryBalancedLimbsBody) carryBalancedLimbs;
+constexpr KERNEL_ON_VECTORS(carrySmallDigitsBody) carrySmallDigitsKernel;
 
 // ⌊r / 10^7⌋ for a whole r from −10^7 to 2·10^7 − 1 (−1, 0 or 1), in each
 // lane of a vector. The fraction of r / 10^7 is a whole number of 10^-7, at
@@ -172,6 +171,16 @@ KERNEL_BODY bool carryIntoLimbsBody(const double* __restrict in, double* __restr
 }
 constexpr Kernel<carryIntoLimbsBody> carryIntoLimbs;
 
+// Settles the −1 limbs that Borrows leaves, one after the other.
+void rippleBorrows(double* limbs, int count) {
+  for (int k = 0; k < count - 1; ++k) {
+    if (limbs[k] < 0) {
+      limbs[k] += limbBase;
+      limbs[k + 1] -= 1;
+    }
+  }
+}
+
 }  // namespace
 
 template <typename Vector>
@@ -212,18 +221,18 @@ void fewSumsToLimbs(const double* sums, int count, double* limbs, double largest
   if (carryIntoLimbs(last, limbs, count)) rippleCarries(limbs, count);
 }
 
-// Small digits: with S ≤ 10^12 − 10^8 the second step leaves at most
-// 9999 + ⌊(9999 + 10^8 − 10^4) / 10^4⌋ = 19,998, whose quotient is at most 1,
-// so the third leaves at most 10^4; with S ≤ 10^8 the first leaves at most
-// 9999 + 10^4, and the second at most 10^4.
-//
-// The first step goes from the sums to the digits and the others stay there,
-// so that no third array is touched (a first run then meets fewer fresh
-// pages).
-void carrySmallDigits(const double* sums, int count, double* digits, double largestSum) {
-  smallCarryStep(sums, digits, count);
-  smallCarryStep(digits, digits, count);
-  if (largestSum > 1e8) smallCarryStep(digits, digits, count);
+void carrySmallDigits(const double* sums, int count, double* digits) { carrySmallDigitsKernel(sums, count, digits); }
+
+int balancedToLimbs(const double* balanced, int count, double* limbs) {
+  Borrows<double, 10'000'000> borrows;
+  for (int k = 0; k < count; ++k) limbs[k] = borrows.pass(balanced[k]);
+  if (borrows.lowest() < 0) rippleBorrows(limbs, count);
+  return topWithoutZeroLimbs(limbs, count - 1);
+}
+
+int balancedSumsToLimbs(const double* sums, int count, double* limbs, double largestSum) {
+  if (carryBalancedLimbs(sums, count, limbs, largestSum > largestSumForOneBalancedStep)) rippleBorrows(limbs, count);
+  return topWithoutZeroLimbs(limbs, count - 1) + 1;
 }
 
 }  // namespace bignum

@@ -76,12 +76,30 @@ inline constexpr int maxFewSums = 32;
 // 10^(7·count).
 void fewSumsToLimbs(const double* sums, int count, double* limbs, double largestSum = largestExactWhole);
 
-// Carries sums[0 .. count), each at most largestSum (at most 10^12 − 10^8),
-// in base 10^4 into `digits` that are at most 10^4: not all below the base,
-// but as small as the transform product needs; with two carry steps when
-// largestSum is at most 10^8, with three otherwise.
-// Preconditions: the number they add up to is below 10^(4·count); count is
-// at most maxSmallColumnSums; `digits` does not overlap `sums`.
-void carrySmallDigits(const double* sums, int count, double* digits, double largestSum);
+// Carries sums[0 .. count), whole numbers of magnitude at most
+// largestSmallSum (balanced_carries.h), in base 10^4 into balanced
+// digits, whole numbers of magnitude at most largestBalancedDigit (7049),
+// by two carry steps that round each quotient to the nearest whole number:
+// not all below the base, but as small as the transform product needs.
+// Preconditions: the last two sums are 0; count is at most
+// maxSmallColumnSums; `digits` does not overlap `sums`.
+void carrySmallDigits(const double* sums, int count, double* digits);
+
+// Writes the limbs 0..9,999,999 of the positive number that the balanced
+// limbs balanced[0 .. count) spell into limbs[0 .. count) and returns the
+// index of the highest non-zero one. Preconditions: each balanced limb is a
+// whole number of magnitude at most 10^7 − 1, and the highest non-zero one
+// is positive; `limbs` is not `balanced`.
+int balancedToLimbs(const double* balanced, int count, double* limbs);
+
+// Turns sums[0 .. count), column sums of base 10^7 of a positive number,
+// whole numbers of either sign and of magnitude at most largestSum (at most
+// largestLimbSum, balanced_carries.h), into its limbs 0..9,999,999 in
+// `limbs` and returns their count up to the highest non-zero one: two carry
+// steps that round each quotient to the nearest whole number, or one when
+// largestSum is at most largestSumForOneBalancedStep, and the borrows of
+// balancedToLimbs, in one pass; `limbs` may be `sums`. Precondition: the
+// last two sums are 0 (the last one for one step).
+int balancedSumsToLimbs(const double* sums, int count, double* limbs, double largestSum);
 
 }  // namespace bignum

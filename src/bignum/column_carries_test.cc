@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/testing/gmp_digits.h"
 
 namespace bignum {
@@ -109,32 +111,88 @@ TEST(FewSumsToLimbs, RipplesALimbOfTheBase) {
   }
 }
 
-// Each bound of the sums: the most for three carry steps and for two, and
-// sums just above the two-step bound (10^9 − 1, whose two steps would leave
-// digits of 10,008).
-TEST(CarrySmallDigits, LeavesDigitsOfAtMostTheBaseForTheSameNumber) {
-  for (double largest : {1e12 - 1e8, 1e9 - 1, 1e8}) {
-    for (int count : {3, 4, 5, 6, 7, 64, 4302}) {
-      for (int fill = 0; fill < 3; ++fill) {
-        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
-        std::vector<double> sums = sumsUpTo(largest, count, 3, fill, count);
+// Sums of either sign up to the bound (all at it, at random, and small),
+// with the two 0s at the top that the carries need: balanced digits of the
+// same number, each within the bound the transform products take.
+TEST(CarrySmallDigits, LeavesBalancedDigitsOfTheSameNumber) {
+  for (int count : {3, 4, 5, 6, 7, 9, 64, 4303}) {
+    for (int fill = 0; fill < 3; ++fill) {
+      for (double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(testing::Message() << count << " sums, fill " << fill << ", sign " << sign);
+        std::vector<double> sums = sumsUpTo(largestSmallSum, count, 2, fill, count);
+        // Alternate signs below a positive top sum keep the number positive.
+        for (int k = 0; k + 3 < count; ++k) sums[k] *= k % 2 == 0 ? sign : -sign;
         const std::string expected = weightedSumDigits(std::span(sums).first(count), 4);
-        std::vector<double> digits(count, -1.0);
-        carrySmallDigits(sums.data(), count, digits.data(), largest);
+        std::vector<double> digits(count, -1e9);
+        carrySmallDigits(sums.data(), count, digits.data());
         EXPECT_EQ(weightedSumDigits(digits, 4), expected);
-        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](double d) { return d >= 0 && d <= 10000; }));
+        EXPECT_TRUE(
+            std::all_of(digits.begin(), digits.end(), [](double d) { return std::fabs(d) <= largestBalancedDigit; }));
       }
     }
   }
 }
 
-// A sum that is a whole multiple of 10^4 passes all of it on: in the last
-// step a remainder of 10^4 beside a carry of 1 would leave a digit of 10,001.
-TEST(CarrySmallDigits, AWholeMultipleOfTheBaseLeavesTheRemainder0) {
-  std::vector<double> sums = {20000, 19999, 9999, 0, 0};
-  std::vector<double> digits(4, -1.0);
-  carrySmallDigits(sums.data(), 4, digits.data(), 20000);
-  EXPECT_EQ(digits, (std::vector<double>{0, 1, 1, 1}));
+// Column sums of either sign up to each bound (two steps, one step), with
+// the 0s at the top that the steps need: the limbs of the same positive
+// number, each below the base.
+TEST(BalancedSumsToLimbs, GivesTheLimbsOfThePositiveNumber) {
+  for (double largest : {largestLimbSum, largestSumForOneBalancedStep}) {
+    for (int count : {3, 4, 5, 6, 7, 9, 64, 2150}) {
+      for (int fill = 0; fill < 3; ++fill) {
+        SCOPED_TRACE(testing::Message() << count << " sums up to " << largest << ", fill " << fill);
+        std::vector<double> sums = sumsUpTo(largest, count, 2, fill, count);
+        for (int k = 0; k + 3 < count; k += 2) sums[k] = -sums[k];  // the top sum stays positive
+        const std::string expected = weightedSumDigits(std::span(sums).first(count), 7);
+        std::vector<double> limbs(count, -1.0);
+        const int limbCount = balancedSumsToLimbs(sums.data(), count, limbs.data(), largest);
+        EXPECT_EQ(decimalString(std::span(limbs).first(limbCount)), expected);
+        EXPECT_TRUE(limbCount == 1 || limbs[limbCount - 1] != 0);
+        EXPECT_TRUE(
+            std::all_of(limbs.begin(), limbs.begin() + limbCount, [](double l) { return l >= 0 && l < limbBase; }));
+      }
+    }
+  }
+}
+
+// Balanced limbs turned into limbs one by one in 64-bit integers.
+std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
+  std::vector<double> limbs;
+  std::int64_t carry = 0;
+  for (double limb : balanced) {
+    const std::int64_t value = static_cast<std::int64_t>(limb) + carry;
+    carry = value < 0 ? -1 : value / 10'000'000;
+    limbs.push_back(static_cast<double>(value - carry * 10'000'000));
+  }
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  return limbs;
+}
+
+// Borrows across zeros, every limb at the edge of the precondition, and
+// random limbs under a positive top.
+TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
+  const double most = 9'999'999;
+  std::vector<std::vector<double>> cases = {{5},
+                                            {most, 0, 7},
+                                            {-1, 0, 0, 1},            // 10^21 − 1: every limb borrows, the top is 0
+                                            {-1, 0, 5, 0, 0, -3, 1},  // borrows that stop and start again
+                                            {-most, most, -most, most},  // every limb at the edge
+                                            {0, -most, 0, 0, 1}};
+  std::mt19937_64 generator(18);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<double> balanced(1 + generator() % 40);
+    for (double& limb : balanced) limb = static_cast<double>(generator() % (2 * 10'000'000 - 1)) - most;
+    for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
+    balanced.back() = 1 + static_cast<double>(generator() % 9'999'999);
+    cases.push_back(balanced);
+  }
+  for (const std::vector<double>& balanced : cases) {
+    SCOPED_TRACE(testing::Message() << "balanced limbs " << testing::PrintToString(balanced));
+    std::vector<double> limbs(balanced.size(), -2.0);
+    const int top = balancedToLimbs(balanced.data(), static_cast<int>(balanced.size()), limbs.data());
+    limbs.resize(top + 1);
+    EXPECT_EQ(limbs, limbsOneByOne(balanced));
+  }
 }
 
 }  // namespace

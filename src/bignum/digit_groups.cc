@@ -27,11 +27,12 @@
 namespace bignum {
 namespace {
 
-// ⌊c / 10⌋ and ⌊c / 100⌋ for a whole c from 0 to 2^38. The fraction of c / 10
-// is a whole number of tenths, of c / 100 of hundredths, and the computed
-// product differs from the exact quotient by less than 2^38 · 2^−52 · 0.2
-// < 10^−4; so the product less 0.45 (0.495) lies within 0.46 (0.496) of the
-// quotient's whole part, and rounds to it.
+// ⌊c / 10⌋ and ⌊c / 100⌋ for a whole c of magnitude at most 2^38. The
+// fraction of c / 10 (c less 10⌊c / 10⌋, over 10, for either sign) is a
+// whole number of tenths, of c / 100 of hundredths, and the computed product
+// differs from the exact quotient by less than 2^38 · 2^−52 · 0.2 < 10^−4;
+// so the product less 0.45 (0.495) lies within 0.46 (0.496) of the floor,
+// and rounds to it.
 double quotientByTen(double c) { return nearestWhole(c * 0.1 - 0.45); }
 double quotientByHundred(double c) { return nearestWhole(c * 0.01 - 0.495); }
 
@@ -59,8 +60,8 @@ KERNEL_BODY static void limbsToDigitsBody(std::span<const double> limbs, double*
 
 void limbsToDigits(std::span<const double> limbs, double* digits) { return Kernel<limbsToDigitsBody>{}(limbs, digits); }
 
-// With every coefficient c at most 2^38: the largest sum is that of limb 0,
-// c0 + c1·10^4 ≤ 2^38·10001 < 2^52. The digits of weight 10^5 and 10^6 at
+// With every coefficient c at most 2^38 in magnitude: the largest sum is
+// that of limb 0, |c0 + c1·10^4| ≤ 2^38·10001 < 2^52. The digits of weight 10^5 and 10^6 at
 // their limb, d3 and d5, are split so that their high parts go to the limb
 // above: d3·10^5 = (d3 mod 100)·10^5 + ⌊d3 / 100⌋·10^7 and
 // d5·10^6 = (d5 mod 10)·10^6 + ⌊d5 / 10⌋·10^7.

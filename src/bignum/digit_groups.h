@@ -24,9 +24,10 @@ int smallDigitCount(int limbCount);
 void limbsToDigits(std::span<const double> limbs, double* digits);
 
 // Sets sums[0 .. 4·⌈limbCount / 4⌉) to column sums of base 10^7 whose number
-// is Σ coefficients[k]·10^(4k), k < 7·⌈limbCount / 4⌉. Precondition: every
-// coefficient is a whole number from 0 to 2^38 (2.7·10^11), so that every
-// sum stays below 2^53 (see the .cc).
+// is Σ coefficients[k]·10^(4k), k < 7·⌈limbCount / 4⌉: of either sign
+// where coefficients are. Precondition: every coefficient is a whole number
+// of magnitude at most 2^38 (2.7·10^11), so that every sum stays below 2^52
+// in magnitude (see the .cc).
 void digitSumsToColumnSums(const double* coefficients, double* sums, int limbCount);
 
 }  // namespace bignum

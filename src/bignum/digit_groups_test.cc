@@ -48,21 +48,29 @@ TEST(LimbsToDigits, KeepsTheNumber) {
   }
 }
 
-// Coefficients from 0 to the largest allowed, 2^38: the column sums add up
-// to the same number and stay below 2^53.
+// Coefficients of either sign up to the largest magnitude allowed, 2^38
+// (random, all at the bound either way, with alternating signs, and 0): the
+// column sums add up to the same number and stay below 2^52 in magnitude.
 TEST(DigitSumsToColumnSums, KeepsTheNumberOfLargeCoefficients) {
   std::mt19937_64 generator(8);
   const double largest = std::ldexp(1.0, 38);
+  enum class Fill { random, largest, smallest, alternating, zero };
   for (int limbCount : {1, 4, 5, 8, 11}) {
-    for (double fixed : {-1.0, largest, 0.0}) {
+    for (Fill fill : {Fill::random, Fill::largest, Fill::smallest, Fill::alternating, Fill::zero}) {
       std::vector<double> coefficients(digitsPerGroup * ((limbCount + 3) / 4));
-      for (double& c : coefficients)
-        c = fixed >= 0 ? fixed : static_cast<double>(generator() % (std::uint64_t{1} << 38));
+      for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        const double random = static_cast<double>(generator() % ((std::uint64_t{1} << 39) + 1)) - largest;
+        coefficients[k] = fill == Fill::random        ? random
+                          : fill == Fill::largest     ? largest
+                          : fill == Fill::smallest    ? -largest
+                          : fill == Fill::alternating ? (k % 2 == 0 ? largest : -largest)
+                                                      : 0;
+      }
       std::vector<double> sums(4 * ((limbCount + 3) / 4));
       digitSumsToColumnSums(coefficients.data(), sums.data(), limbCount);
-      SCOPED_TRACE(testing::Message() << limbCount << " limbs, coefficients " << fixed);
+      SCOPED_TRACE(testing::Message() << limbCount << " limbs, fill " << int(fill));
       EXPECT_EQ(weightedSumDigits(sums, 7), weightedSumDigits(coefficients, 4));
-      EXPECT_TRUE(std::all_of(sums.begin(), sums.end(), [](double s) { return s < std::ldexp(1.0, 53); }));
+      EXPECT_TRUE(std::all_of(sums.begin(), sums.end(), [](double s) { return std::fabs(s) < std::ldexp(1.0, 52); }));
     }
   }
 }

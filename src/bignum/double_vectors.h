@@ -37,12 +37,24 @@ template <typename Vector>
 }
 
 // The last lane of `below` followed by every lane of `current` but its
-// last: how a carry step passes each quotient to the lane above.
+// last: how a carry step passes each quotient to the lane above (for one
+// double, `below` itself).
+[[gnu::always_inline]] inline double shiftedIn(double below, double) { return below; }
 [[gnu::always_inline]] inline Four shiftedIn(Four below, Four current) {
   return __builtin_shufflevector(below, current, 3, 4, 5, 6);
 }
 [[gnu::always_inline]] inline Eight shiftedIn(Eight below, Eight current) {
   return __builtin_shufflevector(below, current, 7, 8, 9, 10, 11, 12, 13, 14);
+}
+
+// The last lane (for one double, the double).
+template <typename Vector>
+[[gnu::always_inline]] inline double lastLane(Vector v) {
+  if constexpr (lanes<Vector> == 1) {
+    return v;
+  } else {
+    return v[lanes<Vector> - 1];
+  }
 }
 
 // The sum of the lanes.

@@ -77,23 +77,30 @@ void multiplyResultByBase() {
 constexpr int shortSquareLimbs = 24;
 static_assert(shortSquareLimbs <= maxShortSquareLimbs && maxShortPowerLimbs <= resultCapacity);
 
-// The steps of the chain from the top for a base of one limb, from the digit
-// given down: first for as long as the power stays below 2^53, where a
-// double holds it exactly and one product of doubles takes the place of a
-// limb product (a product that reaches 2^53 is rounded to 2^53 or above,
-// never below, so the test stops at the right step); then the short steps,
-// while the power is short. Leaves the power in resultLimbs/resultTop and
-// returns the digit of the first step left.
-int raiseOneLimbBase(int digit) {
-  const double x = baseLimbs[0];
-  double power = x;
-  for (; digit >= 0; --digit) {
-    double next = power * power;
-    if (exponentBits[digit] != 0) next *= x;
-    if (!(next < largestExactWhole)) break;
-    power = next;
+// The steps of the chain from the top for a base of up to maxShortBaseLimbs
+// limbs, from the digit given down: first, for a base below 10^14, for as
+// long as the power stays below 2^53, where a double holds it exactly and
+// one product of doubles takes the place of a limb product (a product that
+// reaches 2^53 is rounded to 2^53 or above, never below, so the test stops
+// at the right step); then the short steps, while the power is short.
+// Leaves the power in resultLimbs/resultTop and returns the digit of the
+// first step left.
+int raiseShortBase(int digit) {
+  const std::span<const double> x = limbsUpTo(baseLimbs, baseTop);
+  std::span<const double> start = x;
+  double power = 0;
+  if (baseTop <= 1) {
+    const double value = baseTop == 0 ? x[0] : x[1] * limbBase + x[0];  // exact: below 10^14
+    power = value;
+    for (; digit >= 0; --digit) {
+      double next = power * power;
+      if (exponentBits[digit] != 0) next *= value;
+      if (!(next < largestExactWhole)) break;
+      power = next;
+    }
+    start = {&power, 1};
   }
-  const ShortPower shortPower = raiseShortPower(power, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
+  const ShortPower shortPower = raiseShortPower(start, x, exponentBits, digit, resultLimbs, shortSquareLimbs);
   resultTop = shortPower.top;
   return shortPower.digit;
 }
@@ -152,6 +159,15 @@ struct KeptTop {
 // drops the zero limbs at its factors' tops. Returns −1 when a top index
 // of a number without zero limbs at its top is not sure (PowerTops).
 int topOfTheChainFromTheBottom() {
+  // While no product reaches a store's capacity, every one keeps the zero
+  // limbs (a square doubles the power's top, a product adds the tops), so
+  // the result's top is baseTop·q, and no candidate top along the chain is
+  // above baseTop·q + 1: then no digit count is needed.
+  if (bitCount < 12) {
+    double q = 0;
+    for (int digit = bitCount - 1; digit >= 0; --digit) q = 2 * q + exponentBits[digit];
+    if (baseTop * q + 1 < std::min(squareCapacity, productCapacity)) return baseTop * static_cast<int>(q);
+  }
   const PowerTops tops(topWithoutZeroLimbs(baseLimbs, baseTop));
   KeptTop power{baseTop, true};
   KeptTop result = exponentBits[0] != 0 ? power : KeptTop{0, false};
@@ -236,23 +252,30 @@ void exponentiate() {
 // small digits until the last step.
 void exponentiateFromTheTop() {
   int digit = bitCount - 2;
-  if (baseTop == 0) {
-    digit = raiseOneLimbBase(digit);
+  if (baseTop < maxShortBaseLimbs) {
+    digit = raiseShortBase(digit);
   } else {
     std::copy_n(baseLimbs, baseTop + 1, resultLimbs);
     resultTop = baseTop;
   }
-  for (; digit >= 0 && resultTop + 1 < measuredRule.squareCrossover; --digit) {
+  for (; digit >= 0 && resultTop + 1 < measuredRule().squareCrossover; --digit) {
     squareResult();
     if (exponentBits[digit] != 0) multiplyResultByBase();
   }
   if (digit < 0) return;
+  const std::span<const double> base = limbsUpTo(baseLimbs, baseTop);
   int count = toSmallDigits(limbsUpTo(resultLimbs, resultTop), resultDigits);
-  for (; digit >= 0; --digit) {
+  for (; digit > 0; --digit) {
     count = squareSmallDigits(resultDigits, count);
-    if (exponentBits[digit] != 0) count = multiplySmallDigits(resultDigits, count, limbsUpTo(baseLimbs, baseTop));
+    if (exponentBits[digit] != 0) count = multiplySmallDigits(resultDigits, count, base);
   }
-  resultTop = toLimbs(resultDigits, count, resultLimbs) - 1;
+  // The last step, straight into the limbs.
+  if (exponentBits[0] != 0) {
+    count = squareSmallDigits(resultDigits, count);
+    resultTop = multiplySmallDigitsToLimbs(resultDigits, count, base, resultLimbs) - 1;
+  } else {
+    resultTop = squareSmallDigitsToLimbs(resultDigits, count, resultLimbs) - 1;
+  }
 }
 
 void exponentiateFromTheBottom() {

@@ -189,7 +189,8 @@ TEST(Exponentiate, EqualsThePlainStepsLimbForLimb) {
 // A base with zero limbs at its top: the limbs and the top index that the
 // chain from the bottom leaves, for bases of one and more limbs under their
 // zeros, powers of ten among them, for every q up to 600 and q about the
-// steps where the zeros reach the stores' capacity and are dropped.
+// steps where the zeros reach the stores' capacity and are dropped (for a
+// base of one limb under one zero limb at 2150, of one under two at 1075).
 TEST(ExponentiateWithZeroTopLimbs, LeavesTheLimbsAndTopOfTheChainFromTheBottom) {
   const std::string bases[] = {"00000002",
                                "0000000003",
@@ -204,7 +205,8 @@ TEST(ExponentiateWithZeroTopLimbs, LeavesTheLimbsAndTopOfTheChainFromTheBottom) 
                                "00000000000000000000012345678901234"};
   std::vector<double> exponents;
   for (double q = 1; q <= 600; ++q) exponents.push_back(q);
-  for (double q : {1023.0, 1024.0, 1025.0, 2047.0, 2048.0, 2049.0, 2150.0, 3000.0, 4096.0, 9999.0, 46506.0}) {
+  for (double q :
+       {1023.0, 1024.0, 1025.0, 1074.0, 1075.0, 2047.0, 2048.0, 2049.0, 2150.0, 3000.0, 4096.0, 9999.0, 46506.0}) {
     exponents.push_back(q);
   }
   int taken = 0;

@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cassert>
+#include <numbers>
 
 #include "bignum/double_vectors.h"
 #include "bignum/kernel_levels.h"
@@ -23,10 +24,13 @@
 // work of the two radix-2 levels of spans 2s and s, with the same twiddle
 // factors and the same additions; its multiplications by −i only swap parts
 // and change a sign, which is exact. When log2(n) is odd, one radix-2 level
-// of span n/2 comes first. The inverse runs the same levels backwards, each
-// level undone by its own transpose with the conjugate twiddles (decimation in
-// time), so the rounding of each level is that of one radix-2 level: the
-// error bound of the products rests on this (see transform_product.cc).
+// of span n/2 comes first. A length n = 3m starts with a radix-3 level of
+// span m, which leaves three independent transforms of length m. The
+// inverse runs the same levels backwards, each level undone by its own
+// transpose with the conjugate twiddles (decimation in time), so the
+// rounding of each level is that of one radix-2 level, or of two for the
+// radix-3 level (below): the error bound of the products rests on this (see
+// transform_product.cc).
 //
 // The twiddle factors of each span are held in their own contiguous arrays,
 // so that the loops over a block run over consecutive elements and vectorise.
@@ -73,6 +77,77 @@ KERNEL_BODY void inverseRadix2Body(double* __restrict re, double* __restrict im,
   }
 }
 constexpr Kernel<inverseRadix2Body> inverseRadix2;
+
+// The radix-3 level of span s = n / 3, forward: with ω = e^(−2πi/3) and
+// w = e^(−2πi/n), (a0, a1, a2) → (a0 + a1 + a2, (a0 + ω·a1 + ω²·a2)·w^j,
+// (a0 + ω²·a1 + ω·a2)·w^2j), formed as t = a1 + a2, d = a1 − a2,
+// u = a0 − t/2 and v = −i·(√3/2)·d: (a0 + t, (u + v)·w^j, (u − v)·w^2j).
+//
+// Its rounding, as a level of the bound (transform_product.cc): the level
+// is √3 times a unitary map, and with ‖a‖ the norm of the three inputs,
+// every error below is relative to the norm of the exact outputs, √3·‖a‖.
+// A complex addition errs by at most u times its result, the constant
+// c = √3/2 (rounded) by u·c, a product by u times its result. So t and d
+// err by u·|t| and u·|d|, a0 + t and u by u·|t| and u·|t|/2 more than their
+// own roundings, v by 3u·|v|; with P = |u|, Q = |v| (P² + Q² ≤ 3‖a‖²/2 by
+// the parallelogram law, as |y1|² + |y2|² = 2(P² + Q²)), |t| ≤ √2·‖a‖ and
+// the outputs' own roundings u·‖y‖, the error vector has a norm of at most
+// u·(√1.5·|t| + ‖y‖ + √2·(P + 3Q)) ≤ u·‖a‖·(√3 + √3 + √30) < 5.17u·‖y‖,
+// to first order. The rotations add μ + √2·γ2·(1 + μ) < 3.9u of their
+// results, so the level errs by less than 9.1u times its outputs' norm,
+// under the 2η = 13.3u of two radix-2 levels. The inverse does the same
+// operations on the transposed level. Fused multiply-adds only leave out
+// roundings.
+constexpr double halfRootOfThree = std::numbers::sqrt3 / 2;  // the double nearest √3/2: halving is exact
+
+KERNEL_BODY void forwardRadix3Body(double* __restrict re, double* __restrict im, int s) {
+  const double* __restrict w1r = twiddles.radix3Re[0] + radix3Offset(s);
+  const double* __restrict w1i = twiddles.radix3Im[0] + radix3Offset(s);
+  const double* __restrict w2r = twiddles.radix3Re[1] + radix3Offset(s);
+  const double* __restrict w2i = twiddles.radix3Im[1] + radix3Offset(s);
+  for (int j = 0; j < s; ++j) {
+    const double r0 = re[j], i0 = im[j], r1 = re[j + s], i1 = im[j + s], r2 = re[j + 2 * s], i2 = im[j + 2 * s];
+    const double tr = r1 + r2, ti = i1 + i2, dr = r1 - r2, di = i1 - i2;
+    const double ur = r0 - 0.5 * tr, ui = i0 - 0.5 * ti;
+    const double vr = halfRootOfThree * di, vi = -halfRootOfThree * dr;  // −i·(√3/2)·d
+    double y1r = ur + vr, y1i = ui + vi, y2r = ur - vr, y2i = ui - vi;
+    rotate(y1r, y1i, w1r[j], w1i[j]);
+    rotate(y2r, y2i, w2r[j], w2i[j]);
+    re[j] = r0 + tr;
+    im[j] = i0 + ti;
+    re[j + s] = y1r;
+    im[j + s] = y1i;
+    re[j + 2 * s] = y2r;
+    im[j + 2 * s] = y2i;
+  }
+}
+constexpr Kernel<forwardRadix3Body> forwardRadix3;
+
+// Its inverse without the factor 3: the conjugate rotations, then with
+// t = y1 + y2, d = y1 − y2, u = y0 − t/2 and v = i·(√3/2)·d,
+// (y0 + t, u + v, u − v).
+KERNEL_BODY void inverseRadix3Body(double* __restrict re, double* __restrict im, int s) {
+  const double* __restrict w1r = twiddles.radix3Re[0] + radix3Offset(s);
+  const double* __restrict w1i = twiddles.radix3Im[0] + radix3Offset(s);
+  const double* __restrict w2r = twiddles.radix3Re[1] + radix3Offset(s);
+  const double* __restrict w2i = twiddles.radix3Im[1] + radix3Offset(s);
+  for (int j = 0; j < s; ++j) {
+    const double r0 = re[j], i0 = im[j];
+    double r1 = re[j + s], i1 = im[j + s], r2 = re[j + 2 * s], i2 = im[j + 2 * s];
+    rotate(r1, i1, w1r[j], -w1i[j]);
+    rotate(r2, i2, w2r[j], -w2i[j]);
+    const double tr = r1 + r2, ti = i1 + i2, dr = r1 - r2, di = i1 - i2;
+    const double ur = r0 - 0.5 * tr, ui = i0 - 0.5 * ti;
+    const double vr = -halfRootOfThree * di, vi = halfRootOfThree * dr;  // i·(√3/2)·d
+    re[j] = r0 + tr;
+    im[j] = i0 + ti;
+    re[j + s] = ur + vr;
+    im[j + s] = ui + vi;
+    re[j + 2 * s] = ur - vr;
+    im[j + 2 * s] = ui - vi;
+  }
+}
+constexpr Kernel<inverseRadix3Body> inverseRadix3;
 
 // A block of a radix-4 stage: the quarters q0..q3 of 4s points, each of s
 // complex points as real and imaginary parts.
@@ -413,10 +488,8 @@ void squareBlock(double* re, double* im, int span) {
   for (int s = 16; s <= span; s *= 4) radix4Blocks(re, im, n, s, true);
 }
 
-}  // namespace
-
-void forwardTransform(double* re, double* im, int n) {
-  assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
+// The transforms of a power of two n.
+void forwardPowerOfTwo(double* re, double* im, int n) {
   int span = n / 4;
   if (hasOddLog2(n)) {
     forwardRadix2(re, im, n / 2);
@@ -425,8 +498,7 @@ void forwardTransform(double* re, double* im, int n) {
   for (; span >= 1; span /= 4) radix4Blocks(re, im, n, span, false);
 }
 
-void inverseTransform(double* re, double* im, int n) {
-  assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
+void inversePowerOfTwo(double* re, double* im, int n) {
   for (int span = 1; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
 }
@@ -435,12 +507,11 @@ void inverseTransform(double* re, double* im, int n) {
 // other, so that all their stages find the points in the first-level cache.
 constexpr int cachedBlockPoints = 1024;
 
-void squareThroughTransform(double* re, double* im, int n) {
-  assert(std::has_single_bit(static_cast<unsigned>(n)) && n <= maxTransformLength);
+void squarePowerOfTwo(double* re, double* im, int n) {
   if (n < 16) {
-    forwardTransform(re, im, n);
+    forwardPowerOfTwo(re, im, n);
     squarePointwise(re, im, n);
-    inverseTransform(re, im, n);
+    inversePowerOfTwo(re, im, n);
     return;
   }
   int span = n / 4;
@@ -452,6 +523,41 @@ void squareThroughTransform(double* re, double* im, int n) {
   for (int block = 0; block < n; block += 4 * span) squareBlock(re + block, im + block, span);
   for (span *= 4; 4 * span <= n; span *= 4) radix4Blocks(re, im, n, span, true);
   if (hasOddLog2(n)) inverseRadix2(re, im, n / 2);
+}
+
+// A length of three times a power of two, whose radix-3 level leaves three
+// transforms of its third.
+bool hasFactorThree(int n) { return n % 3 == 0; }
+
+}  // namespace
+
+bool isTransformLength(int n) {
+  return n >= 1 && n <= maxTransformLength && std::has_single_bit(static_cast<unsigned>(hasFactorThree(n) ? n / 3 : n));
+}
+
+void forwardTransform(double* re, double* im, int n) {
+  assert(isTransformLength(n));
+  if (!hasFactorThree(n)) return forwardPowerOfTwo(re, im, n);
+  const int third = n / 3;
+  forwardRadix3(re, im, third);
+  for (int r = 0; r < 3; ++r) forwardPowerOfTwo(re + r * third, im + r * third, third);
+}
+
+void inverseTransform(double* re, double* im, int n) {
+  assert(isTransformLength(n));
+  if (!hasFactorThree(n)) return inversePowerOfTwo(re, im, n);
+  const int third = n / 3;
+  for (int r = 0; r < 3; ++r) inversePowerOfTwo(re + r * third, im + r * third, third);
+  inverseRadix3(re, im, third);
+}
+
+void squareThroughTransform(double* re, double* im, int n) {
+  assert(isTransformLength(n));
+  if (!hasFactorThree(n)) return squarePowerOfTwo(re, im, n);
+  const int third = n / 3;
+  forwardRadix3(re, im, third);
+  for (int r = 0; r < 3; ++r) squarePowerOfTwo(re + r * third, im + r * third, third);
+  inverseRadix3(re, im, third);
 }
 
 }  // namespace bignum

@@ -21,6 +21,28 @@ int bitReversed(int k, int n) {
   return reversed;
 }
 
+// Where the forward transform leaves frequency k: bit-reversed for a power
+// of two; for n = 3m, frequency 3k' + r at r·m plus k' bit-reversed among m.
+int frequencyIndex(int k, int n) {
+  if (n % 3 != 0) return bitReversed(k, n);
+  const int third = n / 3;
+  return k % 3 * third + bitReversed(k / 3, third);
+}
+
+// Every length the transforms take: the powers of two and three times them.
+std::vector<int> transformLengths() {
+  std::vector<int> lengths;
+  for (int n = 1; n <= maxTransformLength; ++n) {
+    if (isTransformLength(n)) lengths.push_back(n);
+  }
+  return lengths;
+}
+
+TEST(IsTransformLength, TakesThePowersOfTwoAndThreeTimesThemUpToTheLargest) {
+  EXPECT_EQ(transformLengths(), (std::vector<int>{1,  2,  3,   4,   6,   8,   12,  16,  24,   32,   48,
+                                                  64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048}));
+}
+
 // The transform by its definition, in extended precision.
 std::vector<Complex> definedTransform(const std::vector<double>& re, const std::vector<double>& im) {
   const int n = static_cast<int>(re.size());
@@ -42,11 +64,12 @@ std::vector<double> randomParts(int n, unsigned seed) {
   return parts;
 }
 
-// Every length, odd and even powers of two: the frequencies by their
-// definition, in bit-reversed order, to far better than the error bound the
-// products rely on; and the inverse gives n times the input back.
-TEST(FourierTransform, GivesTheDefinedFrequenciesInBitReversedOrderAndBack) {
-  for (int n = 1; n <= maxTransformLength; n *= 2) {
+// Every length, odd and even powers of two and three times them: the
+// frequencies by their definition, in the transform's order, to far better
+// than the error bound the products rely on; and the inverse gives n times
+// the input back.
+TEST(FourierTransform, GivesTheDefinedFrequenciesInItsOrderAndBack) {
+  for (int n : transformLengths()) {
     SCOPED_TRACE(testing::Message() << "length " << n);
     const std::vector<double> re = randomParts(n, n), im = randomParts(n, n + 1);
     const std::vector<Complex> expected = definedTransform(re, im);
@@ -54,7 +77,7 @@ TEST(FourierTransform, GivesTheDefinedFrequenciesInBitReversedOrderAndBack) {
     forwardTransform(transformRe.data(), transformIm.data(), n);
     const double scale = 10000.0 * n;  // bound of every frequency
     for (int k = 0; k < n; ++k) {
-      const int at = bitReversed(k, n);
+      const int at = frequencyIndex(k, n);
       ASSERT_NEAR(transformRe[at], static_cast<double>(expected[k].real()), 1e-13 * scale) << "frequency " << k;
       ASSERT_NEAR(transformIm[at], static_cast<double>(expected[k].imag()), 1e-13 * scale) << "frequency " << k;
     }
@@ -68,7 +91,7 @@ TEST(FourierTransform, GivesTheDefinedFrequenciesInBitReversedOrderAndBack) {
 
 // n times the cyclic convolution of x with itself, by its definition.
 TEST(SquareThroughTransform, GivesTheCyclicConvolutionOfThePointsWithThemselves) {
-  for (int n = 1; n <= maxTransformLength; n *= 2) {
+  for (int n : transformLengths()) {
     SCOPED_TRACE(testing::Message() << "length " << n);
     const std::vector<double> re = randomParts(n, 3 * n), im = randomParts(n, 3 * n + 1);
     std::vector<double> squareRe = re, squareIm = im;

@@ -39,6 +39,13 @@ KernelLevel processorKernelLevel() {
   return KernelLevel::plain;
 }
 
+std::optional<KernelLevel> kernelLevelNamed(std::string_view name) {
+  if (name == "plain") return KernelLevel::plain;
+  if (name == "avx2") return KernelLevel::avx2;
+  if (name == "avx512") return KernelLevel::avx512;
+  return std::nullopt;
+}
+
 void useKernelLevel(KernelLevel level) {
   assert(level <= processorKernelLevel());
   detail::chosenKernelLevel.store(static_cast<int>(level), std::memory_order_relaxed);

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <atomic>  // also defines __GLIBC__ where the C library is glibc
+#include <optional>
+#include <string_view>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__GLIBC__) && \
     !defined(POWERMOD_PLAIN_KERNELS)
@@ -38,6 +40,10 @@ KernelLevel processorKernelLevel();
 // the benchmarks of the narrower levels. Precondition: level is at most
 // processorKernelLevel().
 void useKernelLevel(KernelLevel level);
+
+// The level of a name, "plain", "avx2" or "avx512" (as the tests and the
+// benchmarks take it from BIGNUM_KERNEL_LEVEL); none for another name.
+std::optional<KernelLevel> kernelLevelNamed(std::string_view name);
 
 namespace detail {
 // The level in use, or −1 before the first call; atomic only so that a

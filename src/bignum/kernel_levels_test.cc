@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 
 namespace bignum {
 namespace {
@@ -17,13 +17,10 @@ class KernelLevelOfTheRun : public ::testing::Environment {
   void SetUp() override {
     const char* name = std::getenv("BIGNUM_KERNEL_LEVEL");
     if (name == nullptr || *name == '\0') return;
-    const std::string_view level = name;
-    const KernelLevel wanted = level == "avx512" ? KernelLevel::avx512
-                               : level == "avx2" ? KernelLevel::avx2
-                                                 : KernelLevel::plain;
-    ASSERT_TRUE(level == "plain" || wanted != KernelLevel::plain) << "unknown kernel level " << level;
-    if (wanted > processorKernelLevel()) GTEST_SKIP() << "this processor lacks the kernel level " << level;
-    useKernelLevel(wanted);
+    const std::optional<KernelLevel> wanted = kernelLevelNamed(name);
+    ASSERT_TRUE(wanted.has_value()) << "unknown kernel level " << name;
+    if (*wanted > processorKernelLevel()) GTEST_SKIP() << "this processor lacks the kernel level " << name;
+    useKernelLevel(*wanted);
   }
 };
 

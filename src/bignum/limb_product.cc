@@ -6,6 +6,12 @@
 
 namespace bignum {
 
+const ProductRule& measuredRule() {
+  static constexpr ProductRule rules[] = {
+      {384, 400, roundingTolerance}, {96, 400, roundingTolerance}, {96, 400, roundingTolerance}};  // by level
+  return rules[static_cast<int>(kernelLevel())];
+}
+
 ProductMethod multiplyLimbs(std::span<const double> a, std::span<const double> b, std::span<double> product,
                             const ProductRule& rule) {
   const bool transform = static_cast<int>(std::min(a.size(), b.size())) >= rule.productCrossover;

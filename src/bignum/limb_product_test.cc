@@ -67,19 +67,21 @@ const Kernel kernels[] = {
 };
 
 // Sizes at and around the column-by-column kernels' 16 limbs, the eight-row
-// blocks and the 88-row chunks of the schoolbook kernels, the groups of four limbs and the powers of two of the
-// transform, the crossovers, the shorter operand on either side, up to a
+// blocks and the 88-row chunks of the schoolbook kernels, the groups of four limbs and the lengths of the
+// transform (powers of two and three times them), the crossovers, the shorter operand on either side, up to a
 // full product store.
 struct Sizes {
   int a;
   int b;
 };
-constexpr Sizes productSizes[] = {{1, 1},      {1, 9},      {9, 1},       {7, 8},     {8, 8},    {8, 15},    {2, 16},
-                                  {16, 16},    {16, 17},    {59, 60},     {60, 61},   {87, 87},  {88, 100},  {100, 88},
-                                  {89, 90},    {176, 177},  {300, 41},    {1, 2150},  {2150, 1}, {585, 586}, {586, 586},
-                                  {591, 1410}, {1410, 591}, {1075, 1076}, {717, 1434}};
-constexpr int squareSizes[] = {1,  2,  3,  4,  5,   7,   8,   9,   14,  15,  16,  17,  23,  87,  88,   89,   90,
-                               91, 95, 96, 97, 146, 147, 175, 176, 177, 292, 293, 585, 586, 705, 1000, 1001, 1075};
+constexpr Sizes productSizes[] = {{1, 1},      {1, 9},     {9, 1},     {7, 8},      {8, 8},      {8, 15},
+                                  {2, 16},     {16, 16},   {16, 17},   {59, 60},    {60, 61},    {87, 87},
+                                  {88, 100},   {100, 88},  {89, 90},   {176, 177},  {300, 41},   {1, 2150},
+                                  {2150, 1},   {585, 586}, {586, 586}, {591, 1410}, {1410, 591}, {1075, 1076},
+                                  {717, 1434}, {438, 439}, {877, 878}, {400, 1355}};
+constexpr int squareSizes[] = {1,   2,   3,   4,   5,   7,   8,   9,   14,  15,   16,   17,  23,  87,
+                               88,  89,  90,  91,  95,  96,  97,  146, 147, 175,  176,  177, 219, 220,
+                               292, 293, 438, 439, 585, 586, 705, 877, 878, 1000, 1001, 1075};
 
 class Products : public ::testing::TestWithParam<Kernel> {};
 
@@ -121,22 +123,22 @@ INSTANTIATE_TEST_SUITE_P(Kernels, Products, ::testing::ValuesIn(kernels), [](con
 // fails (a tolerance below 0 fails every check) is formed again by
 // schoolbook, with the same exact limbs.
 TEST(ProductRule, ChoosesTheKernelAndFallsBackWhenTheCheckFails) {
-  const ProductRule failingCheck{measuredRule.squareCrossover, measuredRule.productCrossover, -1};
+  const ProductRule failingCheck{measuredRule().squareCrossover, measuredRule().productCrossover, -1};
   struct Case {
     int a;
     int b;
     ProductRule rule;
     ProductMethod method;
   };
-  const int square = measuredRule.squareCrossover;
-  const int product = measuredRule.productCrossover;
+  const int square = measuredRule().squareCrossover;
+  const int product = measuredRule().productCrossover;
   const Case cases[] = {
-      {square - 1, square - 1, measuredRule, ProductMethod::schoolbook},
-      {square, square, measuredRule, ProductMethod::transform},
+      {square - 1, square - 1, measuredRule(), ProductMethod::schoolbook},
+      {square, square, measuredRule(), ProductMethod::transform},
       {square, square, failingCheck, ProductMethod::schoolbook},
       {1000, 1000, failingCheck, ProductMethod::schoolbook},
-      {product - 1, 1000, measuredRule, ProductMethod::schoolbook},
-      {product, 1000, measuredRule, ProductMethod::transform},
+      {product - 1, 1000, measuredRule(), ProductMethod::schoolbook},
+      {product, 1000, measuredRule(), ProductMethod::transform},
       {1000, product, failingCheck, ProductMethod::schoolbook},
       {1000, 1150, failingCheck, ProductMethod::schoolbook},
   };

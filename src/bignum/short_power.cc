@@ -35,19 +35,23 @@
 //   product is then off by less than 10^-13) and quotients of at most 91,
 //   so every limb it leaves is at most 5,000,091 in magnitude: balanced
 //   again, whatever the sums were.
-// - A power below 2^53 is split once, and its quotient once more: that
-//   nearest quotient is at most 900,719,925, and that times 10^7 is below
-//   2^53; the three limbs are at most 5,000,002, 5,000,000 and 91.
+// - The start's elements, each below 2^53, go through a first and a last
+//   step: the first leaves remainders of at most 5,000,002 and nearest
+//   quotients of at most 900,719,925 (that times 10^7 is below 2^53), so the
+//   last takes sums of at most 905,719,927 and leaves balanced limbs.
 // - A square of c balanced limbs adds at most c products of at most
 //   5,000,091² < 2.5001·10^13 per column: below 9·10^15 for c ≤ 359.
 //   Partial sums of a column are bounded the same way, in any order.
-// - A square times x ≤ 9,999,999 takes x after the first step: for
-//   c ≤ maxShortSquareLimbs = 90 each output of that step is at most
-//   5,000,003 + 90 · 2.5001·10^13 / 10^7 < 2.31·10^8, and times x below
-//   2.31·10^15; two more steps make the limbs balanced.
+// - A square times x of b ≤ maxShortBaseLimbs = 3 limbs takes x after the
+//   first step: for c ≤ maxShortSquareLimbs = 90 each output of that step
+//   is at most 5,000,003 + 90 · 2.5001·10^13 / 10^7 < 2.31·10^8, and a
+//   column of its product by x adds at most b of them times a limb: below
+//   3 · 9,999,999 · 2.31·10^8 < 6.93·10^15. Two more steps make the limbs
+//   balanced.
 // - A step keeps the value when the last sum it passes over is 0 (the
 //   quotient out of the top is then 0), and leaves one 0 fewer at the top
-//   than it was given: two steps need two 0s, three need three.
+//   than it was given: two steps need two 0s, three need three, and the
+//   product by a base of b limbs b − 1 more.
 
 namespace bignum {
 namespace {
@@ -94,29 +98,40 @@ class CarryStep {
 };
 
 // Carries sums[0 .. count) into balanced limbs out[0 .. count) (which may be
-// `sums`): one step, then for a factor other than 1 the product by it and
-// one more step, then a last step. Each output is formed as soon as its sum
-// is read, and the quotients passed up wait in registers, not in memory.
-// Preconditions: every sum is at most 9·10^15 in magnitude, and so is each
-// once-carried one times the factor (see above); the last three sums are 0
-// (the last two for a factor of 1).
-inline void carrySums(const double* sums, int count, double* out, double factor = 1) {
+// `sums`): one step, then when `multiply` is set the product by x (its
+// factorLimbs limbs) and one more step, then a last step. Each output is
+// formed as soon as its sum is read, and the once-carried sums that the
+// product takes and the quotients passed up wait in registers, not in
+// memory. Preconditions: every sum is at most 9·10^15 in magnitude, and so
+// is each column of the once-carried ones times x (see above); the last
+// factorLimbs + 2 sums are 0 (the last two without the product).
+template <int factorLimbs>
+inline void carrySums(const double* sums, int count, double* out, const double* x, bool multiply) {
   CarryStep first, scaled, last;
+  double factor[factorLimbs];     // in registers: `out` may be where `x` is
+  double once[factorLimbs] = {};  // once[j]: sums[k − j] after the first step
+  std::copy_n(x, factorLimbs, factor);
   for (int k = 0; k < count; ++k) {
-    double carried = first.pass(sums[k]);
-    if (factor != 1) carried = scaled.pass(carried * factor);
+    for (int j = factorLimbs - 1; j > 0; --j) once[j] = once[j - 1];
+    once[0] = first.pass(sums[k]);
+    double carried = once[0];
+    if (multiply) {
+      double column = factor[0] * once[0];
+      for (int j = 1; j < factorLimbs; ++j) column += factor[j] * once[j];
+      carried = scaled.pass(column);
+    }
     out[k] = last.pass(carried);
   }
 }
 
-// The column sums of the square of a power of `count` limbs, one column at
-// a time, each cross product formed once and doubled. For the shortest
+// The first `columns` column sums of the square of a power of `count` limbs
+// (those above the square's are 0), one column at a time, each cross product formed once and doubled. For the shortest
 // powers: the carries have just stored their limbs one by one, and a
 // vector load of two of them would wait until those stores have left (the
 // processor forwards one store to a load, not two), while these loads
 // are scalar and the sums are not vectorised.
-inline void squareByColumns(int count) {
-  for (int column = 0; column < 2 * count + 2; ++column) {
+inline void squareByColumns(int count, int columns) {
+  for (int column = 0; column < columns; ++column) {
     double cross = 0;
     int low = std::max(0, column - count + 1), high = column - low;
     for (; low < high; ++low, --high) cross += power[low] * power[high];
@@ -124,10 +139,11 @@ inline void squareByColumns(int count) {
   }
 }
 
-// The same blockColumns columns at a time, each block summing every row
-// that reaches it in registers.
-inline void squareByBlocks(int count) {
-  for (int first = 0; first < 2 * count + 2; first += blockColumns) {
+// The same blockColumns columns at a time (up to the end of the block that
+// holds the last column), each block summing every row that reaches it in
+// registers.
+inline void squareByBlocks(int count, int columns) {
+  for (int first = 0; first < columns; first += blockColumns) {
     double sums[blockColumns] = {};
     const int lowestRow = std::max(0, first - count + 1), highestRow = std::min(count - 1, first + blockColumns - 1);
     for (int row = lowestRow; row <= highestRow; ++row) {
@@ -139,61 +155,56 @@ inline void squareByBlocks(int count) {
   }
 }
 
-// power = power² · factor, for a power of `count` limbs and a factor of 1
-// or x; returns the new count.
-inline int squarePower(int count, double factor) {
+// power = power², times x when `multiply` is set, for a power of `count`
+// limbs and x of factorLimbs limbs; returns the new count.
+template <int factorLimbs>
+inline int squarePower(int count, const double* x, bool multiply) {
+  // The square's 2·count − 1 columns and the 0s that the carries take.
+  const int columns = 2 * count + 1 + factorLimbs;
   if (count <= columnSquareLimbs) {
-    squareByColumns(count);
+    squareByColumns(count, columns);
   } else {
-    squareByBlocks(count);
+    squareByBlocks(count, columns);
   }
-  const int columns = 2 * count + 2;  // the square's 2·count − 1 and three 0s
-  carrySums(columnSums, columns, power, factor);
+  carrySums<factorLimbs>(columnSums, columns, power, x, multiply);
   return topWithoutZeroLimbs(power, columns - 1) + 1;
+}
+
+// The steps from bits[digit] down while the power to square has at most
+// squareLimbs limbs, for x of factorLimbs limbs; returns the new count and
+// leaves `digit` at the first step left.
+template <int factorLimbs>
+int raisePower(int count, const double* x, const double* bits, int& digit, int squareLimbs) {
+  for (; digit >= 0 && count <= squareLimbs; --digit) count = squarePower<factorLimbs>(count, x, bits[digit] != 0);
+  return count;
 }
 
 }  // namespace
 
 // Not a kernel of wider levels: measured, a variant for x86-64-v3 is no
 // faster at these lengths, and it makes a power of 30 digits twice as slow.
-ShortPower raiseShortPower(double start, double x, const double* bits, int digit, double* limbs, int squareLimbs) {
+ShortPower raiseShortPower(std::span<const double> start, std::span<const double> x, const double* bits, int digit,
+                           double* limbs, int squareLimbs) {
+  assert(!x.empty() && x.size() <= maxShortBaseLimbs && start.size() <= maxShortBaseLimbs);
   assert(squareLimbs <= maxShortSquareLimbs);
-  // The start's remainder, and its quotient split into the two limbs above.
-  CarryStep low, high;
-  power[0] = low.pass(start);
-  power[1] = high.pass(low.pass(0));
-  power[2] = high.pass(0);
-  int count = topWithoutZeroLimbs(power, 2) + 1;
-  for (; digit >= 0 && count <= squareLimbs; --digit) {
-    count = squarePower(count, bits[digit] != 0 ? x : 1);
+  // The start's balanced limbs: its elements and two 0s, carried twice (a
+  // remainder of the first step with nothing from below is balanced
+  // already, and that step passes nothing out of the second 0).
+  CarryStep first, last;
+  const int elements = static_cast<int>(start.size());
+  power[0] = first.pass(start[0]);
+  for (int k = 1; k < elements; ++k) power[k] = last.pass(first.pass(start[k]));
+  power[elements] = last.pass(first.pass(0));
+  power[elements + 1] = last.pass(0);
+  int count = topWithoutZeroLimbs(power, elements + 1) + 1;
+  switch (x.size()) {
+    case 1: count = raisePower<1>(count, x.data(), bits, digit, squareLimbs); break;
+    case 2: count = raisePower<2>(count, x.data(), bits, digit, squareLimbs); break;
+    default: count = raisePower<3>(count, x.data(), bits, digit, squareLimbs); break;
   }
   const int top = balancedToLimbs(power, count, limbs);
   std::fill_n(power, count, 0.0);
   return {digit, top};
-}
-
-// Each limb below 0 borrows one from the limb above: limb k becomes
-// balanced[k] + 10^7 when that is below 0, less 1 when limb k − 1 is below
-// 0. From |balanced[k]| ≤ 5,000,091 every result is in 0..9,999,999 except
-// a 0 that lends to the limb below and becomes −1; those few borrows go up
-// one by one. (The top limb is positive and lends nothing, so the number
-// keeps its value in `count` limbs.)
-int balancedToLimbs(const double* balanced, int count, double* limbs) {
-  bool borrowing = false;
-  double borrowBelow = 0;
-  for (int k = 0; k < count; ++k) {
-    const double borrow = balanced[k] < 0 ? 1.0 : 0.0;
-    limbs[k] = balanced[k] + borrow * limbBase - borrowBelow;
-    borrowBelow = borrow;
-    borrowing |= limbs[k] < 0;
-  }
-  for (int k = 0; borrowing && k < count - 1; ++k) {
-    if (limbs[k] < 0) {
-      limbs[k] += limbBase;
-      limbs[k + 1] -= 1;
-    }
-  }
-  return topWithoutZeroLimbs(limbs, count - 1);
 }
 
 }  // namespace bignum

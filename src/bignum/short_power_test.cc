@@ -25,8 +25,8 @@ std::vector<double> binaryDigits(unsigned long q) {
 }
 
 // The limbs of x^q up to the highest non-zero one, from GMP.
-std::vector<double> exactPower(unsigned long x, unsigned long q) {
-  const std::string digits = gmpPowerDigits(std::to_string(x), q);
+std::vector<double> exactPower(const std::string& x, unsigned long q) {
+  const std::string digits = gmpPowerDigits(x, q);
   return digitsToLimbs(digits, (digits.size() + digitsPerLimb - 1) / digitsPerLimb);
 }
 
@@ -36,24 +36,51 @@ struct Raised {
 };
 
 // The short steps for x^q from x^(first digits of q), where those digits
-// are the `leading` highest ones.
-Raised raise(unsigned long x, unsigned long q, int leading, int squareLimbs = maxShortSquareLimbs) {
+// are the `leading` highest ones: a start of one element, that power, for
+// a start below 2^53, and the limbs of x for leading = 1 (as the engine
+// starts a base of three limbs).
+Raised raise(const std::string& x, unsigned long q, int leading, int squareLimbs = maxShortSquareLimbs) {
   const std::vector<double> bits = binaryDigits(q);
   const int digit = static_cast<int>(bits.size()) - 1 - leading;
-  double start = 1;  // exact: below 2^53
-  for (unsigned long e = q >> (digit + 1); e != 0; --e) start *= static_cast<double>(x);
+  const std::vector<double> xLimbs = digitsToLimbs(x, (x.size() + digitsPerLimb - 1) / digitsPerLimb);
+  std::vector<double> start = xLimbs;
+  if (q >> (digit + 1) > 1) {
+    start = {1};  // exact: below 2^53
+    for (unsigned long e = q >> (digit + 1); e != 0; --e) start[0] *= std::stod(x);
+  }
   std::vector<double> limbs(maxShortPowerLimbs, -1.0);
-  const ShortPower steps = raiseShortPower(start, static_cast<double>(x), bits.data(), digit, limbs.data(), squareLimbs);
+  const ShortPower steps = raiseShortPower(start, xLimbs, bits.data(), digit, limbs.data(), squareLimbs);
   limbs.resize(steps.top + 1);
   return {steps, limbs};
 }
 
-// Bases of one limb: small ones, those about half the limb base (whose
-// balanced limbs lie at the edge of their range) and the largest; each
-// to every q whose power the short steps hold, from a start of x alone.
+// Bases of one limb, small ones, those about half the limb base (whose
+// balanced limbs lie at the edge of their range) and the largest; and of
+// two and three limbs, the least and the largest among them, with limbs
+// about half the base: each to every q whose power the short steps hold,
+// from a start of x alone.
 TEST(RaiseShortPower, GivesTheExactLimbsOfEveryPowerItHolds) {
-  for (unsigned long x : {2ul, 3ul, 7ul, 10ul, 99ul, 9741ul, 4999999ul, 5000000ul, 5000001ul, 1234567ul, 9999999ul}) {
-    const double limbsPerStep = std::log10(static_cast<double>(x)) / digitsPerLimb;
+  for (const std::string x : {"2",
+                              "3",
+                              "7",
+                              "10",
+                              "99",
+                              "9741",
+                              "4999999",
+                              "5000000",
+                              "5000001",
+                              "1234567",
+                              "9999999",
+                              "10000000",
+                              "12345678",
+                              "50000005000000",
+                              "49999994999999",
+                              "99999999999999",
+                              "100000000000000",
+                              "123456789012345",
+                              "500000049999995000000",
+                              "999999999999999999999"}) {
+    const double limbsPerStep = static_cast<double>(x.size()) / digitsPerLimb;
     for (unsigned long q = 2; q * limbsPerStep < 2 * maxShortSquareLimbs - 10; q += 1 + q / 16) {
       SCOPED_TRACE(testing::Message() << x << " ^ " << q);
       const Raised raised = raise(x, q, 1);
@@ -67,68 +94,36 @@ TEST(RaiseShortPower, GivesTheExactLimbsOfEveryPowerItHolds) {
 // gives limbs of 9,999,999 beside small ones: balanced limbs of 0 that
 // borrow.
 TEST(RaiseShortPower, GivesZeroLimbsAndLargestLimbs) {
-  for (unsigned long x : {10ul, 1000ul, 10'000'000ul - 1, 3'162'277ul /* about 10^6.5 */}) {
+  for (const std::string x : {"10", "1000", "9999999", "3162277" /* about 10^6.5 */, "10000000000000", "99999990000000",
+                              "1000000000000000000"}) {
     for (unsigned long q : {20ul, 33ul, 64ul, 127ul}) {
+      if (q * x.size() > 7 * 2 * maxShortSquareLimbs) continue;
       SCOPED_TRACE(testing::Message() << x << " ^ " << q);
       EXPECT_THAT(raise(x, q, 1).limbs, ElementsAreArray(exactPower(x, q)));
     }
   }
 }
 
-// A start just below 2^53 (208063³), and the steps left when the power to
-// square passes the limb count given: the digit of the next step, and the
-// limbs of the power so far.
+// A start just below 2^53 (208063³, and 94906265² of a base of two limbs),
+// and the steps left when the power to square passes the limb count given:
+// the digit of the next step, and the limbs of the power so far.
 TEST(RaiseShortPower, StartsFromAnyPowerBelowTwoTo53AndStopsAtTheLimbsGiven) {
-  const Raised fromCube = raise(208063, 3 * 32 + 1, 2);
-  EXPECT_EQ(fromCube.steps.digit, -1);
-  EXPECT_THAT(fromCube.limbs, ElementsAreArray(exactPower(208063, 3 * 32 + 1)));
+  for (const auto& [x, q] : {std::pair<std::string, unsigned long>{"208063", 3 * 32 + 1}, {"94906265", 2 * 16 + 1}}) {
+    SCOPED_TRACE(testing::Message() << x << " ^ " << q);
+    const Raised fromPower = raise(x, q, 2);
+    EXPECT_EQ(fromPower.steps.digit, -1);
+    EXPECT_THAT(fromPower.limbs, ElementsAreArray(exactPower(x, q)));
+  }
 
   for (int squareLimbs : {1, 4, 8}) {
-    SCOPED_TRACE(testing::Message() << "squares of at most " << squareLimbs << " limbs");
-    const unsigned long q = 0b1011011101;  // 733
-    const Raised raised = raise(2, q, 1, squareLimbs);
-    ASSERT_GE(raised.steps.digit, 0);
-    EXPECT_GT(raised.limbs.size(), static_cast<std::size_t>(squareLimbs));
-    EXPECT_THAT(raised.limbs, ElementsAreArray(exactPower(2, q >> (raised.steps.digit + 1))));
-  }
-}
-
-// Balanced limbs turned into limbs one by one in 64-bit integers.
-std::vector<double> limbsOneByOne(const std::vector<double>& balanced) {
-  std::vector<double> limbs;
-  std::int64_t carry = 0;
-  for (double limb : balanced) {
-    const std::int64_t value = static_cast<std::int64_t>(limb) + carry;
-    carry = value < 0 ? -1 : value / 10'000'000;
-    limbs.push_back(static_cast<double>(value - carry * 10'000'000));
-  }
-  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-  return limbs;
-}
-
-TEST(BalancedToLimbs, BorrowsAcrossZerosAndLowersTheTop) {
-  const double most = 5'000'091;
-  std::vector<std::vector<double>> cases = {
-      {5},
-      {1234567, 0, 7},
-      {-1, 0, 0, 1},              // 10^21 − 1: every limb borrows, the top is 0
-      {-1, 0, 5, 0, 0, -3, 1},    // borrows that stop and start again
-      {-most, most, -most, most}, // every limb at the edge
-      {0, -most, 0, 0, 1}};
-  std::mt19937_64 generator(18);
-  for (int trial = 0; trial < 200; ++trial) {
-    std::vector<double> balanced(1 + generator() % 40);
-    for (double& limb : balanced) limb = static_cast<double>(generator() % (2 * 5'000'092)) - most;
-    for (int k = 0; k < 4 && k < static_cast<int>(balanced.size()); ++k) balanced[generator() % balanced.size()] = 0;
-    balanced.back() = 1 + static_cast<double>(generator() % 5'000'091);
-    cases.push_back(balanced);
-  }
-  for (const std::vector<double>& balanced : cases) {
-    SCOPED_TRACE(testing::Message() << "balanced limbs " << testing::PrintToString(balanced));
-    std::vector<double> limbs(balanced.size(), -2.0);
-    const int top = balancedToLimbs(balanced.data(), static_cast<int>(balanced.size()), limbs.data());
-    limbs.resize(top + 1);
-    EXPECT_THAT(limbs, ElementsAreArray(limbsOneByOne(balanced)));
+    for (const std::string x : {"2", "123456789012345"}) {
+      SCOPED_TRACE(testing::Message() << x << ", squares of at most " << squareLimbs << " limbs");
+      const unsigned long q = 0b1011011101;  // 733
+      const Raised raised = raise(x, q, 1, squareLimbs);
+      ASSERT_GE(raised.steps.digit, 0);
+      EXPECT_GT(raised.limbs.size(), static_cast<std::size_t>(squareLimbs));
+      EXPECT_THAT(raised.limbs, ElementsAreArray(exactPower(x, q >> (raised.steps.digit + 1))));
+    }
   }
 }
 

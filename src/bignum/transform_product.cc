@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bignum/balanced_carries.h"
 #include "bignum/digit_groups.h"
 #include "bignum/fourier_transform.h"
 #include "bignum/kernel_levels.h"
@@ -23,12 +24,12 @@
 #include "bignum/unit_root_tables.h"
 
 // The method. The operands become polynomials x and y in t = 10^4 whose
-// coefficients are their small digits, whole numbers from 0 to D = 10^4
-// (from limbs at most 9999; between the squares of small_digits.h they are
-// carried only as far as 10^4): na and nb of them, so the
+// coefficients are their small digits, whole numbers of magnitude at most
+// D = 10^4 (from limbs 0..9999; between the squares of small_digits.h they
+// are balanced, at most 7049 in magnitude): na and nb of them, so the
 // product x·y has T = na + nb − 1 coefficients, each the whole number
-// Σ x(j)·y(k − j). With M the least power of two for which T ≤ 2M, x·y is
-// found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
+// Σ x(j)·y(k − j). With M the least transform length (a power of two, or
+// three times one) for which T ≤ 2M, x·y is found modulo t^2M + 1, where nothing wraps: modulo t^M − i that is
 // r + i·s for the low and high halves r and s of the 2M coefficients. In
 // t = ω·u with ω = e^(iπ/2M) (so ω^M = i) the remainder modulo t^M − i is a
 // cyclic product of length M in u, which a transform of length M computes:
@@ -50,7 +51,9 @@
 // its output by at most η times its norm. The radix-4 stages of
 // fourier_transform.cc round less than two such levels (two additions and
 // one rotation by the one rounded factor w^m per output: 2u + μ + √2·γ2 < 2η),
-// and so do their inverses; fused multiply-adds, where the compiler forms
+// and so do their inverses and the radix-3 level of a length 3·2^k (less
+// than 9.1u, fourier_transform.cc), which thus counts as two levels: such a
+// length has L = k + 2; fused multiply-adds, where the compiler forms
 // them, keep the bound of each real part of a rotation, γ2·(|a·c| + |b·d|).
 //
 // A weighting or an unweighting multiplies by a rounded unit root:
@@ -72,7 +75,8 @@
 //   1.0094e13 · 2.5561e−14 + 1.3e−4 ≤ 0.259 < 1/2,
 //
 // so every coefficient rounds to the exact whole number, with a margin of
-// 0.24. (For M = 1024 the bound is 0.084.) In practice the errors are a
+// 0.24. (For M = 1536, L = 11 and K ≤ 6.557e12, the bound is 0.168; for
+// M = 1024 it is 0.084.) In practice the errors are a
 // few thousandths; roundingTolerance stands between the bound and 1/2, and a
 // coefficient beyond it means that the arithmetic did not behave as assumed
 // (another rounding mode, flushed subnormals, a faulty build): the product
@@ -91,9 +95,10 @@
 // the build (unit_root_tables.h), so μ holds wherever the program runs,
 // also where long double is only a double (32-bit ARM).
 //
-// Exactness after the rounding. Each coefficient is a whole number from 0 to
-// min(na, nb)·D² ≤ 2048 · 10^8 < 2^38, which digitSumsToColumnSums and the
-// carries in base 10^4 require; the column sums it forms are below 2^53,
+// Exactness after the rounding. Each coefficient is a whole number of
+// magnitude at most min(na, nb)·9999² < 2048 · 10^8 < 2^38, which the
+// carries in base 10^4 require, and from 0 on for the digits of limbs, which
+// digitSumsToColumnSums requires; the column sums it forms are below 2^53,
 // which the carries in base 10^7 require.
 
 namespace bignum {
@@ -102,22 +107,31 @@ namespace {
 static_assert(digitsPerGroup * maxColumnSums / limbsPerGroup + 1 <= 2 * maxTransformLength,
               "the longest transform holds the small digits of the largest product");
 
-// Work space: the two transforms, and the small digits of an operand and
-// then the rounded coefficients (the column sums of the product go to the
-// products' columnSums).
+// Work space: the two transforms, and the small digits of an operand of
+// limbs and then the rounded coefficients of its product (the column sums
+// go to the products' columnSums). The squares of small digits round into
+// columnSums and go from there to the digits or limbs, so that a chain of
+// them touches fewer fresh pages.
 alignas(64) double firstRe[maxTransformLength];
 alignas(64) double firstIm[maxTransformLength];
 alignas(64) double secondRe[maxTransformLength];
 alignas(64) double secondIm[maxTransformLength];
 alignas(64) double smallDigits[2 * maxTransformLength + digitsPerGroup];
 static_assert(maxColumnSums + limbsPerGroup + 1 <= columnSumsRoom);
+static_assert(2 * maxTransformLength + digitsPerGroup <= columnSumsRoom, "a square's coefficients fit the column sums");
 
-// The least power of two M with 2M ≥ count.
+// The least transform length M, a power of two or three times one, with
+// 2M ≥ count.
 int transformLength(int count) {
-  int length = 1;
-  while (2 * length < count) length *= 2;
-  return length;
+  int power = 1;
+  while (2 * power < count) power *= 2;
+  const int threeQuarters = 3 * power / 4;  // three times a power of two for power ≥ 4
+  return power >= 4 && 2 * threeQuarters >= count ? threeQuarters : power;
 }
+
+// The weights ω^j of a transform of `length` points.
+const double* weightsRe(int length) { return weights.re + weightOffset(length); }
+const double* weightsIm(int length) { return weights.im + weightOffset(length); }
 
 // z(j) = (x(j) + i·x(j + M))·ω^j from the small digits x of the limbs.
 KERNEL_BODY void weightDigitsBody(const double* __restrict digits, const double* __restrict wr,
@@ -151,7 +165,7 @@ constexpr Kernel<weightSquareDigitsBody> weightSquareDigits;
 // 2·length, into (re, im).
 void weightSmallDigits(int filled, int length, double* re, double* im) {
   if (filled < 2 * length) std::fill(smallDigits + filled, smallDigits + 2 * length, 0.0);
-  weightDigits(smallDigits, weights.re + length - 1, weights.im + length - 1, re, im, length);
+  weightDigits(smallDigits, weightsRe(length), weightsIm(length), re, im, length);
 }
 
 // Weights the small digits of the limbs into (re, im).
@@ -195,20 +209,19 @@ KERNEL_BODY bool roundCoefficientsBody(const double* __restrict re, const double
 constexpr Kernel<roundCoefficientsBody> roundCoefficients;
 
 // From the product's weighted convolution in (firstRe, firstIm) to its
-// coefficients in smallDigits (and 0 in the elements up to the end of the
-// last group), or false when the check fails.
-bool roundProduct(int length, double tolerance) {
-  if (!roundCoefficients(firstRe, firstIm, weights.re + length - 1, weights.im + length - 1, smallDigits, length,
-                         tolerance)) {
+// coefficients in `coefficients` (and 0 in the elements up to the end of
+// the last group), or false when the check fails.
+bool roundProduct(int length, double tolerance, double* coefficients) {
+  if (!roundCoefficients(firstRe, firstIm, weightsRe(length), weightsIm(length), coefficients, length, tolerance)) {
     return false;
   }
-  std::fill_n(smallDigits + 2 * length, digitsPerGroup, 0.0);
+  std::fill_n(coefficients + 2 * length, digitsPerGroup, 0.0);
   return true;
 }
 
 // From the product's transform to its limbs, or false when the check fails.
 bool finishProduct(int length, int limbCount, double* limbs, double tolerance) {
-  if (!roundProduct(length, tolerance)) return false;
+  if (!roundProduct(length, tolerance, smallDigits)) return false;
   digitSumsToColumnSums(smallDigits, columnSums, limbCount);
   columnSums[limbCount] = 0;  // as every sum above the product's limbs
   sumsToLimbs(columnSums, limbCount, limbs);
@@ -241,24 +254,38 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
   const int digitCount = smallDigitCount(static_cast<int>(a.size()));
   const int length = transformLength(2 * digitCount - 1);
   limbsToDigits(a, smallDigits);
-  weightSquareDigits(smallDigits, digitCount, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm,
-                     length);
+  weightSquareDigits(smallDigits, digitCount, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
   return finishProduct(length, limbCount, square.data(), tolerance);
 }
 
-// Every coefficient is at most 2048 · 10^8 (the .cc's opening comment).
-constexpr double largestCoefficient = 2048e8;
+// Every coefficient is at most 2048 · 10^8 = largestSmallSum in magnitude
+// (the .cc's opening comment), and those from 2·count − 1 on are 0: the
+// carries take the square's 2·count − 1 coefficients and two 0s.
+static_assert(maxTransformLength * 1e8 <= largestSmallSum);
 
 bool transformSquareDigits(double* digits, int count, double tolerance) {
   assert(count > 0 && count <= maxTransformLength);
   const int length = transformLength(2 * count - 1);
-  weightSquareDigits(digits, count, weights.re + length - 1, weights.im + length - 1, firstRe, firstIm, length);
+  weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
   squareThroughTransform(firstRe, firstIm, length);
-  if (!roundProduct(length, tolerance)) return false;
-  smallDigits[2 * count] = 0;  // as every coefficient above the square's
-  carrySmallDigits(smallDigits, 2 * count, digits, largestCoefficient);
+  if (!roundProduct(length, tolerance, columnSums)) return false;
+  carrySmallDigits(columnSums, 2 * count + 1, digits);
   return true;
+}
+
+// The coefficients' groups' column sums are below 2^38 · 10001 < 2^52 in
+// magnitude (digitSumsToColumnSums), whatever their signs.
+int transformSquareDigitsToLimbs(const double* digits, int count, double* limbs, double tolerance) {
+  assert(count > 0 && count <= maxTransformLength);
+  const int length = transformLength(2 * count - 1);
+  weightSquareDigits(digits, count, weightsRe(length), weightsIm(length), firstRe, firstIm, length);
+  squareThroughTransform(firstRe, firstIm, length);
+  if (!roundProduct(length, tolerance, columnSums)) return 0;
+  const int limbCount = (2 * count - 1 + digitsPerGroup - 1) / digitsPerGroup * limbsPerGroup;
+  digitSumsToColumnSums(columnSums, limbs, limbCount);
+  std::fill_n(limbs + limbCount, 2, 0.0);
+  return balancedSumsToLimbs(limbs, limbCount + 2, limbs, largestLimbSum);
 }
 
 }  // namespace bignum

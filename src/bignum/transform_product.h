@@ -36,4 +36,12 @@ bool transformSquare(std::span<const double> a, std::span<double> square, double
 // fails. Precondition: count is at most maxTransformLength.
 bool transformSquareDigits(double* digits, int count, double tolerance = roundingTolerance);
 
+// The square of the `count` balanced small digits as limbs 0..9,999,999 in
+// `limbs` (their groups' column sums carried twice, balanced, then borrowed
+// into place): returns their count up to the highest non-zero one, or 0,
+// with `limbs` of no use, when the rounding check fails. Preconditions:
+// count is at most maxTransformLength; `limbs` has room for
+// 4·⌈(2·count − 1) / 7⌉ + 2 limbs.
+int transformSquareDigitsToLimbs(const double* digits, int count, double* limbs, double tolerance = roundingTolerance);
+
 }  // namespace bignum

@@ -30,16 +30,28 @@ TwiddleTables computeTwiddles() {
       }
     }
   }
+  for (int span = 1; 3 * span <= maxTransformLength; span *= 2) {
+    for (int m = 0; m < 2; ++m) {
+      for (int j = 0; j < span; ++j) {
+        const std::complex<double> w = unitRoot(-(m + 1L) * j, 3 * span);
+        tables.radix3Re[m][radix3Offset(span) + j] = w.real();
+        tables.radix3Im[m][radix3Offset(span) + j] = w.imag();
+      }
+    }
+  }
   return tables;
 }
 
 WeightTables computeWeights() {
   WeightTables tables{};
-  for (int length = 1; length <= maxTransformLength; length *= 2) {
-    for (int j = 0; j < length; ++j) {
-      const std::complex<double> w = unitRoot(j, 4L * length);
-      tables.re[length - 1 + j] = w.real();
-      tables.im[length - 1 + j] = w.imag();
+  for (int power = 1; power <= maxTransformLength; power *= 2) {
+    for (int length : {power, 3 * power}) {
+      if (length > maxTransformLength) continue;
+      for (int j = 0; j < length; ++j) {
+        const std::complex<double> w = unitRoot(j, 4L * length);
+        tables.re[weightOffset(length) + j] = w.real();
+        tables.im[weightOffset(length) + j] = w.imag();
+      }
     }
   }
   return tables;

@@ -24,6 +24,12 @@ inline constexpr int twiddleRoom = (2 * maxTransformLength - 1) / 3;
 
 constexpr int twiddleOffset(int span) { return (span - 1) / 3; }
 
+// The radix-3 level of a length 3s has the span s, a power of two up to
+// maxTransformLength / 4; the table of span s lies from s − 1 on.
+inline constexpr int radix3Room = maxTransformLength / 2 - 1;
+
+constexpr int radix3Offset(int span) { return span - 1; }
+
 struct TwiddleTables {
   // radix4[m][j] = e^(−2πi·(m + 1)·j / 4s) for the stage of span s.
   double radix4Re[3][twiddleRoom];
@@ -31,13 +37,22 @@ struct TwiddleTables {
   // radix2[j] = e^(−2πi·j / 2s) for the level of span s.
   double radix2Re[twiddleRoom];
   double radix2Im[twiddleRoom];
+  // radix3[m][j] = e^(−2πi·(m + 1)·j / 3s) for the level of span s.
+  double radix3Re[2][radix3Room];
+  double radix3Im[2][radix3Room];
 };
 
-// The weights ω^j = e^(iπj / 2M), j < M, of every length M = 1, 2, 4, …,
-// maxTransformLength; the table of length M from M − 1 on.
+// The weights ω^j = e^(iπj / 2M), j < M, of every transform length M: for
+// the powers of two 1, 2, 4, …, maxTransformLength the table of length M
+// from M − 1 on, and after them, for the lengths 3, 6, 12, … below
+// maxTransformLength, the table of length M from 2·maxTransformLength + M − 3.
+inline constexpr int weightRoom = 2 * maxTransformLength + 3 * (maxTransformLength / 2 - 1);
+
+constexpr int weightOffset(int length) { return length % 3 == 0 ? 2 * maxTransformLength + length - 3 : length - 1; }
+
 struct WeightTables {
-  double re[2 * maxTransformLength];
-  double im[2 * maxTransformLength];
+  double re[weightRoom];
+  double im[weightRoom];
 };
 
 extern const TwiddleTables twiddles;

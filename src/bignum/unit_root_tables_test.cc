@@ -60,7 +60,9 @@ TEST(UnitRootTables, HoldWhatTheComputationGivesBitForBit) {
 }
 
 // A few entries by their meaning, which the layout must keep: the table of
-// each span starts with 1, and e^(−2πi·j / 4s) at j = s/2 is (1 − i)/√2.
+// each span starts with 1, e^(−2πi·j / 4s) at j = s/2 is (1 − i)/√2 and
+// e^(−2πi·2j / 3s) at j = s/2 is e^(−2πi/3); the weights of each length
+// start with 1, ω^(M/2) is e^(iπ/4) for an even M, and the last is e^(iπ(M − 1)/2M).
 TEST(UnitRootTables, PlaceEachSpanAndLengthWhereTheTransformReadsIt) {
   for (int span = 1; span <= maxTransformLength / 4; span *= 4) {
     SCOPED_TRACE(testing::Message() << "span " << span);
@@ -73,10 +75,32 @@ TEST(UnitRootTables, PlaceEachSpanAndLengthWhereTheTransformReadsIt) {
       EXPECT_NEAR(twiddles.radix4Im[0][twiddleOffset(span) + span / 2], -std::numbers::sqrt2 / 2, 1e-16);
     }
   }
-  for (int length = 2; length <= maxTransformLength; length *= 2) {
-    EXPECT_EQ(weights.re[length - 1], 1.0) << length;
-    // ω^(M/2) = e^(iπ/4)
-    EXPECT_NEAR(weights.im[length - 1 + length / 2], std::numbers::sqrt2 / 2, 1e-16) << length;
+  for (int span = 1; 3 * span <= maxTransformLength; span *= 2) {
+    SCOPED_TRACE(testing::Message() << "radix-3 span " << span);
+    for (int m = 0; m < 2; ++m) {
+      EXPECT_EQ(twiddles.radix3Re[m][radix3Offset(span)], 1.0);
+      EXPECT_EQ(twiddles.radix3Im[m][radix3Offset(span)], 0.0);
+    }
+    if (span >= 2) {
+      EXPECT_NEAR(twiddles.radix3Re[1][radix3Offset(span) + span / 2], -0.5, 1e-16);
+      EXPECT_NEAR(twiddles.radix3Im[1][radix3Offset(span) + span / 2], -std::numbers::sqrt3 / 2, 1e-16);
+    }
+  }
+  for (int length = 1; length <= maxTransformLength; ++length) {
+    if (!isTransformLength(length)) continue;
+    SCOPED_TRACE(testing::Message() << "weights of length " << length);
+    const double* re = weights.re + weightOffset(length);
+    const double* im = weights.im + weightOffset(length);
+    EXPECT_EQ(re[0], 1.0);
+    if (length % 2 == 0) {
+      EXPECT_NEAR(im[length / 2], std::numbers::sqrt2 / 2, 1e-16);
+    }
+    // Where long double is only a double (32-bit ARM) the angle and its
+    // cosine err by an ulp or two of their own: a placement test, not one
+    // of precision (the tables' own test holds them bit for bit).
+    const long double last = std::numbers::pi_v<long double> * (length - 1) / (2 * length);
+    EXPECT_NEAR(re[length - 1], static_cast<double>(std::cos(last)), 1e-15);
+    EXPECT_NEAR(im[length - 1], static_cast<double>(std::sin(last)), 1e-15);
   }
 }
 

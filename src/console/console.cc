@@ -63,6 +63,7 @@ void Console::clearScreen() {
 
 void Console::present() {
   if (monitor_) monitor_->present(screen_);
+  screen_.handScrolledRowsOn();
   if (redirected_) redirected_->flush();
 }
 
@@ -88,6 +89,10 @@ KeyEvent Console::waitForEvent() {
 }
 
 std::optional<KeyEvent> Console::takeEvent() {
+  // Keys that never let the program wait (typed ahead, a paste of many
+  // cycles) draw a frame whenever a log's worth of rows has left, so the
+  // log does not grow without end.
+  if (screen_.scrolledOff().notHandedOn() >= static_cast<std::uint64_t>(ScrollLog::capacity)) present();
   for (;;) {
     std::optional<KeyEvent> event = keys_.next(Wait::never);
     if (!event || event->kind != KeyEvent::Kind::redraw) return event;

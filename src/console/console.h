@@ -53,7 +53,9 @@ class Console {
   // the next key event, sleeping until one arrives. Redraw requests are
   // handled here and never returned.
   KeyEvent waitForEvent();
-  // The next key event if one is waiting, without waiting.
+  // The next key event if one is waiting, without waiting. Draws the
+  // screen first when a scroll log's capacity of rows has left it since the
+  // last frame.
   std::optional<KeyEvent> takeEvent();
 
   void beep();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "console/clock.h"
+#include "console/console_installation.h"
 #include "console/program_end.h"
 #include "console/testing/console_fixture.h"
 
@@ -305,6 +307,44 @@ TEST_F(ConsoleTest, ClosingPromptDropsTheKeysTypedUntilItsPauseEnds) {
     EXPECT_GE(*keys.droppedAt - shown, std::chrono::milliseconds(300)) << c.name;
     EXPECT_FALSE(keys.answeredByTypeAhead) << c.name;
   }
+}
+
+// Shows what a terminal would keep: every row that left the screen, from
+// the log, as each frame finds it.
+class ScrollbackMonitor : public Monitor {
+ public:
+  void present(const Screen& screen) override {
+    const ScrollLog& log = screen.scrolledOff();
+    if (log.count() > received && log.firstKept() > received + 1) lost += log.firstKept() - received - 1;
+    received = log.count();
+  }
+  void invalidate() override {}
+  void bell() override {}
+  void finish(const Screen& screen) override { present(screen); }
+
+  std::uint64_t received = 0;
+  std::uint64_t lost = 0;
+};
+
+// Keys that never let the program wait (typed ahead, pasted cycles) keep
+// every row that scrolls, and the log does not grow without end.
+TEST(ConsoleScrolling, KeysTakenWithoutWaitingLoseNoRow) {
+  Screen screen;
+  ScriptedKeySource keys;
+  for (int i = 0; i < 12; ++i) keys.push(KeyEvent::character('x'));
+  ScrollbackMonitor monitor;
+  Console console(screen, keys, &monitor, nullptr);
+  StoppedClock clock;
+  const ConsoleInstallation installation(console, clock);
+  for (int cycle = 0; cycle < 12; ++cycle) {
+    for (int line = 0; line < 300; ++line) printText("0123456 0123456", endLine);
+    ASSERT_TRUE(console.takeEvent().has_value());
+    EXPECT_LE(screen.scrolledOff().count() - screen.scrolledOff().firstKept() + 1,
+              static_cast<std::uint64_t>(2 * ScrollLog::capacity + 300));
+  }
+  console.present();
+  EXPECT_EQ(monitor.received, screen.scrolledOff().count());
+  EXPECT_EQ(monitor.lost, 0u);
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ class EditField {
  public:
   EditField(Screen& screen, std::uint8_t attribute);
 
-  // Shows `after` over the cells that show `before`: from the first position
-  // where the two differ to the end, with blanks where `before` was longer.
-  void show(std::string_view before, std::string_view after);
+  // Shows `line` from position `from` on, over cells that showed a line of
+  // `lengthBefore` characters, with blanks where that was longer.
+  void show(std::string_view line, int from, int lengthBefore);
   // The visible cursor at `position`, shaped for the mode, while a key is awaited.
   void showCursor(int position, bool insertMode);
   // The hidden cursor at `position` once the entry is over. Behind a line
@@ -183,14 +183,12 @@ void EditField::keepInWindow(int position) {
   }
 }
 
-void EditField::show(std::string_view before, std::string_view after) {
-  const auto firstChange = std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first;
-  const int changed = static_cast<int>(firstChange - before.begin());
-  const int newLength = static_cast<int>(after.size());
-  const int shownLength = std::max(newLength, static_cast<int>(before.size()));
+void EditField::show(std::string_view line, int from, int lengthBefore) {
+  const int newLength = static_cast<int>(line.size());
+  const int shownLength = std::max(newLength, lengthBefore);
   if (newLength > 0) keepInWindow(newLength - 1);
-  for (int position = changed; position < shownLength; ++position) {
-    const char character = position < newLength ? after[position] : ' ';
+  for (int position = from; position < shownLength; ++position) {
+    const char character = position < newLength ? line[position] : ' ';
     const Cell cell{static_cast<std::uint8_t>(character), attribute_};
     screen_.setCell(rowOf(position), columnOf(position), cell);
   }
@@ -235,6 +233,7 @@ KeyEvent nextKey(Console& console) {
 }  // namespace
 
 LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
+  firstChanged_ = lengthBefore_ = length();
   const Action action = actionOf(key);
   if (endsInsertMode(action)) insertMode_ = false;
   switch (action) {
@@ -248,8 +247,12 @@ LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
     case Action::end: position_ = length(); break;
     case Action::wordLeft: position_ = previousWordStart(line_, position_); break;
     case Action::wordRight: position_ = nextWordStart(line_, position_); break;
-    case Action::deleteToEnd: line_.erase(position_); break;
+    case Action::deleteToEnd:
+      changedFrom(position_);
+      line_.erase(position_);
+      break;
     case Action::erase:
+      changedFrom(0);
       line_.clear();
       position_ = 0;
       break;
@@ -267,6 +270,7 @@ LineEditor::Outcome LineEditor::apply(const KeyEvent& key) {
 bool LineEditor::place(char character) {
   const bool extends = insertMode_ || position_ == length();
   if (extends && length() == longestLine) return false;
+  changedFrom(position_);
   if (extends) {
     line_.insert(line_.begin() + position_, character);
   } else {
@@ -296,7 +300,9 @@ void LineEditor::backspace() {
 }
 
 void LineEditor::deleteAtPosition() {
-  if (position_ < length()) line_.erase(position_, 1);
+  if (position_ >= length()) return;
+  changedFrom(position_);
+  line_.erase(position_, 1);
 }
 
 
@@ -306,9 +312,8 @@ std::string editLine(Console& console) {
   if (console.outputIsScreen()) field.emplace(console.screen(), console.currentAttribute());
   for (;;) {
     if (field) field->showCursor(editor.position(), editor.insertMode());
-    const std::string before = editor.line();
     const LineEditor::Outcome outcome = editor.apply(nextKey(console));
-    if (field) field->show(before, editor.line());
+    if (field) field->show(editor.line(), editor.firstChanged(), editor.lengthBefore());
     if (outcome == LineEditor::Outcome::refused) console.beep();
     if (outcome == LineEditor::Outcome::editing || outcome == LineEditor::Outcome::refused) continue;
     closeEntry(console, field, editor, outcome);

@@ -4,6 +4,7 @@
 // state machine (one key at a time); editLine runs it against the console.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -31,9 +32,15 @@ class LineEditor {
   const std::string& line() const { return line_; }
   int position() const { return position_; }
   bool insertMode() const { return insertMode_; }
+  // What the last apply() changed: the line from firstChanged() on, which
+  // was lengthBefore() characters long; firstChanged() is the line's length
+  // when nothing changed.
+  int firstChanged() const { return firstChanged_; }
+  int lengthBefore() const { return lengthBefore_; }
 
  private:
   int length() const { return static_cast<int>(line_.size()); }
+  void changedFrom(int position) { firstChanged_ = std::min(firstChanged_, position); }
   bool place(char character);  // false, line unchanged, when the line is full
   bool placeTab();
   bool moveRight();
@@ -43,6 +50,8 @@ class LineEditor {
   std::string line_;
   int position_ = 0;
   bool insertMode_ = false;
+  int firstChanged_ = 0;
+  int lengthBefore_ = 0;
 };
 
 // Edits one line at the cursor until Enter and returns it. The field starts

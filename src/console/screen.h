@@ -47,6 +47,8 @@ class Screen {
 
   // The rows that left the top, by scrolling or by clear().
   const ScrollLog& scrolledOff() const { return scrolledOff_; }
+  // The rows that left so far have reached the display (ScrollLog::handOn).
+  void handScrolledRowsOn() { scrolledOff_.handOn(); }
 
   // Text-window output. placeCharacter first moves to the next row when the
   // cursor column is 81, then writes the character in `attribute` and

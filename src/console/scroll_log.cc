@@ -3,12 +3,19 @@
 namespace console {
 
 void ScrollLog::add(const ScreenRow& row) {
-  if (rows_.size() < capacity) {
-    rows_.push_back(row);
-  } else {
-    rows_[count_ % capacity] = row;
-  }
+  rows_.push_back(row);
   ++count_;
+  dropSurplus();
+}
+
+void ScrollLog::handOn() {
+  handedOn_ = count_;
+  dropSurplus();
+}
+
+// Rows beyond the capacity go, oldest first, once handed on.
+void ScrollLog::dropSurplus() {
+  while (rows_.size() > static_cast<std::size_t>(capacity) && firstKept() <= handedOn_) rows_.pop_front();
 }
 
 }  // namespace console

@@ -10,13 +10,18 @@
 // Both are async-signal-safe: they call only the system-call table.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace terminal {
 
 // All of `bytes` to `fd`: 0, or the errno of the write that failed for good
-// (EIO for a write that took nothing).
-int writeWhole(int fd, std::string_view bytes);
+// (EIO for a write that took nothing). Once `hurry` is set (before the
+// write, or by a handler that interrupts it) the descriptor has
+// `hurriedWait` to take the rest, without a write that waits; ETIMEDOUT when
+// it has not.
+int writeWhole(int fd, std::string_view bytes, const std::atomic<bool>* hurry = nullptr);
+inline constexpr int hurriedWaitMs = 1000;
 
 // As much of `bytes` as `fd` takes without waiting. The descriptor's status
 // flags are as before when it returns.

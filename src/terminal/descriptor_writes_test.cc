@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -84,6 +87,26 @@ TEST_F(FullPipeTest, AWriteWithoutWaitingDropsWhatDoesNotGoAtOnce) {
   close(fds_[1]);
   fds_[1] = -1;
   EXPECT_EQ(readAll(), "kept");
+}
+
+// In a hurry (a break came), a blocking descriptor that takes nothing for a
+// second gives up the write, and is left blocking; one with a reader takes
+// the bytes as ever.
+TEST_F(FullPipeTest, AWholeWriteInAHurryGivesUpOnADescriptorThatTakesNothing) {
+  setNonBlocking(false);
+  const std::atomic<bool> hurry{true};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(writeWhole(writer(), "held", &hurry), ETIMEDOUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(hurriedWaitMs));
+  EXPECT_EQ(writerFlags() & O_NONBLOCK, 0);
+  const std::string text(200000, 'x');
+  std::string received;
+  std::thread reader([&] { received = readAll(); });
+  EXPECT_EQ(writeWhole(writer(), text, &hurry), 0);
+  close(fds_[1]);
+  fds_[1] = -1;
+  reader.join();
+  EXPECT_EQ(received.size(), filled_ + text.size());
 }
 
 }  // namespace

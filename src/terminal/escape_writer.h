@@ -36,6 +36,8 @@ class EscapeWriter {
   void resetColours(std::string& out);
   // Where the cursor stands is not known: the next move is absolute.
   void forgetPosition();
+  // The terminal has said where its cursor stands.
+  void knowPosition(int row, int column) { place(row, column); }
 
   // The cursor's row and column; 0 while not known. Column `columns + 1`
   // is the place behind the last column, where the cursor waits to wrap.

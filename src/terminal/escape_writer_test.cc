@@ -88,6 +88,23 @@ TEST(EscapeWriter, LineFeedsFromARowNotKnownReachTheBottomRow) {
   out.clear();
   writer.moveTo(4, 1, out);
   EXPECT_EQ(out, "\r\x1b[2A") << "a relative move from the bottom row";
+  writer.forgetPosition();
+  writer.lineFeeds(4, out);
+  EXPECT_EQ(writer.row(), 0) << "counted afresh";
+}
+
+// Line feeds from a place not known at all tell the row, not the column:
+// the next move is still absolute.
+TEST(EscapeWriter, AKnownRowWithoutAKnownColumnIsLeftByAnAbsoluteMove) {
+  EscapeWriter writer;
+  std::string out;
+  writer.startOver({6, 80}, out);
+  writer.lineFeeds(5, out);
+  ASSERT_EQ(writer.row(), 6);
+  EXPECT_EQ(writer.column(), 0);
+  out.clear();
+  writer.moveTo(6, 5, out);
+  EXPECT_EQ(out, "\x1b[6;5H");
 }
 
 // A terminal that shrank below the row its cursor was known on keeps the

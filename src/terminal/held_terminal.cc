@@ -53,13 +53,29 @@ void HeldTerminal::giveBackAtOnce() const {
   systemCalls().tcsetattr(inputFd_, TCSANOW, &found_);
 }
 
+namespace {
+
+// A call that signals interrupt again and again is made this many times.
+constexpr int interruptedTries = 5;
+
+// The modes set `when`, made again while a signal interrupts them: 0, or
+// the errno of the last try.
+int setModes(int fd, int when, const termios& modes) {
+  for (int tries = 0; tries < interruptedTries; ++tries) {
+    if (systemCalls().tcsetattr(fd, when, &modes) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+  return EINTR;
+}
+
+}  // namespace
+
+// A drain interrupted every time still ends: the modes then go back at once.
 int HeldTerminal::giveBackWhenDrained() const {
   writeWhole(outputFd_, leaveBytes());  // a terminal gone: the modes still go back
   if (!modesChanged_) return 0;
-  while (systemCalls().tcsetattr(inputFd_, TCSAFLUSH, &found_) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
+  const int error = setModes(inputFd_, TCSAFLUSH, found_);
+  return error == EINTR ? setModes(inputFd_, TCSANOW, found_) : error;
 }
 
 void HeldTerminal::holdAgain() const {
@@ -68,6 +84,7 @@ void HeldTerminal::holdAgain() const {
 
 void HeldTerminal::noteBreak() {
   breakNoted_ = true;
+  breakCame_ = true;
   wake();
 }
 

@@ -46,7 +46,9 @@ class HeldTerminal {
   void giveBackAtOnce() const;
   // The terminal given back at the end of the run: the leave bytes whole,
   // then the found modes once the output has drained (TCSAFLUSH), the unread
-  // keys dropped. The errno of modes that could not be set, or 0.
+  // keys dropped; a drain that signals interrupt again and again is given
+  // up after a few tries for the modes at once (TCSANOW). The errno of
+  // modes that could not be set, or 0.
   int giveBackWhenDrained() const;
   // Raw mode again after a stop.
   void holdAgain() const;
@@ -56,6 +58,8 @@ class HeldTerminal {
   void noteBreak();
   void askRedraw();
   bool breakArrived() { return breakNoted_.exchange(false); }
+  // Set at the first break noted, and kept.
+  const std::atomic<bool>& breakCame() const { return breakCame_; }
   bool redrawAsked() { return redrawAsked_.exchange(false); }
 
   // The read end of the self-pipe, -1 when it could not be made (waits
@@ -78,6 +82,7 @@ class HeldTerminal {
   std::size_t leaveLength_[2] = {0, 0};
   std::atomic<int> leaveIndex_{0};
   std::atomic<bool> breakNoted_{false};
+  std::atomic<bool> breakCame_{false};
   std::atomic<bool> redrawAsked_{false};
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

@@ -16,6 +16,10 @@ constexpr int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 }  // namespace
 
+JobControl::~JobControl() {
+  if (stopSentFd_ >= 0) systemCalls().close(stopSentFd_);
+}
+
 void JobControl::hold() {
   processGroup_ = systemCalls().getpgrp();
   state_ = State::held;
@@ -27,16 +31,23 @@ int JobControl::release() {
   return error;
 }
 
-void JobControl::holdStopSignals() {
-  if (stopsHeld_) return;
+void JobControl::releaseAtOnce() {
+  giveBackAtOnce();
+  state_ = State::free;
+}
+
+bool JobControl::holdStopSignals() {
+  if (stopsHeld_) return true;
   sigemptyset(&heldStops_);
   for (int signal : stopSignals) {
     if (currentAction(signal).sa_handler == SIG_IGN) continue;
-    setHandler(signal, SIG_DFL);
+    if (!setHandler(signal, SIG_DFL)) return false;
     sigaddset(&heldStops_, signal);
   }
   systemCalls().sigprocmask(SIG_BLOCK, &heldStops_, nullptr);
   stopsHeld_ = true;
+  stopSentFd_ = systemCalls().pendingSignalsFd(&heldStops_);
+  return true;
 }
 
 void JobControl::stopIfSent() {
@@ -110,6 +121,7 @@ bool JobControl::stop() {
   if (before == State::held) {
     state_ = State::givingBack;
     terminal_.giveBackAtOnce();
+    ++stops_;
   }
   if (before != State::free) state_ = State::stopped;
   systemCalls().sigprocmask(SIG_UNBLOCK, &heldStops_, nullptr);  // stopped here until continued

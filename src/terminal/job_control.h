@@ -22,6 +22,10 @@
 // job's read or write: the read fails with EIO and the write goes through;
 // the program then sends itself the stop the terminal would have sent.
 //
+// Where the system can tell (Linux's signalfd), a descriptor that polls
+// readable while a held stop is pending wakes a wait at the stop, and
+// nothing is looked at while nothing happens.
+//
 // The states, and every transition (events in the main flow but for the
 // two handlers, SIGCONT and an ending signal):
 //
@@ -84,23 +88,34 @@ class JobControl {
   };
 
   explicit JobControl(HeldTerminal& terminal) : terminal_(terminal) {}
+  ~JobControl();
   JobControl(const JobControl&) = delete;
   JobControl& operator=(const JobControl&) = delete;
 
   State state() const { return state_.load(); }
+  // How often the terminal was given back for a stop so far: what it shows
+  // since is the shell's doing too.
+  unsigned stops() const { return stops_; }
   HeldTerminal& terminal() { return terminal_; }
 
   // The terminal is the program's now.
   void hold();
   // The stop signals the parent did not set to be ignored held blocked from
-  // now on (a program with a terminal at either end).
-  void holdStopSignals();
+  // now on (a program with a terminal at either end). False when their
+  // default action could not be set.
+  bool holdStopSignals();
   // The terminal given back at the end of the run, if it is the program's:
   // the errno of modes that could not be set, or 0.
   int release();
+  // The same for a terminal that has stopped reading: given back at once.
+  void releaseAtOnce();
 
   // A stop sent meanwhile stops the program now.
   void stopIfSent();
+  // A descriptor that polls readable while a held stop signal is pending,
+  // for a wait to wake up at a stop instead of looking for one every so
+  // often; -1 where there is none (not Linux, or before holdStopSignals()).
+  int stopSentFd() const { return stopSentFd_; }
   // Before a write to the output terminal `fd`: under TOSTOP, in the
   // background, the program stops as the terminal would stop it, until it
   // is in the foreground; in an orphaned group the write goes through.
@@ -128,8 +143,10 @@ class JobControl {
   pid_t processGroup_ = 0;  // this process's, to tell whether it is in the foreground
   sigset_t heldStops_{};    // the stop signals the parent did not set to be ignored
   bool stopsHeld_ = false;  // heldStops_ filled and blocked
+  int stopSentFd_ = -1;
   std::atomic<State> state_{State::free};
   std::atomic<unsigned> continues_{0};  // the SIGCONTs answered so far
+  unsigned stops_ = 0;
 
   static_assert(std::atomic<State>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
                 "signal handlers need lock-free atomics");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -164,6 +165,7 @@ TEST_F(JobControlTest, AReadRefusedInTheBackgroundStopsTheProgramAsTheTerminalWo
     EXPECT_EQ(system.events, c.events) << c.what;
     EXPECT_EQ(jobs.state(), c.next) << c.what;
     EXPECT_TRUE(system.pending.empty()) << c.what << ": no stop left pending";
+    EXPECT_EQ(system.action(SIGTTIN), SIG_DFL) << c.what << ": a later SIGTTIN stops the program again";
     jobs.release();
   }
 }
@@ -200,6 +202,56 @@ TEST_F(JobControlTest, AWriteRefusedUnderTostopStopsTheProgramUntilItIsInTheFore
   }
 }
 
+bool readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1;
+}
+
+// A wait need not look for a stop every so often: the descriptor of the
+// held stops tells of one while it is pending, and no more once it is
+// taken or a continue dropped it. A stop the parent ignores is not told.
+TEST_F(JobControlTest, AStopSentWakesAWaitThroughItsDescriptor) {
+  system.actions[SIGTTIN] = SIG_IGN;
+  holdTerminal();
+  const int fd = jobs.stopSentFd();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(system.told, (std::set<int>{SIGTSTP, SIGTTOU}));
+  EXPECT_FALSE(readable(fd));
+  system.whileStopped = [&] { system.continueIn(true); };
+  system.send(SIGTSTP);
+  EXPECT_TRUE(readable(fd));
+  jobs.stopIfSent();
+  EXPECT_FALSE(readable(fd)) << "taken";
+  system.send(SIGTTOU);
+  system.continueIn(true);
+  EXPECT_FALSE(readable(fd)) << "dropped by the continue";
+}
+
+// A signal in the moment the terminal is given back for a stop: a continue
+// is only counted, the terminal held again after the stop; a signal that
+// ends the program gives the terminal back itself, for the program ends
+// there, whatever the interrupted give back had done.
+TEST_F(JobControlTest, ASignalWhileTheTerminalIsGivenBackForAStop) {
+  holdTerminal();
+  system.duringGiveBack = [&] { system.continueIn(true); };
+  system.send(SIGTSTP);
+  jobs.stopIfSent();
+  EXPECT_EQ(system.events, (Events{"sent SIGTSTP", "keys dropped", "sent SIGCONT", "found modes at once",
+                                   "stops let through", "stops held"} +
+                            heldAgain))
+      << "the continue came first: no stop";
+  EXPECT_EQ(jobs.state(), State::held);
+  system.events.clear();
+  system.duringGiveBack = [&] { jobs.giveBackAtOnce(); };
+  system.whileStopped = [&] { system.continueIn(true); };
+  system.send(SIGTSTP);
+  jobs.stopIfSent();
+  EXPECT_EQ(system.events,
+            (Events{"sent SIGTSTP", "keys dropped"} + givenBackAtOnce +
+             Events{"found modes at once", "stops let through", "stopped by SIGTSTP", "sent SIGCONT", "stops held"} +
+             heldAgain));
+}
+
 // A stop signal that the parent set to be ignored is not held: the system
 // drops it, and the program goes on holding its terminal. The other stop
 // signals are held as ever.
@@ -215,6 +267,33 @@ TEST_F(JobControlTest, AStopThatTheParentIgnoresChangesNothing) {
   EXPECT_FALSE(jobs.stoppedForRefusedRead(FakeJobSystem::inputFd)) << "the read error stands";
   EXPECT_EQ(system.events, (Events{"sent SIGTSTP"}));
   EXPECT_EQ(jobs.state(), State::held);
+}
+
+// Keys read line by line (a terminal without control sequences) leave the
+// terminal's modes as found: a stop, a continue or an end sets none and
+// drops no key; the leave bytes still go out.
+TEST(JobControlLinesTest, KeysReadLineByLineLeaveTheModesAsFound) {
+  FakeJobSystem system;
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_NONBLOCK), 0);
+  HeldTerminal held(FakeJobSystem::inputFd, output[1]);
+  held.setLeaveBytes("<leave>");
+  JobControl jobs(held);
+  system.onContinue = [&] { jobs.continued(); };
+  system.whileStopped = [&] { system.continueIn(true); };
+  jobs.hold();
+  jobs.holdStopSignals();
+  system.events.clear();
+  system.send(SIGTSTP);
+  jobs.stopIfSent();
+  jobs.giveBackAtOnce();
+  EXPECT_EQ(jobs.release(), 0);
+  EXPECT_EQ(system.events,
+            (Events{"sent SIGTSTP", "stops let through", "stopped by SIGTSTP", "sent SIGCONT", "stops held"}));
+  char bytes[64];
+  EXPECT_EQ(read(output[0], bytes, sizeof bytes), 21) << "the leave bytes, for the stop, the end and the release";
+  close(output[0]);
+  close(output[1]);
 }
 
 // At the end the terminal goes back once the output has drained, if it is

@@ -278,9 +278,10 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
     const char final = static_cast<char>(byte);
     if (overlong_) {
       events.push_back(KeyEvent::unmapped());
-    } else {
-      events.push_back(state_ == State::csi ? csiSequence(body_, final, altPrefix_)
-                                            : ss3Sequence(body_, final, altPrefix_));
+    } else if (state_ == State::ss3) {
+      events.push_back(ss3Sequence(body_, final, altPrefix_));
+    } else if (!tookCursorReport(final, events)) {
+      events.push_back(csiSequence(body_, final, altPrefix_));
     }
     state_ = State::ground;
   } else if (isBodyByte(byte)) {
@@ -292,6 +293,18 @@ void KeyDecoder::sequence(std::uint8_t byte, std::deque<KeyEvent>& events) {
   } else {
     abandonSequence(byte, events);
   }
+}
+
+// "CSI row ; column R", both numbers from 1, while a report is expected. A
+// report after ESC (the Esc key typed just before it) leaves that Esc.
+bool KeyDecoder::tookCursorReport(char final, std::deque<KeyEvent>& events) {
+  if (final != 'R' || reportsExpected_ == 0) return false;
+  const std::optional<std::vector<int>> parameters = parametersOf(body_);
+  if (!parameters || parameters->size() != 2 || (*parameters)[0] < 1 || (*parameters)[1] < 1) return false;
+  if (altPrefix_) events.push_back(escKey);
+  --reportsExpected_;
+  report_ = CursorPosition{(*parameters)[0], (*parameters)[1]};
+  return true;
 }
 
 // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.

@@ -14,14 +14,21 @@
 // The decoder is fed one byte at a time, so it gives the same events however
 // the input is split. Only the pause after a byte tells a lone Esc from the
 // start of a sequence; the caller says so with flush().
+//
+// A cursor position report (ESC [ row ; column R) has the form of Shift+F3
+// and its kin (ESC [ 1 ; 2 R): it is taken as a report only while one is
+// expected, once for each question asked, and kept apart from the keys.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/key_event.h"
 #include "terminal/charset.h"
+#include "terminal/cursor_report.h"
 
 namespace terminal {
 
@@ -45,6 +52,13 @@ class KeyDecoder {
   // Forgets pending bytes.
   void reset() { state_ = State::ground; }
 
+  // One more cursor position report is on its way: the next one is not a key.
+  void expectCursorReport() { ++reportsExpected_; }
+  // The reports still expected.
+  int reportsExpected() const { return reportsExpected_; }
+  // The last report that arrived since the last call, if any.
+  std::optional<CursorPosition> takeCursorReport() { return std::exchange(report_, std::nullopt); }
+
  private:
   enum class State { ground, escape, doubleEscape, csi, linuxFunction, ss3, utf8 };
 
@@ -63,6 +77,9 @@ class KeyDecoder {
   // key and the byte starts afresh.
   void abandonSequence(std::uint8_t byte, std::deque<console::KeyEvent>& events);
 
+  // True when the sequence ending in `final` was an expected report.
+  bool tookCursorReport(char final, std::deque<console::KeyEvent>& events);
+
   // A byte above ASCII in a single-byte set.
   void singleByteCharacter(std::uint8_t byte, std::deque<console::KeyEvent>& events) const;
 
@@ -74,6 +91,8 @@ class KeyDecoder {
   char32_t codePoint_ = 0;
   char32_t smallestCodePoint_ = 0;  // below it the encoding was overlong
   int continuationBytes_ = 0;
+  int reportsExpected_ = 0;
+  std::optional<CursorPosition> report_;
 };
 
 }  // namespace terminal

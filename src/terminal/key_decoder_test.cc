@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -344,6 +345,37 @@ TEST(KeyDecoder, PendingOnlyWhileAKeyIsUnfinished) {
   EXPECT_FALSE(decoder.pending());
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events.front(), sc(scan::ctrlLeft));
+}
+
+// A cursor position report has Shift+F3's form: it is a report only while
+// one is expected, once for each question, and never a key.
+TEST(KeyDecoder, ACursorReportIsTakenApartOnlyWhenExpected) {
+  const struct {
+    const char* what;
+    int expected;
+    std::string_view bytes;
+    std::vector<KeyEvent> events;
+    std::optional<CursorPosition> report;
+  } cases[] = {
+      {"Shift+F3, no question asked", 0, "\x1b[1;2R", {sc(scan::shiftF1 + 2)}, std::nullopt},
+      {"the report to a question", 1, "\x1b[1;2R", {}, CursorPosition{1, 2}},
+      {"keys around it keep their order", 1, "a\x1b[24;80Rb", {ch('a'), ch('b')}, CursorPosition{24, 80}},
+      {"one report for one question", 1, "\x1b[3;1R\x1b[1;2R", {sc(scan::shiftF1 + 2)}, CursorPosition{3, 1}},
+      {"an Esc typed just before it", 1, "\x1b\x1b[7;9R", {ch(27)}, CursorPosition{7, 9}},
+      {"F3 alone is no report", 1, "\x1bOR\x1b[R", {sc(scan::f1 + 2), sc(scan::f1 + 2)}, std::nullopt},
+      {"Ctrl+F3's older form", 1, "\x1b[5R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
+      {"three numbers are no report", 1, "\x1b[1;5;7R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
+      {"a row 0 is no report", 1, "\x1b[0;5R", {sc(scan::ctrlF1 + 2)}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    for (int i = 0; i < c.expected; ++i) decoder.expectCursorReport();
+    std::deque<KeyEvent> events;
+    for (char byte : c.bytes) decoder.feed(static_cast<std::uint8_t>(byte), events);
+    EXPECT_EQ(describe({events.begin(), events.end()}), describe(c.events)) << c.what;
+    EXPECT_EQ(decoder.takeCursorReport(), c.report) << c.what;
+    EXPECT_EQ(decoder.reportsExpected(), c.report ? c.expected - 1 : c.expected) << c.what;
+  }
 }
 
 }  // namespace

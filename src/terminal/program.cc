@@ -67,8 +67,11 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
   const bool screenOnTerminal = terminal.outputIsTerminal() && profile.drawsScreens;
 
   std::unique_ptr<KeySource> keys;
+  CursorReports* reports = nullptr;  // the terminal's answers, read among its keys
   if (keysFromTerminal) {
-    keys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
+    auto terminalKeys = std::make_unique<TerminalKeySource>(terminal, profile.charset);
+    reports = terminalKeys.get();
+    keys = std::move(terminalKeys);
   } else {
     keys = std::make_unique<StreamKeySource>(terminal);
   }
@@ -77,7 +80,7 @@ int runOnTerminal(void (*dialogue)(), const TerminalProfile& profile) {
                                 terminal.outputIsTerminal() ? std::optional(profile.charset) : std::nullopt);
   std::unique_ptr<StreamOutput> redirected;
   if (screenOnTerminal) {
-    monitor = std::make_unique<TerminalMonitor>(terminal, profile);
+    monitor = std::make_unique<TerminalMonitor>(terminal, profile, reports);
   } else {
     redirected = std::make_unique<StreamOutput>(&standardOutput);
   }

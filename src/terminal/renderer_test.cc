@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,14 +43,66 @@ bool showsRow(const std::vector<TestTerminal::Glyph>& glyphs, const console::Scr
   return true;
 }
 
-// Every cell the terminal shows matches the screen cell at `top`, `left`.
-void expectShows(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top, int left) {
+// Every cell the terminal shows matches the screen cell at `top`, 80
+// columns or more wide.
+void expectShows(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top) {
   const int rows = std::min(size.rows, Screen::rowCount);
   const int columns = std::min(size.columns, Screen::columnCount);
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      ASSERT_TRUE(sameGlyph(terminal.at(row, column), expectedGlyph(screen.cell(top + row - 1, left + column - 1))))
+      ASSERT_TRUE(sameGlyph(terminal.at(row, column), expectedGlyph(screen.cell(top + row - 1, column))))
           << "terminal cell " << row << "," << column;
+    }
+  }
+}
+
+// The lines a screen row takes on a terminal `columns` wide, below 80: its
+// text up to the last cell that shows something and, on the cursor's row,
+// the cursor's place, wrapped.
+int wrappedHeight(const Screen& screen, int row, int columns) {
+  int length = 0;
+  for (int column = 1; column <= Screen::columnCount; ++column) {
+    if (!screen.cell(row, column).showsNothing()) length = column;
+  }
+  if (row == screen.cursorRow()) length = std::max(length, std::min(screen.cursorColumn(), Screen::columnCount));
+  return std::max(1, (length + columns - 1) / columns);
+}
+
+// The first row a narrow terminal shows after `top`: moved down as little
+// as the cursor's row needs to be on its lines, or up to it.
+int wrappedTop(int top, const Screen& screen, TerminalSize size) {
+  top = std::min(top, screen.cursorRow());
+  auto lines = [&] {
+    int count = 0;
+    for (int row = top; row <= screen.cursorRow(); ++row) count += wrappedHeight(screen, row, size.columns);
+    return count;
+  };
+  while (top < screen.cursorRow() && lines() > size.rows) ++top;
+  return top;
+}
+
+// A narrow terminal shows the screen's rows from `top` wrapped, each on
+// its lines, the terminal's own blanks past the screen's 80 columns and
+// below its last row;
+// the cursor's line and column, where the cursor shows.
+void expectShowsWrapped(const TestTerminal& terminal, const Screen& screen, TerminalSize size, int top) {
+  int line = 1;
+  for (int row = top; row <= Screen::rowCount + size.rows && line <= size.rows; ++row) {
+    const int height = row <= Screen::rowCount ? wrappedHeight(screen, row, size.columns) : 1;
+    for (int part = 0; part < height && line <= size.rows; ++part, ++line) {
+      for (int column = 1; column <= size.columns; ++column) {
+        const int screenColumn = part * size.columns + column;
+        const bool onTheScreen = row <= Screen::rowCount && screenColumn <= Screen::columnCount;
+        const TestTerminal::Glyph glyph =
+            onTheScreen ? expectedGlyph(screen.cell(row, screenColumn)) : TestTerminal::Glyph{};
+        ASSERT_TRUE(sameGlyph(terminal.at(line, column), glyph))
+            << "terminal cell " << line << "," << column << " for screen row " << row;
+      }
+    }
+    if (row == screen.cursorRow() && screen.cursorShape() != CursorShape::hidden) {
+      const int column = std::min(screen.cursorColumn(), Screen::columnCount);
+      EXPECT_EQ(terminal.row(), line - height + (column - 1) / size.columns);
+      EXPECT_EQ(terminal.column(), (column - 1) % size.columns + 1);
     }
   }
 }
@@ -82,7 +135,7 @@ TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
   EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
   TestTerminal terminal(full);
   terminal.apply(frame);
-  expectShows(terminal, screen, full, 1, 1);
+  expectShows(terminal, screen, full, 1);
   EXPECT_FALSE(terminal.cursorShown());
 }
 
@@ -90,7 +143,8 @@ TEST(Renderer, FirstFrameRepaintsEverythingOnTheMainScreen) {
 // order, whatever the size of the terminal; what was below the cursor is
 // drawn over.
 TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
-  for (TerminalSize size : {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}}) {
+  for (TerminalSize size :
+       {full, TerminalSize{24, 80}, TerminalSize{50, 80}, TerminalSize{40, 120}, TerminalSize{10, 40}}) {
     TestTerminal terminal(size);
     terminal.showShellLines(4);
     Renderer renderer;
@@ -100,7 +154,7 @@ TEST(Renderer, FirstFrameScrollsTheShellsLinesIntoTheScrollback) {
     for (int row = 0; row < 3; ++row)
       EXPECT_EQ(terminal.scrollback()[static_cast<std::size_t>(row)][0].character, U'$');
     EXPECT_EQ(terminal.scrollback()[3][0].character, U' ');
-    expectShows(terminal, screen, size, 1, 1);
+    expectShows(terminal, screen, size, 1);
   }
 }
 
@@ -211,7 +265,7 @@ TEST(Renderer, InvalidateAndResizeRepaintEverythingBelowTheCursor) {
     terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(100, '#'));
   terminal.apply("\x1b[0m");
   terminal.apply(frameOf(renderer, screen, large));
-  expectShows(terminal, screen, large, 1, 1);
+  expectShows(terminal, screen, large, 1);
   for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 100}, std::pair{26, 1}, std::pair{30, 100}}) {
     EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{}))
         << row << "," << column;  // the terminal's own
@@ -244,7 +298,7 @@ TEST(Renderer, AResizeByOneRowAndColumnErasesWhatLiesOutsideTheScreen) {
   for (int row = 1; row <= larger.rows; ++row)
     terminal.apply("\x1b[" + std::to_string(row) + "H" + std::string(81, '#'));
   terminal.apply(frameOf(renderer, screen, larger));
-  expectShows(terminal, screen, larger, 1, 1);
+  expectShows(terminal, screen, larger, 1);
   for (auto [row, column] : {std::pair{1, 81}, std::pair{25, 81}, std::pair{26, 1}, std::pair{26, 81}}) {
     EXPECT_TRUE(sameGlyph(terminal.at(row, column), TestTerminal::Glyph{})) << row << "," << column;
   }
@@ -256,11 +310,11 @@ TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
   Screen screen = screenWithText("top");
   TestTerminal terminal(small);
   terminal.apply(frameOf(renderer, screen, small));
-  expectShows(terminal, screen, small, 1, 1);
+  expectShows(terminal, screen, small, 1);
 
   screen = screenReachingRow25();
   terminal.apply(frameOf(renderer, screen, small));
-  expectShows(terminal, screen, small, 2, 1);  // rows 2..25
+  expectShows(terminal, screen, small, 2);  // rows 2..25
   // Following the cursor down scrolls the terminal: behind the blank row of
   // the start, the row that left the screen, then the screen's row 1.
   ASSERT_EQ(terminal.scrollback().size(), 3u);
@@ -269,10 +323,12 @@ TEST(Renderer, ASmallTerminalShowsThePartThatHoldsTheCursor) {
 
   screen.moveCursor(1, 1);
   terminal.apply(frameOf(renderer, screen, small));
-  expectShows(terminal, screen, small, 1, 1);
+  expectShows(terminal, screen, small, 1);
 }
 
-TEST(Renderer, ANarrowTerminalFollowsTheCursorColumn) {
+// Below 80 columns every row shows whole, wrapped, the cursor on the line
+// and in the column where its cell is.
+TEST(Renderer, ANarrowTerminalShowsTheRowsWrapped) {
   const TerminalSize narrow{10, 30};
   Renderer renderer;
   Screen screen = screenWithText("");
@@ -280,8 +336,16 @@ TEST(Renderer, ANarrowTerminalFollowsTheCursorColumn) {
   screen.setCursorShape(CursorShape::underline);
   TestTerminal terminal(narrow);
   terminal.apply(frameOf(renderer, screen, narrow));
-  expectShows(terminal, screen, narrow, 1, 42);  // columns 42..71, cursor at 71
-  EXPECT_EQ(terminal.column(), 30);
+  expectShowsWrapped(terminal, screen, narrow, 1);  // row 1 on lines 1..3
+  EXPECT_EQ(terminal.row(), 3);
+  EXPECT_EQ(terminal.column(), 11);
+  // Behind a text that fills its lines the cursor takes a line of its own.
+  Screen filled = screenWithText(std::string(60, '7'));
+  filled.setCursorShape(CursorShape::underline);
+  terminal.apply(frameOf(renderer, filled, narrow));
+  expectShowsWrapped(terminal, filled, narrow, 1);
+  EXPECT_EQ(terminal.row(), 3);
+  EXPECT_EQ(terminal.column(), 1);
 }
 
 // Prints "line <n>" for n from `first` to `last`, each with a line end.
@@ -318,7 +382,7 @@ TEST(Renderer, RowsLeavingTheScreenGoIntoTheScrollbackInOrder) {
       for (int next = 1; next <= 200; next += perFrame) {
         printLines(screen, next, next + perFrame - 1);
         terminal.apply(frameOf(renderer, screen, size));
-        expectShows(terminal, screen, size, 1, 1);
+        expectShows(terminal, screen, size, 1);
         ASSERT_FALSE(HasFatalFailure()) << size.rows << "x" << size.columns << ", " << perFrame << " a frame";
       }
       expectScrollbackHoldsTheLog(terminal, screen, before);
@@ -363,10 +427,12 @@ TEST(Renderer, RowsLeavingANarrowTerminalReachTheScrollbackWhole) {
       TestTerminal terminal(size);
       terminal.apply(frameOf(renderer, screen, size));
       const std::size_t before = terminal.lines(false).size();
+      int top = 1;
       for (int next = 1; next <= 200; next += perFrame) {
         printFullRows(screen, next, next + perFrame - 1);
         terminal.apply(frameOf(renderer, screen, size));
-        expectShows(terminal, screen, size, std::max(1, screen.cursorRow() - std::min(size.rows, 25) + 1), 1);
+        top = wrappedTop(top, screen, size);
+        expectShowsWrapped(terminal, screen, size, top);
         ASSERT_FALSE(HasFatalFailure()) << size.rows << "x" << size.columns << ", " << perFrame << " a frame";
       }
       const std::vector<std::u32string> lines = terminal.lines(false);
@@ -379,6 +445,36 @@ TEST(Renderer, RowsLeavingANarrowTerminalReachTheScrollbackWhole) {
       }
     }
   }
+}
+
+// More rows than the log's capacity leave the screen between two frames
+// (keys typed ahead, a whole result at once): the log keeps every one not
+// yet drawn, and all reach the scrollback in order.
+TEST(Renderer, MoreRowsThanTheLogsCapacityBetweenTwoFramesAllReachTheScrollback) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  const std::size_t before = terminal.scrollback().size();
+  printLines(screen, 1, console::ScrollLog::capacity + 100);
+  terminal.apply(frameOf(renderer, screen, full));
+  expectScrollbackHoldsTheLog(terminal, screen, before);
+  expectShows(terminal, screen, full, 1);
+}
+
+// What lies below the screen's 25 rows on a narrow terminal taller than
+// them is erased at each repaint, from row 26 on.
+TEST(Renderer, ANarrowTerminalTallerThanTheScreenIsErasedBelowIt) {
+  const TerminalSize tall{26, 40};
+  Renderer renderer;
+  const Screen screen = screenWithText("Ciao");
+  TestTerminal terminal(tall);
+  terminal.apply(frameOf(renderer, screen, tall));
+  terminal.apply("\x1b[26;1HXYZ");  // another program's output
+  renderer.invalidate();
+  terminal.apply(frameOf(renderer, screen, tall));
+  EXPECT_TRUE(sameGlyph(terminal.at(26, 1), TestTerminal::Glyph{}));
+  expectShowsWrapped(terminal, screen, tall, 1);
 }
 
 // The numbers n of the rows "line <n>" the terminal holds, in order.
@@ -467,6 +563,150 @@ TEST(Renderer, RowsSurviveEveryResize) {
   }
 }
 
+// The frame for `size`, with the terminal's answer when the renderer asks
+// where its cursor is.
+std::string answeredFrameOf(Renderer& renderer, const Screen& screen, TerminalSize size, const TestTerminal& terminal) {
+  std::optional<CursorPosition> reported;
+  if (renderer.asksCursorPosition(size)) reported = CursorPosition{terminal.row(), terminal.column()};
+  std::string frame;
+  renderer.render(screen, size, frame, reported);
+  return frame;
+}
+
+// Where the terminal says where its cursor went, a resize of a terminal 80
+// columns wide or more repeats no row: what it pulled back out of its
+// scrollback or pushed up into it is known, and where the screen's top
+// rows are in the scrollback already (a terminal that adds blank rows as
+// it grows) the part shown starts below them. A resize that meets a frame
+// on its way may leave the frame's moves up short, at the terminal's top:
+// the repaint after it may then write rows again, a screenful at most, as
+// without an answer.
+TEST(Renderer, AResizeThatTheTerminalAnswersRepeatsNoRow) {
+  std::mt19937 random(13);
+  std::vector<TerminalSize> storm;
+  for (int i = 0; i < 40; ++i)
+    storm.push_back({static_cast<int>(2 + random() % 60), static_cast<int>(80 + random() % 100)});
+  const ResizeCase cases[] = {
+      {"one row less and back", {{25, 80}, {24, 80}, {25, 80}}},
+      {"80x25, 80x10, 80x60, 80x25", {{25, 80}, {10, 80}, {60, 80}, {25, 80}}},
+      {"80x25, 100x30, 120x20, 80x25", {{25, 80}, {30, 100}, {20, 120}, {25, 80}}},
+      {"a storm of sizes", storm},
+  };
+  for (const ResizeCase& c : cases) {
+    for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+      for (bool underAFrame : {false, true}) {
+        Renderer renderer;
+        Screen screen = screenWithText("");
+        TerminalSize size = c.sizes.front();
+        TestTerminal terminal(size);
+        terminal.apply(frameOf(renderer, screen, size));
+        int printed = 0;
+        std::size_t spare = 0;
+        auto resize = [&](TerminalSize next) {
+          if (underAFrame) spare += static_cast<std::size_t>(std::max(next.rows, size.rows));
+          size = next;
+          terminal.resize(size, growing);
+        };
+        for (std::size_t step = 0; step < c.sizes.size() * 3; ++step) {
+          const int count = static_cast<int>(random() % 40);
+          printFullRows(screen, printed + 1, printed + count);
+          printed += count;
+          const std::string frame = answeredFrameOf(renderer, screen, size, terminal);
+          std::size_t cut = frame.size();
+          if (underAFrame && !frame.empty()) cut = frame.find('\n', random() % frame.size());
+          terminal.apply(frame.substr(0, cut));
+          if (step % 3 == 2) resize(c.sizes[(step / 3 + 1) % c.sizes.size()]);
+          if (cut < frame.size()) terminal.apply(frame.substr(cut));
+        }
+        resize({25, 80});
+        terminal.apply(answeredFrameOf(renderer, screen, size, terminal));
+        expectShows(terminal, screen, size, 1);
+        EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), printed, spare))
+            << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows")
+            << (underAFrame ? ", under a frame" : "");
+      }
+    }
+  }
+}
+
+// Where the screen's cursor has gone above the rows the terminal still
+// shows (they went into its scrollback as it shrank), the answer cannot
+// place the part shown there: it is drawn the older way.
+TEST(Renderer, ACursorAboveWhatTheTerminalStillShowsIsDrawnTheOlderWay) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  printLines(screen, 1, 40);
+  screen.setCell(25, 1, Cell{'z', 7});  // nothing blank below the cursor to drop
+  screen.moveCursor(20, 1);
+  terminal.apply(frameOf(renderer, screen, full));
+  const TerminalSize small{10, 80};
+  terminal.resize(small, Growing::pullsBack);  // rows 1..15 up into the scrollback
+  screen.moveCursor(15, 1);
+  screen.setCursorShape(CursorShape::underline);
+  terminal.apply(answeredFrameOf(renderer, screen, small, terminal));
+  expectShows(terminal, screen, small, 6);
+  EXPECT_EQ(terminal.row(), 10);
+}
+
+// A resize of the width alone repaints: narrower than 80 columns the rows
+// show wrapped, wider again each on a line of its own.
+TEST(Renderer, AResizeOfTheWidthAloneRepaints) {
+  Renderer renderer;
+  Screen screen = screenWithText("");
+  printFullRows(screen, 1, 30);
+  TestTerminal terminal(full);
+  terminal.apply(frameOf(renderer, screen, full));
+  for (TerminalSize size : {TerminalSize{25, 60}, TerminalSize{25, 120}}) {
+    terminal.resize(size, Growing::pullsBack);
+    terminal.apply(frameOf(renderer, screen, size));
+    if (size.columns < Screen::columnCount) {
+      expectShowsWrapped(terminal, screen, size, wrappedTop(1, screen, size));
+    } else {
+      expectShows(terminal, screen, size, 1);
+    }
+  }
+}
+
+// From a frame drawn below 80 columns the renderer does not ask: a
+// terminal that wraps the rows again as it resizes moves them by more than
+// the cursor tells.
+TEST(Renderer, OnlyARepaintAfterAWideFrameAsksWhereTheCursorIs) {
+  Renderer renderer;
+  const Screen screen = screenWithText("Ciao");
+  EXPECT_FALSE(renderer.asksCursorPosition(full)) << "the first frame";
+  frameOf(renderer, screen, full);
+  EXPECT_FALSE(renderer.asksCursorPosition(full)) << "no resize";
+  EXPECT_TRUE(renderer.asksCursorPosition({30, 100}));
+  EXPECT_TRUE(renderer.asksCursorPosition({20, 60}));
+  renderer.invalidate();
+  EXPECT_TRUE(renderer.asksCursorPosition(full)) << "a repaint asked for";
+  frameOf(renderer, screen, {20, 60});
+  EXPECT_FALSE(renderer.asksCursorPosition(full)) << "after a narrow frame";
+}
+
+// A terminal that narrows below 80 columns and tells where its cursor
+// went: the rows it still shows are written again whole, and no others.
+TEST(Renderer, ANarrowingThatTheTerminalAnswersRepeatsNoRow) {
+  for (Growing growing : {Growing::pullsBack, Growing::addsBlankRows}) {
+    for (TerminalSize narrow : {TerminalSize{20, 60}, TerminalSize{30, 40}, TerminalSize{10, 20}}) {
+      Renderer renderer;
+      Screen screen = screenWithText("");
+      TestTerminal terminal(full);
+      terminal.apply(frameOf(renderer, screen, full));
+      printFullRows(screen, 1, 100);
+      terminal.apply(frameOf(renderer, screen, full));
+      terminal.resize(narrow, growing);
+      terminal.apply(answeredFrameOf(renderer, screen, narrow, terminal));
+      printFullRows(screen, 101, 110);
+      terminal.apply(answeredFrameOf(renderer, screen, narrow, terminal));
+      EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), 110, 0))
+          << narrow.columns << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
+    }
+  }
+}
+
 // Two resizes between frames that end at the size the last frame was
 // drawn for: the renderer sees no new size, only the repaint the resize
 // asks for. A terminal that dropped the blank rows below the cursor when
@@ -499,7 +739,7 @@ TEST(Renderer, RowsSurviveResizesThatEndAtTheSameSize) {
       }
       renderer.invalidate();
       terminal.apply(frameOf(renderer, screen, full));
-      expectShows(terminal, screen, full, 1, 1);
+      expectShows(terminal, screen, full, 1);
       EXPECT_TRUE(everyRowInOrder(lineNumbers(terminal), 62, spare))
           << c.what << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
     }
@@ -587,7 +827,7 @@ TEST(Renderer, EveryFrameIsRightWhateverSizeTheTerminalHasWhenItArrives) {
       resize(full);
       draw();
       terminal.apply(queue);
-      ASSERT_NO_FATAL_FAILURE(expectShows(terminal, screen, full, 1, 1)) << "seed " << seed;
+      ASSERT_NO_FATAL_FAILURE(expectShows(terminal, screen, full, 1)) << "seed " << seed;
       EXPECT_TRUE(everyRowWholeInOrder(terminal, printed, spare))
           << "seed " << seed << (growing == Growing::pullsBack ? ", pulled back" : ", blank rows");
     }
@@ -607,7 +847,7 @@ TEST(Renderer, AClearedScreenScrollsTheOldOneIntoTheScrollback) {
     screen.clear(7);
     printLines(screen, 11, 12);
     terminal.apply(frameOf(renderer, screen, size));
-    expectShows(terminal, screen, size, 1, 1);
+    expectShows(terminal, screen, size, 1);
     expectScrollbackHoldsTheLog(terminal, screen, before);
     EXPECT_EQ(screen.scrolledOff().count(), 10u);
   }
@@ -634,7 +874,7 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
     Renderer renderer;
     Screen screen;
     TestTerminal terminal(size);
-    int top = 1, left = 1;
+    int top = 1;
     for (int frame = 0; frame < 300; ++frame) {
       for (int change = static_cast<int>(random() % 40); change > 0; --change) {
         const auto attribute = static_cast<std::uint8_t>(random() % 256);
@@ -649,16 +889,21 @@ TEST(Renderer, IncrementalFramesKeepTheTerminalEqualToTheScreen) {
         }
       }
       terminal.apply(frameOf(renderer, screen, size));
-      const int rows = std::min(size.rows, 25), columns = std::min(size.columns, 80);
+      if (size.columns < Screen::columnCount) {
+        top = wrappedTop(top, screen, size);
+        expectShowsWrapped(terminal, screen, size, top);
+        if (HasFatalFailure()) return;
+        continue;
+      }
+      const int rows = std::min(size.rows, 25);
       const int column = std::min(screen.cursorColumn(), 80);
       top = std::clamp(screen.cursorRow() < top ? screen.cursorRow() : std::max(top, screen.cursorRow() - rows + 1), 1,
                        26 - rows);
-      left = std::clamp(column < left ? column : std::max(left, column - columns + 1), 1, 81 - columns);
-      expectShows(terminal, screen, size, top, left);
+      expectShows(terminal, screen, size, top);
       if (screen.cursorShape() != CursorShape::hidden) {
         EXPECT_TRUE(terminal.cursorShown());
         EXPECT_EQ(terminal.row(), screen.cursorRow() - top + 1);
-        EXPECT_EQ(terminal.column(), column - left + 1);
+        EXPECT_EQ(terminal.column(), column);
       } else {
         EXPECT_FALSE(terminal.cursorShown());
       }

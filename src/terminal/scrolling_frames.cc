@@ -42,6 +42,26 @@ void ScrollingFrames::repaint(const Screen& screen, std::uint64_t oldTop, std::u
   shown_.showAll(std::move(written));
 }
 
+// Nothing above the cursor is written over, and every row that goes up
+// into the scrollback is one the terminal showed or that is written here
+// once, so none stands there twice. Erasing from the top-left corner would
+// make tmux save the screen into its scrollback first: on the top row the
+// erasing starts at its second column, and the row written there covers
+// the first.
+void ScrollingFrames::repaintFrom(const Screen& screen, std::uint64_t first, std::uint64_t newTop, std::string& out) {
+  writer_.moveTo(writer_.row(), writer_.row() == 1 ? 2 : 1, out);
+  writer_.eraseBelow(out);
+  writer_.carriageReturn(out);
+  const std::vector<Cell> written = writeTapeRows(screen, first, newTop, true, out);
+  const int shift = writer_.row() - shown_.rows();
+  if (shift > 0) {
+    writer_.resetPen(out);
+    writer_.moveTo(shown_.terminal().rows, 1, out);
+    writer_.lineFeeds(shift, out);
+  }
+  shown_.showFrom(shown_.rows() - static_cast<int>(written.size() / Screen::columnCount) + 1, written);
+}
+
 // The rows on the terminal that already show what they should are left as
 // they are; from the first that does not, every tape row is written one
 // below the other, as a program's output runs, over the rest of the screen

@@ -27,6 +27,13 @@ class ScrollingFrames : public FrameStrategy {
   void scrollAway(const console::Screen& screen, std::uint64_t oldTop, std::uint64_t newTop, std::string& out) override;
   bool writeRowsInUseWhole(const console::Screen&, std::uint64_t, std::string&) override { return false; }
 
+  // The repaint of a terminal that has said where its cursor stands, after
+  // startOver(): the rows above the cursor show the tape rows before
+  // `first`, the cursor's row and those below are written anew from tape
+  // row `first` on, and line feeds at the bottom take the rows before
+  // `newTop` up into the scrollback, so that `newTop` stands at the top.
+  void repaintFrom(const console::Screen& screen, std::uint64_t first, std::uint64_t newTop, std::string& out);
+
  private:
   std::vector<console::Cell> writeTapeRows(const console::Screen& screen, std::uint64_t first, std::uint64_t newTop,
                                            bool firstInPlace, std::string& out);

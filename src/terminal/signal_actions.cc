@@ -4,12 +4,12 @@
 
 namespace terminal {
 
-void setHandler(int signal, void (*handler)(int), struct sigaction* replaced) {
+bool setHandler(int signal, void (*handler)(int), struct sigaction* replaced, Interrupted interrupted) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  systemCalls().sigaction(signal, &action, replaced);
+  action.sa_flags = interrupted == Interrupted::goesOn ? SA_RESTART : 0;
+  return systemCalls().sigaction(signal, &action, replaced) == 0;
 }
 
 struct sigaction currentAction(int signal) {

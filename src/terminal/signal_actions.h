@@ -10,10 +10,16 @@
 
 namespace terminal {
 
+// What a handler does to the call it interrupts: the call goes on, or it
+// ends (EINTR, or part of a write done) so that the caller can look at what
+// the handler noted.
+enum class Interrupted { goesOn, ends };
+
 // `handler` (or SIG_DFL, SIG_IGN) for `signal`, every signal blocked while
-// it runs, interrupted calls restarted. The action replaced goes to
-// `replaced` when given.
-void setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr);
+// it runs. The action replaced goes to `replaced` when given. False when
+// the system refused it.
+bool setHandler(int signal, void (*handler)(int), struct sigaction* replaced = nullptr,
+                Interrupted interrupted = Interrupted::goesOn);
 
 // The signal's action now.
 struct sigaction currentAction(int signal);

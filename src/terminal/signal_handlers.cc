@@ -69,35 +69,40 @@ void onEndingSignal(int signal) {
 // call saved for every signal that was not ignored. The caller holds every
 // signal meanwhile, so that one arriving between the two calls stays
 // pending and is discarded as SIG_IGN comes back.
-void setHandlerUnlessIgnored(int signal, void (*handler)(int)) {
+bool setHandlerUnlessIgnored(int signal, void (*handler)(int), Interrupted interrupted = Interrupted::goesOn) {
   struct sigaction replaced {};
-  setHandler(signal, handler, &replaced);
-  if (replaced.sa_handler == SIG_IGN) systemCalls().sigaction(signal, &replaced, nullptr);
+  if (!setHandler(signal, handler, &replaced, interrupted)) return false;
+  return replaced.sa_handler != SIG_IGN || systemCalls().sigaction(signal, &replaced, nullptr) == 0;
 }
 
-void installHandlers() {
+// False when a handler could not go in: that signal would end the program
+// with the terminal as the program left it. A real-time signal that the
+// system refuses (qemu-user keeps some for itself) is one it never
+// delivers.
+bool installHandlers() {
   // Every signal held while the handlers go in (see setHandlerUnlessIgnored).
   sigset_t every, heldBefore;
   sigfillset(&every);
   systemCalls().sigprocmask(SIG_BLOCK, &every, &heldBefore);
-  setHandlerUnlessIgnored(SIGINT, onBreak);
-  setHandler(SIGWINCH, onResize);
-  setHandler(SIGCONT, onContinue);
-  setHandlerUnlessIgnored(SIGTERM, onEnd);
-  for (int signal : faultSignals) setHandler(signal, onEndingSignal);
-  for (int signal : endingSignals) setHandlerUnlessIgnored(signal, onEndingSignal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) setHandlerUnlessIgnored(signal, onEndingSignal);
+  // A break ends a write that the terminal holds back (terminal.h).
+  bool installed = setHandlerUnlessIgnored(SIGINT, onBreak, Interrupted::ends) && setHandler(SIGWINCH, onResize) &&
+                   setHandler(SIGCONT, onContinue) && setHandlerUnlessIgnored(SIGTERM, onEnd);
+  for (int signal : faultSignals) installed = installed && setHandler(signal, onEndingSignal);
+  for (int signal : endingSignals) installed = installed && setHandlerUnlessIgnored(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; installed && signal <= SIGRTMAX; ++signal) {
+    installed = setHandlerUnlessIgnored(signal, onEndingSignal) || errno == EINVAL;
+  }
   systemCalls().sigprocmask(SIG_SETMASK, &heldBefore, nullptr);
+  return installed;
 }
 
 }  // namespace
 
-void answerSignalsFor(JobControl& jobs) {
+bool answerSignalsFor(JobControl& jobs) {
   answered = &jobs;
   static bool installed = false;
-  if (installed) return;
-  installed = true;
-  installHandlers();
+  if (!installed) installed = installHandlers();
+  return installed;
 }
 
 void stopAnsweringSignalsFor(const JobControl& jobs) {

@@ -18,8 +18,9 @@
 namespace terminal {
 
 // The handlers answer for `jobs` from now on, until a later call names
-// another; they are installed at the first call.
-void answerSignalsFor(JobControl& jobs);
+// another; they are installed at the first call. False when one could not
+// be installed (tried again at the next call).
+bool answerSignalsFor(JobControl& jobs);
 // They answer for none, if they answered for `jobs`.
 void stopAnsweringSignalsFor(const JobControl& jobs);
 

@@ -5,6 +5,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
+
 namespace terminal {
 
 namespace {
@@ -16,6 +21,16 @@ int statusFlagsOf(int fd) { return ::fcntl(fd, F_GETFL); }
 int setStatusFlagsOf(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 int setDescriptorFlagsOf(int fd, int flags) { return ::fcntl(fd, F_SETFD, flags); }
 int windowSizeOf(int fd, winsize* size) { return ::ioctl(fd, TIOCGWINSZ, size); }
+
+int pendingSignalsFdOf(const sigset_t* signals) {
+#ifdef __linux__
+  return ::signalfd(-1, signals, SFD_NONBLOCK | SFD_CLOEXEC);
+#else
+  (void)signals;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
 
 SystemCalls table = {
     .read = ::read,
@@ -39,6 +54,7 @@ SystemCalls table = {
     .sigprocmask = ::sigprocmask,
     .sigpending = ::sigpending,
     .raise = ::raise,
+    .pendingSignalsFd = pendingSignalsFdOf,
 };
 
 }  // namespace

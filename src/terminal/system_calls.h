@@ -6,8 +6,9 @@
 // the part of the system in the job control's stops and continues.
 //
 // The terminal layer keeps to POSIX.1-2008 but for the window size
-// (ioctl TIOCGWINSZ and SIGWINCH, which every Unix terminal has) and
-// Linux's SIGSTKFLT and SIGPWR, handled where the system defines them.
+// (ioctl TIOCGWINSZ and SIGWINCH, which every Unix terminal has), Linux's
+// SIGSTKFLT and SIGPWR, handled where the system defines them, and Linux's
+// signalfd, which elsewhere fails with ENOSYS.
 #pragma once
 
 #include <poll.h>
@@ -41,6 +42,10 @@ struct SystemCalls {
   int (*sigprocmask)(int how, const sigset_t* set, sigset_t* before);
   int (*sigpending)(sigset_t* pending);
   int (*raise)(int signal);
+  // A descriptor, non-blocking and closed on exec, that polls readable
+  // while one of `signals` (blocked) is pending, and is never read: the
+  // signal stays pending for the system (Linux's signalfd).
+  int (*pendingSignalsFd)(const sigset_t* signals);
 };
 
 // The table in use. The signal handlers call through it too, so a stand-in

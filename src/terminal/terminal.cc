@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/program_end.h"
 #include "terminal/descriptor_writes.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/standard_streams.h"
@@ -16,7 +17,8 @@ namespace terminal {
 
 namespace {
 
-// How long a wait goes at most before it looks for a stop that was sent.
+// How long a wait goes at most before it looks for a stop that was sent,
+// where no descriptor tells of one.
 constexpr int stopLookIntervalMs = 50;
 
 termios rawModeOf(termios modes, bool outputProcessing) {
@@ -45,20 +47,27 @@ Terminal::~Terminal() {
   stopAnsweringSignalsFor(jobs_);
 }
 
+// The handlers go in first, and the terminal counts as held before raw
+// mode is set: a signal that ends the program finds the terminal given back
+// however far the set-up has come. A handler that cannot go in fails the
+// set-up before anything is changed.
 bool Terminal::enter(KeyboardMode mode) {
   if (jobs_.state() != JobControl::State::free) return true;
+  if (!answerSignalsFor(jobs_)) return false;
+  if ((inputIsTerminal_ || outputIsTerminal_) && !jobs_.holdStopSignals()) return false;
+  jobs_.hold();
   if (inputIsTerminal_ && mode == KeyboardMode::keys) {
     termios found{};
-    if (systemCalls().tcgetattr(held_.inputFd(), &found) != 0) return false;
+    const bool read = systemCalls().tcgetattr(held_.inputFd(), &found) == 0;
     const termios raw = rawModeOf(found, !outputIsTerminal_);
+    if (read) held_.keepModes(found, raw);
     // TCSADRAIN keeps the keys typed before the start: they are type-ahead.
-    if (systemCalls().tcsetattr(held_.inputFd(), TCSADRAIN, &raw) != 0) return false;
-    held_.keepModes(found, raw);
+    if (!read || systemCalls().tcsetattr(held_.inputFd(), TCSADRAIN, &raw) != 0) {
+      jobs_.release();
+      return false;
+    }
     typedBeforeStart_ = typeAheadOfCookedInput(found);
   }
-  jobs_.hold();
-  answerSignalsFor(jobs_);
-  if (inputIsTerminal_ || outputIsTerminal_) jobs_.holdStopSignals();
   return true;
 }
 
@@ -67,10 +76,18 @@ void Terminal::restore() {
   held_.setLeaveBytes({});
 }
 
+// After a break a terminal that takes nothing for a second has stopped
+// reading: the run ends as the break ends it, the terminal given back at
+// once, where it would wait for ever to show the break's report.
 void Terminal::write(std::string_view bytes) {
   jobs_.stopIfSent();
   if (outputIsTerminal_) jobs_.stopWhileWritingIsRefused(held_.outputFd());
-  if (const int error = writeWhole(held_.outputFd(), bytes)) throw StreamError{StandardStream::output, error};
+  const int error = writeWhole(held_.outputFd(), bytes, &held_.breakCame());
+  if (error == ETIMEDOUT) {
+    jobs_.releaseAtOnce();
+    throw console::ProgramExit{console::breakExitStatus};
+  }
+  if (error != 0) throw StreamError{StandardStream::output, error};
 }
 
 TerminalSize Terminal::size() const {
@@ -100,15 +117,18 @@ bool Terminal::waitForInput(int timeoutMs) {
   for (;;) {
     jobs_.stopIfSent();
     if (!typedBeforeStart_.empty()) return true;
-    const int slice = timeoutMs < 0 ? stopLookIntervalMs : std::min(timeoutMs, stopLookIntervalMs);
-    pollfd fds[2] = {{held_.inputFd(), POLLIN, 0}, {held_.wakeFd(), POLLIN, 0}};
-    const int ready = systemCalls().poll(fds, 2, slice);
+    const bool stopsTold = jobs_.stopSentFd() >= 0;
+    int slice = timeoutMs;
+    if (!stopsTold) slice = timeoutMs < 0 ? stopLookIntervalMs : std::min(timeoutMs, stopLookIntervalMs);
+    pollfd fds[3] = {{held_.inputFd(), POLLIN, 0}, {held_.wakeFd(), POLLIN, 0}, {jobs_.stopSentFd(), POLLIN, 0}};
+    const int ready = systemCalls().poll(fds, 3, slice);
     if (ready < 0) return false;  // a signal came in
     if (ready == 0) {
       if (timeoutMs >= 0 && (timeoutMs -= slice) <= 0) return false;
       continue;
     }
     if (fds[1].revents & POLLIN) held_.drainWakes();
+    if (fds[2].revents & POLLIN) continue;  // a stop: taken at the top
     // An input that hung up or is invalid is read: the read tells its end or
     // its error.
     return (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;

@@ -5,7 +5,8 @@
 // stops or ends the program: signal_handlers.h, job_control.h), writes
 // whole frames, reports the size, and waits for input in a way that
 // signals wake up. A stop sent meanwhile is taken at the next wait (which
-// looks for one every 50 ms) or write.
+// wakes up for it on Linux, and looks for one every 50 ms elsewhere) or
+// write.
 //
 // A read error on the input and a write error on the output throw
 // StreamError; the end of the input is not an error.
@@ -66,7 +67,9 @@ class Terminal {
 
   // Writes all of `bytes` to the output, waiting while a non-blocking
   // output takes nothing; a write error throws StreamError. A stop sent
-  // before is taken first.
+  // before is taken first. Once a SIGINT has come, an output that takes
+  // nothing for a second ends the run with the break's status (throws
+  // console::ProgramExit), the terminal given back at once.
   void write(std::string_view bytes);
 
   // The output terminal's size; 24 × 80 when it cannot be told.
@@ -85,6 +88,9 @@ class Terminal {
 
   // Drops what was typed and not read yet.
   void discardInput();
+
+  // How often the terminal was given back for a stop so far.
+  unsigned stops() const { return jobs_.stops(); }
 
   // True when a SIGINT arrived since the last call.
   bool breakArrived() { return held_.breakArrived(); }

@@ -94,5 +94,45 @@ TEST_F(TerminalKeysTest, AnEscWaitingForItsPauseComesBeforeABreak) {
   terminal.restore();
 }
 
+// The answer to a question is taken apart from the keys typed around it,
+// which keep their order; an answer that comes after the wait is still no
+// key, and questions may be asked again once it has come.
+TEST_F(TerminalKeysTest, ACursorReportComesApartFromTheKeysAroundIt) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  EXPECT_TRUE(keys.mayAsk());
+  send("a\x1b[12;3Rb");
+  EXPECT_EQ(keys.awaitReport(1000ms), (CursorPosition{12, 3}));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('b'));
+
+  EXPECT_EQ(keys.awaitReport(20ms), std::nullopt);
+  EXPECT_FALSE(keys.mayAsk());
+  send("c\x1b[5;1R");
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('c'));
+  EXPECT_EQ(keys.next(Wait::never), std::nullopt);
+  EXPECT_TRUE(keys.mayAsk());
+  send("\x1b[1;2R");
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::scan(scan::shiftF1 + 2)) << "no question: Shift+F3";
+  EXPECT_EQ(keys.awaitReport(20ms), std::nullopt) << "the late answer is not the next question's";
+}
+
+// The pause waits on the terminal: the keys typed meanwhile are in the
+// queue after it, and an input that has ended still pauses the whole time.
+TEST_F(TerminalKeysTest, APauseTakesTheKeysTypedMeanwhile) {
+  Terminal terminal(input(), output());
+  TerminalKeySource keys(terminal);
+  send("a");
+  const auto start = std::chrono::steady_clock::now();
+  keys.pause(30ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::character('a'));
+  endInput();
+  EXPECT_EQ(keys.next(Wait::never), KeyEvent::endOfInput());
+  const auto ended = std::chrono::steady_clock::now();
+  keys.pause(30ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - ended, 30ms);
+}
+
 }  // namespace
 }  // namespace terminal

@@ -4,10 +4,13 @@
 // below the program's last screen.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "console/monitor.h"
 #include "console/screen.h"
+#include "terminal/cursor_report.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal.h"
 
@@ -15,11 +18,21 @@ namespace terminal {
 
 class TerminalMonitor : public console::Monitor {
  public:
-  // Draws on `terminal`, whose output is a terminal, as `profile` says;
-  // `terminal` must have been entered and outlive this.
-  explicit TerminalMonitor(Terminal& terminal, TerminalProfile profile = {});
+  // How long a repaint waits for the terminal to say where its cursor
+  // stands: a terminal on this machine answers within a millisecond, one
+  // across the world over ssh within about a fifth of a second. One that
+  // never answers costs the wait once: no question is asked again until
+  // the answer to the last one has come.
+  static constexpr std::chrono::milliseconds reportWait{250};
 
-  // Draws the changes of `screen`, with any bell rung since, in one write.
+  // Draws on `terminal`, whose output is a terminal, as `profile` says;
+  // `terminal` must have been entered and outlive this. `reports`, when
+  // given, reads the terminal's answers (the key source of the same
+  // terminal) and must outlive this too.
+  explicit TerminalMonitor(Terminal& terminal, TerminalProfile profile = {}, CursorReports* reports = nullptr);
+
+  // Draws the changes of `screen`, with any bell rung since, in one write;
+  // a repaint after a resize first asks where the terminal's cursor is.
   void present(const console::Screen& screen) override;
 
   // The terminal's content is unknown (resize, resume): the next present()
@@ -35,9 +48,13 @@ class TerminalMonitor : public console::Monitor {
   void finish(const console::Screen& screen) override;
 
  private:
+  std::optional<CursorPosition> askCursorPosition(TerminalSize& size);
+
   Terminal& terminal_;
+  CursorReports* reports_;
   Renderer renderer_;
   std::string pending_;  // bytes for the next write
+  unsigned stopsAtLastFrame_ = 0;
   bool bellRung_ = false;
 };
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+
+#include "terminal/standard_streams.h"
+#include "terminal/system_calls.h"
 
 namespace terminal {
 namespace {
@@ -66,6 +70,55 @@ TEST_F(TerminalMonitorTest, FinishDrawsTheLastChangesAndLeavesTheShellBelow) {
   screen.placeCharacter('n', 7);
   view.finish(screen);
   EXPECT_EQ(written(), "n\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
+}
+
+// At the end of a run the leave bytes go out once: the restore after the
+// last frame does not write them again.
+TEST_F(TerminalMonitorTest, TheEndWritesTheLeaveBytesOnce) {
+  Terminal terminal(input(), output());
+  ASSERT_TRUE(terminal.enter());
+  TerminalMonitor view(terminal);
+  Screen screen;
+  view.present(screen);
+  written();
+  screen.placeCharacter('n', 7);
+  view.finish(screen);
+  EXPECT_EQ(written(), "n\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h");
+}
+
+int failingWrites = 0;
+
+// write(), failing with `failingError` the next `failingWrites` times.
+int failingError = 0;
+ssize_t writeFailingAtFirst(int fd, const void* bytes, size_t size) {
+  if (failingWrites > 0) {
+    --failingWrites;
+    errno = failingError;
+    return -1;
+  }
+  return ::write(fd, bytes, size);
+}
+
+// A last frame that cannot be written still leaves the terminal's colours
+// and cursor as found: the restore writes the leave bytes.
+TEST_F(TerminalMonitorTest, TheLeaveBytesGoOutWhenTheLastFrameFails) {
+  for (int error : {EIO, ENOSPC}) {
+    Terminal terminal(input(), output());
+    ASSERT_TRUE(terminal.enter());
+    TerminalMonitor view(terminal);
+    Screen screen;
+    view.present(screen);
+    written();
+    screen.placeCharacter('n', 0x0E);
+    {
+      failingWrites = 1;
+      failingError = error;
+      const ReplacedSystemCall failing(&SystemCalls::write, writeFailingAtFirst);
+      EXPECT_THROW(view.finish(screen), StreamError) << error;
+    }
+    terminal.restore();
+    EXPECT_EQ(written(), "\x1b[0m\x1b[H\r\n\x1b[0 q\x1b[?25h") << error;
+  }
 }
 
 }  // namespace

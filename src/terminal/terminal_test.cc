@@ -1,6 +1,7 @@
 #include "terminal/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -138,6 +139,16 @@ TEST_F(PseudoTerminalTest, OutputProcessingIsSwitchedOffOnlyWhereTheProgramWrite
   }
 }
 
+// Entered twice, the terminal keeps the modes it found the first time: the
+// raw ones are not taken for them.
+TEST_F(PseudoTerminalTest, ASecondEnterKeepsTheModesFoundAtTheFirst) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  ASSERT_TRUE(terminal.enter());
+  terminal.restore();
+  EXPECT_EQ(modes().c_lflag, found_.c_lflag);
+}
+
 int failingSetModes(int, int, const termios*) {
   errno = EIO;
   return -1;
@@ -179,6 +190,110 @@ TEST_F(PseudoTerminalTest, AnInterruptedRestoreIsMadeAgain) {
   EXPECT_EQ(terminal.restoreError(), 0);
   EXPECT_EQ(modes().c_lflag, found_.c_lflag);
   tcsetattr(terminal_, TCSANOW, &found_);
+}
+
+std::vector<int> setModesWhen;
+
+// A tcsetattr that a signal interrupts every time, as long as it waits for
+// the output to drain: the modes at once still go back.
+int drainNeverEnds(int fd, int when, const termios* modes) {
+  setModesWhen.push_back(when);
+  if (when == TCSAFLUSH) {
+    errno = EINTR;
+    return -1;
+  }
+  return ::tcsetattr(fd, when, modes);
+}
+
+// A tcsetattr that signals interrupt every time: the restore ends all the
+// same, and tells why the modes stayed.
+int alwaysInterrupted(int, int when, const termios*) {
+  setModesWhen.push_back(when);
+  errno = EINTR;
+  return -1;
+}
+
+TEST_F(PseudoTerminalTest, ARestoreInterruptedForEverEnds) {
+  for (auto standIn : {drainNeverEnds, alwaysInterrupted}) {
+    Terminal terminal(terminal_, terminal_);
+    ASSERT_TRUE(terminal.enter());
+    setModesWhen.clear();
+    {
+      const ReplacedSystemCall setModes(&SystemCalls::tcsetattr, standIn);
+      terminal.restore();
+    }
+    ASSERT_FALSE(setModesWhen.empty());
+    EXPECT_EQ(setModesWhen.front(), TCSAFLUSH);
+    EXPECT_EQ(setModesWhen.back(), TCSANOW) << "the modes at once, after the drain";
+    EXPECT_LE(setModesWhen.size(), 10u);
+    if (standIn == drainNeverEnds) {
+      EXPECT_EQ(terminal.restoreError(), 0);
+      EXPECT_EQ(modes().c_lflag, found_.c_lflag);
+    } else {
+      EXPECT_EQ(terminal.restoreError(), EINTR);
+    }
+    tcsetattr(terminal_, TCSANOW, &found_);
+  }
+}
+
+int pollCalls = 0;
+
+int countedPoll(pollfd* fds, nfds_t count, int timeoutMs) {
+  ++pollCalls;
+  return ::poll(fds, count, timeoutMs);
+}
+
+// Idle means asleep: on Linux a wait with nothing happening is one poll for
+// its whole time (a stop sent would wake it through the descriptor of the
+// held stops); elsewhere it looks for a stop every 50 ms.
+TEST_F(PseudoTerminalTest, AWaitWithNothingHappeningSleepsInOnePoll) {
+  Terminal terminal(terminal_, terminal_);
+  ASSERT_TRUE(terminal.enter());
+  pollCalls = 0;
+  {
+    const ReplacedSystemCall counted(&SystemCalls::poll, countedPoll);
+    EXPECT_FALSE(terminal.waitForInput(300));
+  }
+#ifdef __linux__
+  EXPECT_EQ(pollCalls, 1);
+#else
+  EXPECT_GE(pollCalls, 6);
+#endif
+  terminal.restore();
+}
+
+int refusedSignal = 0;
+
+// sigaction, refusing the action for `refusedSignal` with EINVAL: a handler,
+// or for a stop signal its default action.
+int refusingInstall(int signal, const struct sigaction* action, struct sigaction* replaced) {
+  const bool stop = signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
+  if (signal == refusedSignal && action != nullptr && action->sa_handler != SIG_IGN &&
+      (stop || action->sa_handler != SIG_DFL)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::sigaction(signal, action, replaced);
+}
+
+// A handler that cannot go in (SIGTERM's, SIGHUP's) would let that signal
+// end the run with the terminal raw, and a stop signal whose default action
+// cannot be set would not stop it: the set-up fails instead, the modes as
+// found. Each case in a process of its own, where no handler went in yet.
+TEST_F(PseudoTerminalTest, AHandlerThatCannotGoInFailsTheSetUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGTSTP}) {
+    refusedSignal = signal;
+    EXPECT_EXIT(
+        {
+          const ReplacedSystemCall install(&SystemCalls::sigaction, refusingInstall);
+          Terminal terminal(terminal_, terminal_);
+          const bool entered = terminal.enter();
+          std::exit(!entered && modes().c_lflag == found_.c_lflag ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << strsignal(signal);
+  }
 }
 
 // A terminal that tells no width or no height has no size of its own: the

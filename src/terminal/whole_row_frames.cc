@@ -8,16 +8,6 @@ using console::Cell;
 using console::Screen;
 using console::ScreenRow;
 
-namespace {
-
-// The cells of a row up to the last that shows something.
-int lengthShown(const ScreenRow& cells) {
-  const auto last = std::find_if(cells.rbegin(), cells.rend(), [](const Cell& cell) { return !cell.showsNothing(); });
-  return static_cast<int>(cells.rend() - last);
-}
-
-}  // namespace
-
 // The very first time, as many line feeds as the terminal has rows, given
 // where the shell left the cursor, scroll the shell's lines and the
 // cursor's row up into the scrollback and leave blank rows; what lies below

@@ -1,10 +1,11 @@
 // WholeRowFrames: the frames of a terminal narrower than the screen's 80
-// columns, which shows only the part of each row that holds the cursor and
-// so cannot scroll a row away as it stands. Each row that leaves the top is
-// written whole from the terminal's first row and the terminal wraps it,
-// so that every character reaches the scrollback; its own scrolling and
-// then line feeds at its bottom row take the rows up there. The part shown
-// is drawn at fixed places from the top-left corner.
+// columns, which shows the rows around the cursor wrapped, drawn at fixed
+// places from its top-left corner (shown_part.h): lines the terminal did
+// not wrap itself, so a row cannot scroll away as it stands. Each row that
+// leaves the top is written whole from the terminal's first row and the
+// terminal wraps it, so that every character reaches the scrollback; its
+// own scrolling and then line feeds at its bottom row take the rows up
+// there.
 #pragma once
 
 #include "terminal/frame_strategy.h"

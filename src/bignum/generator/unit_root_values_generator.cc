@@ -20,8 +20,9 @@ void printArray(const char* name, std::span<const double> values) {
   std::printf("\n  },\n");
 }
 
-// The three arrays of a radix-4 table.
-void printRows(const char* name, const double (&rows)[3][bignum::twiddleRoom]) {
+// The arrays of a radix-4 or radix-3 table.
+template <std::size_t rowCount, std::size_t room>
+void printRows(const char* name, const double (&rows)[rowCount][room]) {
   std::printf("  {\n");
   for (const auto& row : rows) printArray(name, row);
   std::printf("  },\n");
@@ -44,6 +45,8 @@ int main() {
   printRows("radix4Im", twiddles.radix4Im);
   printArray("radix2Re", twiddles.radix2Re);
   printArray("radix2Im", twiddles.radix2Im);
+  printRows("radix3Re", twiddles.radix3Re);
+  printRows("radix3Im", twiddles.radix3Im);
   std::printf("};\n\nalignas(64) const WeightTables weights = {\n");
   printArray("re", weights.re);
   printArray("im", weights.im);

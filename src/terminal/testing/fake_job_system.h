@@ -5,19 +5,24 @@
 // stops the program (unless its process group is orphaned, where the
 // system drops it) and runs the test's `whileStopped`; a SIGCONT drops the
 // pending stops and runs `onContinue`, as the program's handler would run.
-// What the program does to its terminal is kept in `events`, in order.
+// What the program does to its terminal is kept in `events`, in order. The
+// descriptor that tells of pending signals (signalfd) is a pipe that holds
+// a byte while one of the signals it was asked for is pending and blocked.
 // One at a time.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/system_calls.h"
@@ -34,7 +39,10 @@ class FakeJobSystem {
   static termios rawModes() { return modesWith(0); }
 
   FakeJobSystem() { current = this; }
-  ~FakeJobSystem() { current = nullptr; }
+  ~FakeJobSystem() {
+    current = nullptr;
+    if (toldWrite >= 0) close(toldWrite);
+  }
   FakeJobSystem(const FakeJobSystem&) = delete;
   FakeJobSystem& operator=(const FakeJobSystem&) = delete;
 
@@ -43,12 +51,14 @@ class FakeJobSystem {
     events.push_back("sent " + name(signal));
     if (signal == SIGCONT) {
       for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) pending.erase(stop);
+      tell();
       if (onContinue) onContinue();
       return;
     }
     if (action(signal) == SIG_IGN) return;
     pending.insert(signal);
     deliverUnblocked();
+    tell();
   }
   // The shell's fg or bg, then its SIGCONT.
   void continueIn(bool foregroundNow) {
@@ -68,8 +78,10 @@ class FakeJobSystem {
   bool tostop = false;
   std::function<void()> whileStopped;
   std::function<void()> onContinue;
-  std::function<void()> beforeRaise;  // the program is about to send itself a signal
+  std::function<void()> beforeRaise;     // the program is about to send itself a signal
+  std::function<void()> duringGiveBack;  // once, as the keys are dropped in a give back
   std::vector<std::string> events;
+  std::set<int> told;  // the signals the program's descriptor tells of
 
  private:
   static termios modesWith(tcflag_t localFlags) {
@@ -81,6 +93,19 @@ class FakeJobSystem {
   static std::string name(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
   static bool isStop(int signal) { return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU; }
+
+  // The pipe readable exactly while a signal told of is pending and blocked.
+  void tell() {
+    if (toldWrite < 0) return;
+    bool pendingTold = false;
+    for (int signal : told) pendingTold = pendingTold || (pending.count(signal) != 0 && blocked.count(signal) != 0);
+    char byte = 0;
+    while (::read(toldRead, &byte, 1) > 0) {
+    }
+    if (pendingTold) {
+      EXPECT_EQ(::write(toldWrite, &byte, 1), 1);
+    }
+  }
 
   void deliverUnblocked() {
     for (auto it = pending.begin(); it != pending.end();) {
@@ -122,6 +147,7 @@ class FakeJobSystem {
   }
   static int tcflush(int, int) {
     current->events.push_back("keys dropped");
+    if (const std::function<void()> hook = std::exchange(current->duringGiveBack, nullptr)) hook();
     return 0;
   }
   static int sigaction(int signal, const struct sigaction* action, struct sigaction* replaced) {
@@ -145,11 +171,23 @@ class FakeJobSystem {
       current->events.push_back(how == SIG_BLOCK ? "stops held" : "stops let through");
     }
     current->deliverUnblocked();
+    current->tell();
     return 0;
   }
   static int sigpending(sigset_t* set) {
     setOf(current->pending, set);
     return 0;
+  }
+  static int pendingSignalsFd(const sigset_t* signals) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK) != 0) return -1;
+    current->toldRead = fds[0];
+    current->toldWrite = fds[1];
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (sigismember(signals, signal) == 1) current->told.insert(signal);
+    }
+    current->tell();
+    return fds[0];  // the program closes it
   }
   static int raise(int signal) {
     if (current->beforeRaise) current->beforeRaise();
@@ -170,6 +208,9 @@ class FakeJobSystem {
                                                                                   sigprocmask};
   const ReplacedSystemCall<int (*)(sigset_t*)> sigpending_{&SystemCalls::sigpending, sigpending};
   const ReplacedSystemCall<int (*)(int)> raise_{&SystemCalls::raise, raise};
+  const ReplacedSystemCall<int (*)(const sigset_t*)> pendingSignalsFd_{&SystemCalls::pendingSignalsFd,
+                                                                       pendingSignalsFd};
+  int toldRead = -1, toldWrite = -1;
 };
 
 }  // namespace terminal::fixtures

@@ -213,6 +213,8 @@ class TestTerminal {
       cursorStyle_ = body[0] - '0';
     } else if (final == 'J') {
       EXPECT_EQ(body, "") << "only the part below the cursor is ever erased";
+      EXPECT_FALSE(row_ == 1 && column_ == 1) << "an erase from the top-left corner, which tmux takes for a clear "
+                                                 "and saves the screen into its scrollback first";
       erase(static_cast<std::size_t>((row_ - 1) * size_.columns + column_ - 1), glyphs_.size());
     } else if (final == 'K') {
       EXPECT_EQ(body, "");
