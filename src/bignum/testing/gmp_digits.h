@@ -27,8 +27,9 @@ std::vector<double> exactBinaryDigits(double q);
 std::string decimalString(std::span<const double> limbs);
 
 // The decimal digits of Σ terms[k]·10^(decimals·k), without leading zeros,
-// for whole terms of any size below 2^63 (digits that are not normalised,
-// column sums).
+// for whole terms of either sign below 2^63 in magnitude (digits that are
+// not normalised, balanced digits, column sums), a "-" in front of a
+// negative sum.
 std::string weightedSumDigits(std::span<const double> terms, int decimals);
 
 // The `count` lowest limbs of the number that `digits` spell.

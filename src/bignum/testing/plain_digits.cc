@@ -21,6 +21,9 @@ class DecimalInteger {
 
   friend DecimalInteger operator*(const DecimalInteger& a, const DecimalInteger& b);
   DecimalInteger& operator+=(const DecimalInteger& other);
+  // `other` taken away; it is not larger than this number.
+  DecimalInteger& operator-=(const DecimalInteger& other);
+  friend bool operator<(const DecimalInteger& a, const DecimalInteger& b);
 
  private:
   static constexpr std::uint32_t limbBase = 1'000'000'000;
@@ -97,6 +100,22 @@ DecimalInteger& DecimalInteger::operator+=(const DecimalInteger& other) {
   return *this;
 }
 
+DecimalInteger& DecimalInteger::operator-=(const DecimalInteger& other) {
+  std::uint32_t borrow = 0;
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    const std::uint32_t taken = (i < other.limbs_.size() ? other.limbs_[i] : 0) + borrow;
+    borrow = limbs_[i] < taken ? 1 : 0;
+    limbs_[i] = limbs_[i] + borrow * limbBase - taken;
+  }
+  dropZeroTop();
+  return *this;
+}
+
+bool operator<(const DecimalInteger& a, const DecimalInteger& b) {
+  if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size();
+  return std::lexicographical_compare(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(), b.limbs_.rend());
+}
+
 void DecimalInteger::dropZeroTop() {
   while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
@@ -126,12 +145,18 @@ std::string weightedSumDigits(std::span<const double> terms, int decimals) {
   std::string tenToTheDecimals(static_cast<std::size_t>(decimals) + 1, '0');
   tenToTheDecimals[0] = '1';
   const DecimalInteger weightStep = DecimalInteger::fromDigits(tenToTheDecimals);
-  DecimalInteger sum;
+  // The positive terms and the magnitudes of the negative ones summed
+  // apart; the smaller sum taken from the larger at the end.
+  DecimalInteger sum, negativeSum;
   for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
     sum = sum * weightStep;
-    sum += DecimalInteger(static_cast<std::uint64_t>(*term));
+    negativeSum = negativeSum * weightStep;
+    (*term < 0 ? negativeSum : sum) += DecimalInteger(static_cast<std::uint64_t>(std::fabs(*term)));
   }
-  return sum.digits();
+  if (!(sum < negativeSum)) return (sum -= negativeSum).digits();
+  std::string digits = (negativeSum -= sum).digits();
+  digits.insert(digits.begin(), '-');
+  return digits;
 }
 
 // q = m · 2^e with m a whole number of 53 bits: m's bits, e places up.

@@ -14,7 +14,7 @@
 namespace bignum::plain {
 
 // As gmpPowerDigits, gmpProductDigits and weightedSumDigits of
-// gmp_digits.h (whole terms of 0 up to 2^63).
+// gmp_digits.h (whole terms of either sign below 2^63 in magnitude).
 std::string powerDigits(std::string_view x, unsigned long q);
 std::string productDigits(std::string_view a, std::string_view b);
 std::string weightedSumDigits(std::span<const double> terms, int decimals);
