@@ -2,7 +2,8 @@
 #
 # Builds the library NAME from every *.cc in the calling directory that is
 # not a unit test, and, when tests are on, the executable NAME_tests from the
-# *_test.cc files beside them, registered with CTest. Test helpers under
+# *_test.cc files beside them, registered with CTest under the label NAME
+# (tools/mutate runs one platform's tests by it). Test helpers under
 # testing/ are headers, or libraries of their own that the caller defines.
 #
 # A library links only the libraries below it: the console knows no
@@ -37,6 +38,6 @@ function(powermod_subsystem name)
   if(POWERMOD_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
   endif()
 endfunction()

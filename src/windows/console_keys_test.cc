@@ -33,10 +33,21 @@ TEST(ConsoleKeys, CharactersInCodePage437AndTheOtherKeysThroughThePcKeyboard) {
       {keyEvent(0xD83D, VK_PACKET), KeyEvent::refused()},   // a character beyond 16 bits, its first half
       {keyEvent(0xDE00, VK_PACKET), KeyEvent::unmapped()},  // and its second
       {keyEvent(L'x', 'X', LEFT_ALT_PRESSED), KeyEvent::scan(scan::altLetter('x'))},
+      {keyEvent(L'x', 'X', RIGHT_ALT_PRESSED), KeyEvent::scan(scan::altLetter('x'))},  // the right Alt without AltGr
       {keyEvent(L'1', '1', LEFT_ALT_PRESSED), KeyEvent::scan(scan::altDigit1)},
       {keyEvent(0, 'K', LEFT_ALT_PRESSED | LEFT_CTRL_PRESSED), KeyEvent::scan(scan::altLetter('k'))},
+      {keyEvent(0, '5', LEFT_ALT_PRESSED | LEFT_CTRL_PRESSED), KeyEvent::scan(scan::altDigit1 + 4)},
+      {keyEvent(0, '1', LEFT_CTRL_PRESSED), KeyEvent::unmapped()},  // Ctrl+1, which has no PC key
+      {keyEvent(L'\t', VK_TAB), KeyEvent::character(9)},
       {keyEvent(L'\t', VK_TAB, SHIFT_PRESSED), KeyEvent::scan(scan::shiftTab)},
+      {keyEvent(0, VK_UP, ENHANCED_KEY), KeyEvent::scan(scan::up)},
+      {keyEvent(0, VK_DOWN, ENHANCED_KEY), KeyEvent::scan(scan::down)},
       {keyEvent(0, VK_LEFT, ENHANCED_KEY), KeyEvent::scan(scan::left)},
+      {keyEvent(0, VK_RIGHT, ENHANCED_KEY), KeyEvent::scan(scan::right)},
+      {keyEvent(0, VK_PRIOR, ENHANCED_KEY), KeyEvent::scan(scan::pageUp)},
+      {keyEvent(0, VK_NEXT, ENHANCED_KEY), KeyEvent::scan(scan::pageDown)},
+      {keyEvent(0, VK_INSERT, ENHANCED_KEY), KeyEvent::scan(scan::insert)},
+      {keyEvent(0, VK_CLEAR), KeyEvent::scan(scan::centre)},  // the keypad's 5 without NumLock
       {keyEvent(0, VK_LEFT, ENHANCED_KEY | RIGHT_CTRL_PRESSED), KeyEvent::scan(scan::ctrlLeft)},
       {keyEvent(0, VK_END, LEFT_CTRL_PRESSED | SHIFT_PRESSED), KeyEvent::scan(scan::ctrlEnd)},
       {keyEvent(0, VK_DELETE, ENHANCED_KEY), KeyEvent::scan(scan::del)},

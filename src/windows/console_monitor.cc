@@ -93,14 +93,13 @@ void ConsoleMonitor::finish(const Screen& screen) {
 // Below the screen's first row the buffer keeps room for the screen and
 // for the window, so that the window can show the screen from its top:
 // line feeds at the bottom make it where it is lacking (in a console whose
-// buffer is its window, they lift the screen to the top).
+// buffer is its window, they lift the screen to the top). The part shown
+// comes within the new size at followCursor, which follows.
 void ConsoleMonitor::startOver(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   width_ = info.dwSize.X;
   height_ = info.dwSize.Y;
   shownRows_ = std::clamp(height_, 1, Screen::rowCount);
   shownColumns_ = std::clamp(width_, 1, Screen::columnCount);
-  top_ = std::min(top_, Screen::rowCount - shownRows_ + 1);
-  left_ = std::min(left_, Screen::columnCount - shownColumns_ + 1);
   drawn_.assign(static_cast<std::size_t>(shownRows_ * shownColumns_), CHAR_INFO{});
   rowKnown_.assign(static_cast<std::size_t>(shownRows_), false);
   cursorSent_.reset();

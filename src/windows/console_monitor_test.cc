@@ -32,6 +32,18 @@ class ConsoleMonitorTest : public ::testing::Test {
   void printLines(int count) {
     for (int n = 1; n <= count; ++n) print("line " + std::to_string(n));
   }
+  // What the shell left on a row of the buffer before the program started.
+  void shellLine(int row, std::wstring_view text) {
+    for (std::size_t column = 0; column < text.size(); ++column) {
+      fake_.cells[static_cast<std::size_t>(row * fake_.width) + column].Char.UnicodeChar = text[column];
+    }
+  }
+  // Row `row` of the screen as text.
+  std::wstring screenRow(int row) const {
+    std::wstring text;
+    for (const console::Cell& cell : screen_.row(row)) text += static_cast<wchar_t>(cell.character);
+    return text.substr(0, text.find_last_not_of(L' ') + 1);
+  }
   // Every row the console holds, its history and then its buffer, as text.
   std::vector<std::wstring> everyRow() const {
     std::vector<std::wstring> rows = fake_.history;
@@ -58,14 +70,23 @@ TEST_F(ConsoleMonitorTest, CellsGoFromTheCursorsRowWithTheirGlyphsAndAttributes)
   EXPECT_EQ(fake_.cursor.X, 4);
 }
 
+TEST_F(ConsoleMonitorTest, AShellLineThatTheCursorStandsInIsKeptAndTheScreenGoesBelowIt) {
+  shellLine(7, L"C:\\> powermod");
+  fake_.cursor = {12, 7};
+  print("x");
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.rowText(7), L"C:\\> powermod");
+  EXPECT_EQ(fake_.rowText(8), L"x");
+  EXPECT_EQ(fake_.window.Top, 8);
+}
+
+// The sizes in percent of the cell, as the PC draws its cursors.
 TEST_F(ConsoleMonitorTest, TheCursorTakesThePcsShapesBySize) {
   const struct {
     CursorShape shape;
     DWORD size;
     BOOL visible;
-  } cases[] = {{CursorShape::underline, underlineCursorSize, TRUE},
-               {CursorShape::block, halfBlockCursorSize, TRUE},
-               {CursorShape::hidden, underlineCursorSize, FALSE}};
+  } cases[] = {{CursorShape::underline, 12, TRUE}, {CursorShape::block, 50, TRUE}, {CursorShape::hidden, 12, FALSE}};
   for (const auto& c : cases) {
     screen_.setCursorShape(c.shape);
     monitor_.present(screen_);
@@ -84,6 +105,14 @@ TEST_F(ConsoleMonitorTest, AFrameWritesOnlyWhatChanged) {
   EXPECT_EQ(fake_.rowText(1), L"new");
 }
 
+TEST_F(ConsoleMonitorTest, ACellWhoseColourAloneChangesIsDrawnAgain) {
+  print("ok");
+  monitor_.present(screen_);
+  screen_.setCell(1, 1, {'o', 0x4F});
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.at(0, 0).Attributes, 0x4F);
+}
+
 TEST_F(ConsoleMonitorTest, FinishPutsTheCursorBelowTheLastRowInUseAndGivesTheConsoleBack) {
   fake_.cursor = {0, 3};
   printLines(2);  // the cursor at the start of the row below
@@ -97,6 +126,45 @@ TEST_F(ConsoleMonitorTest, FinishPutsTheCursorBelowTheLastRowInUseAndGivesTheCon
   EXPECT_EQ(fake_.cursorInfo.dwSize, 25u);
   EXPECT_TRUE(fake_.cursorInfo.bVisible);
 }
+
+// Where the shell goes on after the last frame, the screen standing from
+// buffer row 3: on the row below the last one that shows something or
+// holds the cursor behind typed text; on the screen's first row when no
+// row is in use.
+struct FinishCase {
+  const char* name;
+  void (*draw)(Screen&);
+  int shellRow;
+};
+
+class FinishTest : public ConsoleMonitorTest, public ::testing::WithParamInterface<FinishCase> {
+ protected:
+  FinishTest() : ConsoleMonitorTest({.cursorRow = 3}) {}
+};
+
+TEST_P(FinishTest, TheShellGoesOnBelowTheLastRowInUse) {
+  GetParam().draw(screen_);
+  monitor_.present(screen_);
+  monitor_.finish(screen_);
+  EXPECT_EQ(fake_.cursor.Y, GetParam().shellRow);
+  EXPECT_EQ(fake_.cursor.X, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FinishTest,
+                         ::testing::Values(FinishCase{"BlanksTypedBehindTheCursor",
+                                                      [](Screen& screen) {
+                                                        screen.placeText("x", 7);
+                                                        screen.lineEnd(7);
+                                                        screen.placeText("  ", 7);
+                                                      },
+                                                      3 + 2},
+                                           FinishCase{"TextOnTheLastRow",
+                                                      [](Screen& screen) {
+                                                        screen.setCell(Screen::rowCount, 1, {'z', 7});
+                                                      },
+                                                      3 + Screen::rowCount},
+                                           FinishCase{"NothingInUse", [](Screen&) {}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every row that leaves the screen's top is kept above it in order, in a
 // console's tall buffer as in one whose buffer is its window (Windows
@@ -116,9 +184,10 @@ class ScrollbackTest : public ConsoleMonitorTest, public ::testing::WithParamInt
 TEST_P(ScrollbackTest, EveryRowThatLeavesTheTopStaysAboveTheScreenInOrder) {
   for (int row = 0; row < fake_.height; ++row) fake_.cells[static_cast<std::size_t>(row) * 80].Char.UnicodeChar = L'$';
   std::vector<std::wstring> expected;
-  for (int count : {30, 300, 5}) {  // up to the most rows the screen's log keeps between two frames
+  for (int count : {30, 300, 1, 5}) {  // up to the most rows the screen's log keeps between two frames
     printLines(count);
     monitor_.present(screen_);
+    EXPECT_EQ(fake_.rowText(fake_.window.Top), screenRow(1)) << "the window shows the screen from its top";
     for (int n = 1; n <= count; ++n) expected.push_back(L"line " + std::to_wstring(n));
   }
   const std::vector<std::wstring> rows = everyRow();
@@ -142,16 +211,87 @@ class NarrowConsoleTest : public ConsoleMonitorTest {
 
 TEST_F(NarrowConsoleTest, ShowsThePartWithTheCursorAndWrapsTheRowsThatLeave) {
   print(std::string(70, 'a') + "END");
+  print(std::string(60, 'b'));
   printLines(30);
   screen_.placeText(std::string(40, 'x'), 7);
   monitor_.present(screen_);
   EXPECT_EQ(fake_.rowText(fake_.cursor.Y), std::wstring(29, L'x')) << "the cursor's row, up to the cursor";
+  EXPECT_EQ(fake_.cursor.X, 29);
   const std::vector<std::wstring> rows = everyRow();
   const auto first = std::find(rows.begin(), rows.end(), std::wstring(30, L'a'));
   ASSERT_NE(first, rows.end());
   EXPECT_EQ(first[1], std::wstring(30, L'a'));
   EXPECT_EQ(first[2], std::wstring(10, L'a') + L"END") << "the row that left, whole";
-  EXPECT_EQ(first[3], L"line 1");
+  EXPECT_EQ(first[3], std::wstring(30, L'b'));
+  EXPECT_EQ(first[4], std::wstring(30, L'b'));
+  EXPECT_EQ(first[5], L"line 1") << "a row of two widths on two rows";
+}
+
+TEST_F(NarrowConsoleTest, TheShownPartFollowsTheCursorToTheLastColumnAndBack) {
+  std::string row;
+  for (char letter = 'A'; letter <= 'H'; ++letter) row += std::string(10, letter);
+  screen_.placeText(row, 7);  // the cursor past column 80, shown on it
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.rowText(fake_.cursor.Y), L"FFFFFFFFFFGGGGGGGGGGHHHHHHHHHH");
+  EXPECT_EQ(fake_.cursor.X, 29);
+  screen_.lineEnd(7);
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.cursor.X, 0);
+  EXPECT_EQ(fake_.rowText(fake_.cursor.Y - 1), L"AAAAAAAAAABBBBBBBBBBCCCCCCCCCC");
+}
+
+// A row that leaves wrapped takes more rows of the buffer than it took on
+// the screen: the screen moves down further than it scrolled, and no row of
+// its old place shows through, even where a row is drawn as it was.
+class TallNarrowConsoleTest : public ConsoleMonitorTest {
+ protected:
+  TallNarrowConsoleTest() : ConsoleMonitorTest({.width = 30, .height = 200, .windowRows = 40}) {}
+};
+
+TEST_F(TallNarrowConsoleTest, TheScreenMovesDownBehindTheRowsThatLeaveWrapped) {
+  print(std::string(70, 'a'));
+  print(std::string(70, 'a'));
+  print("b");
+  printLines(20);  // the cursor on row 24
+  monitor_.present(screen_);
+  print("last");  // the first row leaves, onto three rows
+  monitor_.present(screen_);
+  const std::vector<std::wstring> rows = everyRow();
+  const std::vector<std::wstring> expected = {
+      std::wstring(30, L'a'), std::wstring(30, L'a'), std::wstring(10, L'a'), std::wstring(30, L'a'), L"b", L"line 1"};
+  EXPECT_EQ(std::vector<std::wstring>(rows.begin(), rows.begin() + 6), expected);
+}
+
+// A window of fewer rows than the screen keeps the cursor's row in view,
+// moving as little as it can.
+class ShortWindowTest : public ConsoleMonitorTest {
+ protected:
+  ShortWindowTest() : ConsoleMonitorTest({.windowRows = 10}) {}
+};
+
+TEST_F(ShortWindowTest, TheWindowFollowsTheCursorsRow) {
+  printLines(3);
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.window.Top, 0);
+  printLines(15);
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.cursor.Y, 18);
+  EXPECT_EQ(fake_.window.Top, 9);
+  EXPECT_EQ(fake_.window.Bottom, 18);
+}
+
+// Near the buffer's end the buffer scrolls until the window, taller than
+// the screen, can show it from its top.
+class BufferEndTest : public ConsoleMonitorTest {
+ protected:
+  BufferEndTest() : ConsoleMonitorTest({.height = 300, .windowRows = 30, .cursorRow = 290}) {}
+};
+
+TEST_F(BufferEndTest, TheWindowShowsTheScreenFromItsTop) {
+  print("top");
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.rowText(fake_.window.Top), L"top");
+  EXPECT_EQ(fake_.window.Bottom, 299);
 }
 
 TEST_F(ConsoleMonitorTest, AfterAResizeTheScreenIsDrawnAgainWhereTheCursorNowStands) {
@@ -163,6 +303,15 @@ TEST_F(ConsoleMonitorTest, AfterAResizeTheScreenIsDrawnAgainWhereTheCursorNowSta
   monitor_.present(screen_);
   EXPECT_EQ(fake_.rowText(2), L"line 1");
   EXPECT_EQ(fake_.rowText(4), L"line 3");
+}
+
+TEST_F(ConsoleMonitorTest, ABufferWhoseSizeChangedIsSeenByItsSizeBeforeItsEventIsRead) {
+  printLines(3);
+  monitor_.present(screen_);
+  fake_.resize(80, 20);  // the size event still waits in the input
+  printLines(30);
+  monitor_.present(screen_);
+  EXPECT_EQ(fake_.rowText(fake_.cursor.Y - 1), L"line 30");
 }
 
 TEST_F(ConsoleMonitorTest, TheBellRingsOnceAFrame) {

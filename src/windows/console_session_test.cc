@@ -48,6 +48,15 @@ TEST(ConsoleSessionTest, ModesThatCannotBeSetAreAFailedStartThatChangesNothing) 
   EXPECT_EQ(fake.handler, nullptr);
 }
 
+TEST(ConsoleSessionTest, AnOutputModeThatCannotBeSetGivesTheInputsModeBack) {
+  FakeConsole fake;
+  fake.failOutputModeSetWith = ERROR_ACCESS_DENIED;
+  ConsoleSession session(FakeConsole::input, FakeConsole::output);
+  EXPECT_FALSE(session.enter());
+  EXPECT_EQ(fake.inputMode, FakeConsole::foundInputMode);
+  EXPECT_EQ(fake.handler, nullptr);
+}
+
 TEST(ConsoleSessionTest, ModesThatCannotBeGivenBackAreToldAsTheRestoreError) {
   FakeConsole fake;
   ConsoleSession session(FakeConsole::input, FakeConsole::output);

@@ -2,6 +2,7 @@
 // redirected input's bytes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/key_event.h"
@@ -26,6 +27,16 @@ std::string charactersUntilNothingWaits(Source& keys) {
     characters += static_cast<char>(key->code);
   }
   return characters;
+}
+
+template <typename Read>
+std::optional<StreamError> streamErrorOf(Read read) {
+  try {
+    read();
+  } catch (const StreamError& failure) {
+    return failure;
+  }
+  return std::nullopt;
 }
 
 class ConsoleKeySourceTest : public ::testing::Test {
@@ -69,6 +80,30 @@ TEST_F(ConsoleKeySourceTest, DiscardingTheTypeAheadEmptiesTheConsolesBufferToo) 
   fake_.pushText(L"34");
   keys_.discardTypeAhead();
   EXPECT_EQ(keys_.next(Wait::never), std::nullopt);
+}
+
+TEST_F(ConsoleKeySourceTest, AConsoleInputThatCannotBeReadIsAnErrorOfStandardInput) {
+  fake_.pushKey(L'1');
+  const auto expectInputError = [&](DWORD error) {
+    const std::optional<StreamError> failure = streamErrorOf([&] { keys_.next(Wait::never); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->stream, StandardStream::input);
+    EXPECT_EQ(failure->error, error);
+  };
+  {
+    const ReplacedConsoleCall failingCount(
+        &ConsoleCalls::getNumberOfConsoleInputEvents, +[](HANDLE, DWORD*) -> BOOL {
+          SetLastError(ERROR_INVALID_HANDLE);
+          return FALSE;
+        });
+    expectInputError(ERROR_INVALID_HANDLE);
+  }
+  const ReplacedConsoleCall failingRead(
+      &ConsoleCalls::readConsoleInput, +[](HANDLE, INPUT_RECORD*, DWORD, DWORD*) -> BOOL {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+      });
+  expectInputError(ERROR_ACCESS_DENIED);
 }
 
 struct StreamCase {
@@ -117,6 +152,22 @@ TEST_P(StreamKeySourceTest, ABreakFromTheConsoleIsCtrlBreak) {
 INSTANTIATE_TEST_SUITE_P(Inputs, StreamKeySourceTest,
                          ::testing::Values(StreamCase{FILE_TYPE_DISK, "file"}, StreamCase{FILE_TYPE_PIPE, "pipe"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamKeySourcePipe, APipeThatCannotBeLookedIntoIsAnErrorOfStandardInput) {
+  FakeConsole fake({.inputIsConsole = false, .fileType = FILE_TYPE_PIPE});
+  ConsoleSession session(FakeConsole::input, FakeConsole::output);
+  session.enter();
+  StreamKeySource keys(session);
+  const ReplacedConsoleCall failingPeek(
+      &ConsoleCalls::peekNamedPipe, +[](HANDLE, void*, DWORD, DWORD*, DWORD*, DWORD*) -> BOOL {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+      });
+  const std::optional<StreamError> failure = streamErrorOf([&] { keys.next(Wait::untilEvent); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->stream, StandardStream::input);
+  EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
 
 TEST(StreamKeySourcePipe, APipeThatHoldsNothingYetHasNoKeyWaitingAndOneThatCannotTellIsRead) {
   FakeConsole fake({.inputIsConsole = false, .fileType = FILE_TYPE_PIPE});

@@ -1,5 +1,6 @@
 #include "windows/program.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -35,13 +36,14 @@ void reportStartUpFailure() {
 }
 
 // Memory is gone, perhaps even for an exception: the program ends at once,
-// as the close event ends it.
+// as the close event ends it. endProcess does not return; the abort behind
+// it keeps this frame unwindable when a test's endProcess throws (a jump
+// there, as an endless loop makes, reads to the unwinder as an epilogue).
 [[noreturn]] void endOutOfMemory() {
   giveConsoleBackAtOnce();
   writeStandardError("powermod: out of memory\n");
   consoleCalls().endProcess(outOfMemoryStatus);
-  for (;;) {
-  }
+  std::abort();
 }
 
 // A console left in the program's modes is worth a word even after a run

@@ -50,6 +50,14 @@ TEST(PlainDigits, WeightedSumsEqualGmpsUpToTermsNear2To63) {
       EXPECT_EQ(plain::weightedSumDigits(terms, decimals), weightedSumDigits(terms, decimals)) << decimals;
     }
   }
+  // Terms of either sign: balanced digits below a positive top one (the
+  // borrow running through several limbs), and a negative sum.
+  for (const std::vector<double>& signedTerms :
+       {std::vector<double>{-9999, 0, -1, 5000, -9999, -9999, -9999, 1}, {7, 0, -std::ldexp(1.0, 38)}}) {
+    for (int decimals : {4, 7}) {
+      EXPECT_EQ(plain::weightedSumDigits(signedTerms, decimals), weightedSumDigits(signedTerms, decimals)) << decimals;
+    }
+  }
   EXPECT_EQ(plain::weightedSumDigits({}, 7), "0");
 }
 

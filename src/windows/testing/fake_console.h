@@ -4,12 +4,16 @@
 // output, a queue of input events, the control handler the program
 // installed, the rows that scroll out of the buffer's top (as Windows
 // Terminal keeps them in its history), and the standard output and input
-// when they are redirected (a file or a pipe of bytes). A test reads what
-// the program left and calls the handler as the system would.
+// when they are redirected (a file or a pipe of bytes). It refuses what a
+// console refuses, a cursor outside the buffer and a write of cells over
+// 64 KB (the consoles before Windows 8 refuse it: their calls share a heap
+// of that size), and clips cells outside the buffer. A test reads what the
+// program left and calls the handler as the system would.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -70,14 +74,28 @@ class FakeConsole {
   std::deque<INPUT_RECORD> typedLater;
   PHANDLER_ROUTINE handler = nullptr;
   bool wakeSet = false;
-  std::optional<UINT> endedWith;      // the status of endProcess
+  // The status of endProcess and the modes the console had at that moment;
+  // where endProcessThrows, endProcess throws ProcessEnded, for a path that
+  // must not go on after it.
+  std::optional<UINT> endedWith;
+  DWORD inputModeAtEnd = 0, outputModeAtEnd = 0;
+  bool endProcessThrows = false;
+  struct ProcessEnded {};
+  // A standard handle the process lacks (STD_INPUT_HANDLE, ...), and what
+  // GetStdHandle gives for it: nothing, or INVALID_HANDLE_VALUE.
+  std::optional<DWORD> missingHandle;
+  HANDLE missingHandleValue = nullptr;
   std::vector<std::wstring> history;  // rows scrolled out of the buffer's top
   int bells = 0, lineFeeds = 0;
-  std::string written, errorWritten;     // bytes to a redirected output, to standard error
-  std::string redirectedInput;           // what a redirected input holds
-  std::optional<DWORD> failWritesWith;   // every write of cells, characters or bytes fails
-  std::optional<DWORD> failModeSetWith;  // every mode set fails
-  bool closed = false;                   // standard output closed
+  std::string written, errorWritten;           // bytes to a redirected output, to standard error
+  std::wstring errorShown;                     // characters to standard error on the console
+  std::optional<DWORD> bytesPerWrite;          // the most a redirected output takes a write (0: nothing)
+  std::string redirectedInput;                 // what a redirected input holds
+  std::optional<DWORD> failWritesWith;         // every write of cells, characters or bytes fails
+  std::optional<DWORD> failModeSetWith;        // every mode set fails
+  std::optional<DWORD> failOutputModeSetWith;  // the output's mode sets fail
+  std::optional<DWORD> failCloseWith;          // closing standard output fails
+  bool closed = false;                         // standard output closed
 
   // Row `row` (from 0) of the buffer as text, blanks at its end removed.
   std::wstring rowText(int row) const {
@@ -142,6 +160,10 @@ class FakeConsole {
     SetLastError(error);
     return FALSE;
   }
+  static constexpr std::size_t largestCellWrite = 64 * 1024;
+  bool inBuffer(COORD position) const {
+    return position.X >= 0 && position.X < width && position.Y >= 0 && position.Y < height;
+  }
   bool isConsoleHandle(HANDLE handle) const {
     return (handle == input && options_.inputIsConsole) ||
            ((handle == output || handle == error) && options_.outputIsConsole);
@@ -154,6 +176,8 @@ class FakeConsole {
   void putCharacter(wchar_t character) {
     if (character == L'\a') {
       ++bells;
+    } else if (character == L'\r') {
+      cursor.X = 0;
     } else if (character == L'\n') {
       ++lineFeeds;
       cursor.X = 0;
@@ -171,6 +195,7 @@ class FakeConsole {
   static ConsoleCalls table() {
     ConsoleCalls calls{};
     calls.getStdHandle = [](DWORD which) -> HANDLE {
+      if (fake().missingHandle == which) return fake().missingHandleValue;
       return which == STD_INPUT_HANDLE ? input : which == STD_OUTPUT_HANDLE ? output : error;
     };
     calls.getFileType = [](HANDLE handle) -> DWORD {
@@ -184,6 +209,7 @@ class FakeConsole {
     };
     calls.setConsoleMode = [](HANDLE handle, DWORD mode) -> BOOL {
       if (fake().failModeSetWith) return fail(*fake().failModeSetWith);
+      if (fake().failOutputModeSetWith && handle == output) return fail(*fake().failOutputModeSetWith);
       (handle == input ? fake().inputMode : fake().outputMode) = mode;
       return TRUE;
     };
@@ -197,9 +223,13 @@ class FakeConsole {
     };
     calls.writeConsoleOutput = [](HANDLE, const CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) -> BOOL {
       if (fake().failWritesWith) return fail(*fake().failWritesWith);
+      if (sizeof(CHAR_INFO) * size.X * size.Y > largestCellWrite) return fail(ERROR_NOT_ENOUGH_MEMORY);
+      const SMALL_RECT asked = *region;
+      region->Right = static_cast<SHORT>(std::min<int>(region->Right, fake().width - 1));
+      region->Bottom = static_cast<SHORT>(std::min<int>(region->Bottom, fake().height - 1));
       for (int row = region->Top; row <= region->Bottom; ++row) {
         for (int column = region->Left; column <= region->Right; ++column) {
-          fake().cellAt(column, row) = cells[(from.Y + row - region->Top) * size.X + from.X + column - region->Left];
+          fake().cellAt(column, row) = cells[(from.Y + row - asked.Top) * size.X + from.X + column - asked.Left];
         }
       }
       return TRUE;
@@ -208,7 +238,7 @@ class FakeConsole {
       if (fake().failWritesWith) return fail(*fake().failWritesWith);
       const auto* text = static_cast<const wchar_t*>(characters);
       if (handle == error) {
-        for (DWORD i = 0; i < count; ++i) fake().errorWritten += static_cast<char>(text[i]);
+        fake().errorShown.append(text, count);
       } else {
         for (DWORD i = 0; i < count; ++i) fake().putCharacter(text[i]);
       }
@@ -216,6 +246,7 @@ class FakeConsole {
       return TRUE;
     };
     calls.setConsoleCursorPosition = [](HANDLE, COORD position) -> BOOL {
+      if (!fake().inBuffer(position)) return fail(ERROR_INVALID_PARAMETER);
       fake().cursor = position;
       return TRUE;
     };
@@ -281,9 +312,10 @@ class FakeConsole {
       return TRUE;
     };
     calls.writeFile = [](HANDLE handle, const void* bytes, DWORD size, DWORD* written, OVERLAPPED*) -> BOOL {
+      if (handle != output && handle != error) return fail(ERROR_INVALID_HANDLE);
       if (fake().failWritesWith && handle == output) return fail(*fake().failWritesWith);
-      (handle == error ? fake().errorWritten : fake().written).append(static_cast<const char*>(bytes), size);
-      *written = size;
+      *written = handle == output ? std::min(size, fake().bytesPerWrite.value_or(size)) : size;
+      (handle == error ? fake().errorWritten : fake().written).append(static_cast<const char*>(bytes), *written);
       return TRUE;
     };
     calls.peekNamedPipe = [](HANDLE, void*, DWORD, DWORD*, DWORD* available, DWORD*) -> BOOL {
@@ -292,12 +324,18 @@ class FakeConsole {
       return TRUE;
     };
     calls.closeHandle = [](HANDLE handle) -> BOOL {
+      if (handle == output && fake().failCloseWith) return fail(*fake().failCloseWith);
       if (handle == output) fake().closed = true;
       return TRUE;
     };
     calls.getLastError = GetLastError;
     calls.getLocalTime = [](SYSTEMTIME* time) { *time = SYSTEMTIME{2026, 1, 0, 4, 12, 0, 0, 0}; };
-    calls.endProcess = [](UINT status) { fake().endedWith = status; };
+    calls.endProcess = [](UINT status) {
+      fake().endedWith = status;
+      fake().inputModeAtEnd = fake().inputMode;
+      fake().outputModeAtEnd = fake().outputMode;
+      if (fake().endProcessThrows) throw ProcessEnded{};
+    };
     return calls;
   }
 
